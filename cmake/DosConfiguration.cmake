@@ -1,0 +1,33 @@
+# The DOS configuration: real-mode code for a 386 or later, freestanding, with
+# x87 floating point. Every build compiles the core this way, so that a
+# dependency on the hosted library breaks the build at once.
+set(DOS_COMPILE_OPTIONS
+  -m16 -march=i386 -mno-sse -mfpmath=387
+  -ffreestanding -nostdlib -fno-exceptions -fno-rtti
+  -fno-pic -fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics
+  -Os -Wall -Wextra)
+
+if(RANDOMIZER_DOS AND RANDOMIZER_SANITIZE)
+  set(RANDOMIZER_DOS OFF)
+endif()
+
+if(RANDOMIZER_DOS)
+  include(CheckCXXSourceCompiles)
+  list(JOIN DOS_COMPILE_OPTIONS " " _dos_flags)
+  set(CMAKE_REQUIRED_FLAGS "${_dos_flags}")
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  check_cxx_source_compiles("int main() { volatile double x = 1.5; return static_cast<int>(x * 2); }" DOS_COMPILER_WORKS)
+  unset(CMAKE_REQUIRED_FLAGS)
+  unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+  if(NOT DOS_COMPILER_WORKS)
+    message(WARNING "This compiler cannot produce 16-bit real-mode code: the DOS parts are left out.")
+    set(RANDOMIZER_DOS OFF)
+  endif()
+endif()
+
+if(RANDOMIZER_DOS)
+  add_library(randomizer_core_dos OBJECT)
+  target_include_directories(randomizer_core_dos PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(randomizer_core_dos PRIVATE ${DOS_COMPILE_OPTIONS})
+  target_compile_definitions(randomizer_core_dos PRIVATE RANDOMIZER_DOS_BUILD=1)
+endif()

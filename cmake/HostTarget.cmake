@@ -1,0 +1,17 @@
+# Flags shared by every target that runs on the build machine.
+function(host_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(RANDOMIZER_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# Programs that users run start quickly when the C++ runtime is linked in;
+# the C library stays dynamic, so that faketime can still reach the clock.
+function(host_program target)
+  host_target(${target})
+  if(NOT RANDOMIZER_SANITIZE)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()

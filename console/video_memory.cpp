@@ -1,0 +1,92 @@
+#include "console/video_memory.h"
+
+#include "platform/machine.h"
+
+namespace console {
+
+namespace {
+
+constexpr uint16_t colour_video_segment = 0xB800;
+constexpr uint16_t monochrome_video_segment = 0xB000;
+constexpr uint8_t monochrome_text_mode = 7;
+constexpr uint16_t page_bytes_40_columns = 0x0800;
+constexpr uint16_t page_bytes_80_columns = 0x1000;
+constexpr uint16_t bytes_per_cell = 2;
+
+struct Layout {
+    uint16_t segment;
+    uint16_t page_offset;
+    int16_t width;
+    StoreTiming timing;
+};
+
+constinit Layout layout = { colour_video_segment, 0, 80, StoreTiming::immediate };
+
+uint16_t cell_offset(int16_t row, int16_t column)
+{
+    return static_cast<uint16_t>(layout.page_offset + ((row - 1) * layout.width + (column - 1)) * bytes_per_cell);
+}
+
+bool in_horizontal_retrace()
+{
+    return (platform::read_port(platform::crt_status_port) & platform::crt_status_horizontal_retrace) != 0;
+}
+
+// Waits for the start of a horizontal retrace and stores the cell within it,
+// with interrupts disabled from the wait to the store, so that no interrupt
+// can make the store miss the retrace.
+void store_during_retrace(uint16_t offset, uint16_t cell)
+{
+    platform::InterruptState before = platform::disable_interrupts();
+    while (in_horizontal_retrace()) {
+    }
+    while (!in_horizontal_retrace()) {
+    }
+    platform::video_memory_store(layout.segment, offset, cell);
+    platform::restore_interrupts(before);
+}
+
+}  // namespace
+
+void video_memory_select(uint8_t mode, uint8_t page, int16_t width, StoreTiming timing)
+{
+    bool monochrome = mode == monochrome_text_mode;
+    uint16_t page_bytes = width == 40 ? page_bytes_40_columns : page_bytes_80_columns;
+    layout.segment = monochrome ? monochrome_video_segment : colour_video_segment;
+    layout.page_offset = static_cast<uint16_t>(page * page_bytes);
+    layout.width = width;
+    layout.timing = timing;
+}
+
+uint16_t make_cell(uint8_t character, uint8_t attribute)
+{
+    return static_cast<uint16_t>(character | (attribute << 8));
+}
+
+void store_cell(int16_t row, int16_t column, uint16_t cell)
+{
+    uint16_t offset = cell_offset(row, column);
+    if (layout.timing == StoreTiming::during_horizontal_retrace)
+        store_during_retrace(offset, cell);
+    else
+        platform::video_memory_store(layout.segment, offset, cell);
+}
+
+uint16_t load_cell(int16_t row, int16_t column)
+{
+    return platform::video_memory_load(layout.segment, cell_offset(row, column));
+}
+
+void fill_row(int16_t row, uint16_t cell)
+{
+    for (int16_t column = 1; column <= layout.width; ++column)
+        store_cell(row, column, cell);
+}
+
+void copy_row(int16_t from, int16_t to)
+{
+    for (int16_t column = 1; column <= layout.width; ++column)
+        store_cell(to, column, load_cell(from, column));
+}
+
+}  // namespace console

@@ -1,0 +1,190 @@
+// The machine as the core sees it: the services of the IBM PC, its BIOS and
+// DOS that the utility uses, one function per service. The core reaches the
+// machine through nothing else.
+//
+// Every back-end implements all of it: platform/sim (a simulated PC, for the
+// tests), platform/host (a POSIX process on a terminal) and platform/dos (real
+// DOS). Names and units follow the PC: rows and columns counted from 0 as the
+// BIOS counts them, lengths in paragraphs of 16 bytes, far addresses as the
+// vector table holds them.
+#pragma once
+
+#include <stdint.h>
+
+namespace platform {
+
+// A real-mode far address as a vector table entry holds it: the segment in
+// the high word, the offset in the low word.
+using FarAddress = uint32_t;
+
+constexpr FarAddress far_address(uint16_t segment, uint16_t offset)
+{
+    return (static_cast<uint32_t>(segment) << 16) | offset;
+}
+
+// ---------------------------------------------------------------------------
+// Processor and interrupts
+
+enum class ProcessorClass : uint8_t {
+    intel_8086,
+    intel_80186,
+    intel_80286,
+    intel_80386_or_later,
+};
+
+ProcessorClass processor_class();
+
+// The interrupt flag as it stood before, to be handed back to restore_interrupts.
+enum class InterruptState : uint8_t { disabled, enabled };
+
+InterruptState disable_interrupts();
+void restore_interrupts(InterruptState before);
+
+// One byte from an I/O port (IN AL, DX).
+uint8_t read_port(uint16_t port);
+
+// ---------------------------------------------------------------------------
+// The interrupt vector table: 256 far addresses at 0000:0000, read and
+// written directly. The caller disables interrupts around a change.
+
+FarAddress read_vector(uint8_t number);
+void write_vector(uint8_t number, FarAddress handler);
+
+// The handlers the process installs. handler_address gives the far address
+// of the back-end's entry for each; the entry calls into process/interrupts.h.
+enum class Handler : uint8_t {
+    divide_error,    // vector 00h
+    non_maskable,    // vector 02h
+    overflow,        // vector 04h
+    keyboard,        // vector 09h
+    critical_error,  // vector 24h
+};
+
+FarAddress handler_address(Handler handler);
+
+// ---------------------------------------------------------------------------
+// Video BIOS (INT 10h) and video memory
+
+struct VideoState {
+    uint8_t mode;         // AH=0Fh: AL
+    uint8_t columns;      // AH=0Fh: AH
+    uint8_t active_page;  // AH=0Fh: BH
+};
+
+struct CursorState {
+    uint8_t row;     // 0-based
+    uint8_t column;  // 0-based
+    uint16_t shape;  // CH = start line (bit 5 set: hidden), CL = end line
+};
+
+VideoState video_get_state();                                               // AH=0Fh
+void video_set_mode(uint8_t mode);                                          // AH=00h
+CursorState video_get_cursor(uint8_t page);                                 // AH=03h
+void video_set_cursor_position(uint8_t page, uint8_t row, uint8_t column);  // AH=02h
+void video_set_cursor_shape(uint16_t shape);                                // AH=01h
+void video_set_border(uint8_t colour);                                      // AH=0Bh, BH=00h
+// AX=1002h: all sixteen palette registers and the overscan register, in that order.
+void video_set_palette_registers(const uint8_t (&registers)[17]);
+// AH=12h, BL=10h: BL as the BIOS leaves it; 10h (unchanged) means no EGA or VGA.
+uint8_t video_ega_information();
+// AX=1A00h: AL in the high byte (1Ah when the call is supported), the active
+// display code (BL) in the low byte.
+uint16_t video_display_combination();
+// AH=0Eh: one character written at the cursor, the cursor advanced.
+void video_teletype(uint8_t character);
+
+// A cell of text video memory: the character in the low byte, the attribute
+// in the high byte. Segment B800h in the colour modes, B000h in mode 7.
+void video_memory_store(uint16_t segment, uint16_t offset, uint16_t cell);
+uint16_t video_memory_load(uint16_t segment, uint16_t offset);
+
+// The CRT status port of the colour adapters; bit 0 is set during a
+// horizontal retrace.
+constexpr uint16_t crt_status_port = 0x3DA;
+constexpr uint8_t crt_status_horizontal_retrace = 0x01;
+
+// ---------------------------------------------------------------------------
+// DOS (INT 21h) and the program segment prefix
+
+struct DosVersion {
+    uint8_t major;
+    uint8_t minor;
+};
+
+DosVersion dos_get_version();  // AH=30h
+
+// A byte of the PSP, offset from its start: the command tail's count at 80h,
+// its characters from 81h.
+uint8_t psp_read(uint16_t offset);
+
+// A byte of the environment block, whose segment stands at offset 2Ch of the PSP.
+uint8_t environment_read(uint16_t offset);
+
+// The size, in paragraphs from the PSP, of the program's own areas: code,
+// stack, variables and string space. Memory above it is what a child gets.
+uint16_t program_paragraphs();
+
+struct ResizeResult {
+    uint16_t error;    // 0, or DOS's error code (8: not enough memory)
+    uint16_t largest;  // with error 8: the largest size DOS would grant
+};
+
+ResizeResult dos_resize_block(uint16_t paragraphs);  // AH=4Ah, ES = PSP
+
+// AX=4B00h: runs the program at path (zero-ended) with the command tail of
+// argument_block (count byte, text, carriage return), the process's own
+// environment and no file control blocks, and returns when it has ended:
+// 0, or DOS's error code for a refused start. A critical error met while the
+// child runs reaches the handler in vector 24h before this returns.
+uint16_t dos_execute(const char* path, const uint8_t* argument_block);
+
+[[noreturn]] void dos_terminate(uint8_t return_code);  // AH=4Ch
+[[noreturn]] void dos_terminate_plain();               // AH=00h
+
+// ---------------------------------------------------------------------------
+// BIOS time of day (INT 1Ah, AH=00h): ticks since midnight.
+
+uint32_t bios_read_ticks();
+
+// ---------------------------------------------------------------------------
+// The numeric coprocessor. Values are IEEE doubles carried as bit patterns,
+// so that the core itself needs no floating-point type. Each operation rounds
+// to nearest, ties to even, and reports the IEEE exceptions it raised.
+
+using DoubleBits = uint64_t;
+
+enum FpuException : uint8_t {
+    fpu_invalid = 0x01,
+    fpu_divide_by_zero = 0x04,
+    fpu_overflow = 0x08,
+    fpu_underflow = 0x10,
+    fpu_inexact = 0x20,
+};
+
+bool fpu_present();
+void fpu_reset();  // FINIT
+void fpu_wait();   // FWAIT: until the unit has finished
+
+struct FpuResult {
+    DoubleBits value;
+    uint8_t exceptions;  // FpuException bits
+};
+
+struct FpuInt16Result {
+    int16_t value;  // meaningful only without fpu_invalid
+    uint8_t exceptions;
+};
+
+struct FpuSingleResult {
+    uint32_t bits;  // meaningful only without fpu_overflow or fpu_invalid
+    uint8_t exceptions;
+};
+
+DoubleBits fpu_from_int32(int32_t value);
+FpuResult fpu_multiply(DoubleBits left, DoubleBits right);
+FpuResult fpu_add(DoubleBits left, DoubleBits right);
+FpuResult fpu_floor(DoubleBits value);
+FpuInt16Result fpu_store_int16(DoubleBits value);   // FISTP word, to nearest
+FpuSingleResult fpu_to_single(DoubleBits value);    // FSTP dword
+
+}  // namespace platform

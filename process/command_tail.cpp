@@ -1,0 +1,44 @@
+#include "process/command_tail.h"
+
+#include "platform/machine.h"
+
+namespace process {
+
+namespace {
+
+constexpr uint16_t psp_tail_count = 0x80;
+constexpr uint16_t psp_tail_characters = 0x81;
+constexpr uint16_t tail_capacity = 127;
+constexpr uint8_t blank = ' ';
+
+uint8_t tail_buffer[tail_capacity];
+
+}  // namespace
+
+Text command_tail()
+{
+    uint16_t count = platform::psp_read(psp_tail_count);
+    if (count > tail_capacity)
+        count = tail_capacity;
+    uint16_t first = 0;
+    while (first < count && platform::psp_read(psp_tail_characters + first) == blank)
+        ++first;
+    uint16_t length = static_cast<uint16_t>(count - first);
+    for (uint16_t i = 0; i < length; ++i)
+        tail_buffer[i] = platform::psp_read(static_cast<uint16_t>(psp_tail_characters + first + i));
+    return Text { tail_buffer, length };
+}
+
+Comparison compare_strings(Text left, Text right)
+{
+    uint16_t shorter = left.length < right.length ? left.length : right.length;
+    for (uint16_t i = 0; i < shorter; ++i) {
+        if (left.bytes[i] != right.bytes[i])
+            return left.bytes[i] < right.bytes[i] ? Comparison::less : Comparison::greater;
+    }
+    if (left.length == right.length)
+        return Comparison::equal;
+    return left.length < right.length ? Comparison::less : Comparison::greater;
+}
+
+}  // namespace process

@@ -1,0 +1,31 @@
+// The environment lookup. The environment block holds entries of the form
+// name=value, each ended by a zero byte, and is closed by an empty entry.
+#pragma once
+
+#include "process/text.h"
+
+#include <stdint.h>
+
+namespace process {
+
+// What find_variable_value gives when no entry matches.
+constexpr uint16_t no_variable = 0xFFFF;
+
+// The offset in the environment block of the value of the first entry that
+// begins with name, exactly and with case, directly followed by "=".
+uint16_t find_variable_value(Text name);
+
+// The length of the value that starts at offset: the bytes up to its zero.
+uint16_t variable_value_length(uint16_t offset);
+
+// The value of the variable as a text, copied into a buffer that holds the
+// first value_capacity bytes of it and stays valid until the next call.
+// False when there is no such variable.
+constexpr uint16_t value_capacity = 128;
+bool find_variable(Text name, Text& value);
+
+// The first byte of the value, upper-cased, or 0 when the variable is missing
+// or empty. The settings that take T, Y or F are read through it.
+uint8_t variable_initial(Text name);
+
+}  // namespace process

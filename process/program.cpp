@@ -1,0 +1,101 @@
+#include "process/program.h"
+
+#include "console/console.h"
+#include "platform/machine.h"
+#include "process/critical_error.h"
+#include "process/vectors.h"
+#include "random/random.h"
+
+namespace process {
+
+namespace {
+
+constexpr uint8_t return_code = 0;
+constexpr uint8_t report_attribute = 0x07;
+
+constinit uint16_t current_call_site = 0;
+constinit bool ending = false;
+
+void write_report_piece(Text piece)
+{
+    console::write_text(piece, console::Overflow::continue_on_next_row);
+}
+
+void write_report_number(int32_t number)
+{
+    NumberText digits = number_text(number);
+    write_report_piece(Text { digits.bytes, digits.length });
+}
+
+}  // namespace
+
+void at_call_site(uint16_t counter)
+{
+    current_call_site = counter;
+}
+
+uint16_t error_counter()
+{
+    return current_call_site;
+}
+
+void program_frame_start()
+{
+    current_call_site = 0;
+    ending = false;
+    critical_error_record_empty();
+}
+
+void program_start()
+{
+    current_call_site = 0;
+    ending = false;
+    critical_error_record_empty();
+    random_numbers::reset_random();
+}
+
+void program_end()
+{
+    // The utility opens no file, so there is none to close.
+    if (!ending) {
+        ending = true;
+        console::console_finish();
+    }
+    vectors_give_back();
+    platform::dos_terminate(return_code);
+}
+
+void raise_error(uint16_t number)
+{
+    // An error raised while the run is already ending (an interrupt during the
+    // finish) cannot be reported any more; the end simply goes on.
+    if (ending)
+        program_end();
+    console::set_attribute(report_attribute);
+    console::end_line();
+    write_report_piece(text("Error"));
+    write_report_number(number);
+    write_report_piece(text(" at pgm-ctr:"));
+    write_report_number(current_call_site);
+    program_end();
+}
+
+NumberText number_text(int32_t number)
+{
+    NumberText result {};
+    uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+    uint8_t digits[10];
+    uint16_t count = 0;
+    do {
+        digits[count++] = static_cast<uint8_t>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+
+    result.bytes[result.length++] = number < 0 ? '-' : ' ';
+    while (count > 0)
+        result.bytes[result.length++] = digits[--count];
+    result.bytes[result.length++] = ' ';
+    return result;
+}
+
+}  // namespace process

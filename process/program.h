@@ -1,0 +1,38 @@
+// The frame of the utility's run: its first and last statements, and the
+// error report that ends a run early.
+#pragma once
+
+#include <stdint.h>
+
+namespace process {
+
+// Every statement of the utility that calls a service names its call site
+// first; a raised error reports the counter of the call in progress.
+void at_call_site(uint16_t counter);
+uint16_t error_counter();
+
+// The start-up's part: a new process has run no statement and is not ending.
+void program_frame_start();
+
+// The utility's first statement: resets the state of the run. Nothing is
+// written on the screen.
+void program_start();
+
+// The utility's last statement: gives the screen and the vectors back and
+// ends the process with return code 0.
+[[noreturn]] void program_end();
+
+// Writes the report "Error", the number, " at pgm-ctr:" and the counter on a
+// new line in light grey on black, and ends as program_end does.
+[[noreturn]] void raise_error(uint16_t number);
+
+// A whole number as the report shows it: a sign character (a blank for zero
+// and positive numbers, "-" for negative ones), the decimal digits, a blank.
+constexpr uint16_t number_text_capacity = 13;
+struct NumberText {
+    uint8_t bytes[number_text_capacity];
+    uint16_t length;
+};
+NumberText number_text(int32_t number);
+
+}  // namespace process

@@ -1,0 +1,62 @@
+#include "process/vectors.h"
+
+#include "process/interrupts.h"
+
+constinit platform::FarAddress saved_vectors[handler_count] = {};
+
+namespace process {
+
+static_assert(sizeof(handler_vector) == handler_count);
+
+namespace {
+
+constinit bool set_installed = false;
+
+void exchange_vectors()
+{
+    for (int slot = 0; slot < handler_count; ++slot)
+        saved_vectors[slot] = replace_vector(handler_vector[slot], saved_vectors[slot]);
+    set_installed = !set_installed;
+}
+
+}  // namespace
+
+platform::FarAddress replace_vector(uint8_t number, platform::FarAddress handler)
+{
+    platform::InterruptState before = platform::disable_interrupts();
+    platform::FarAddress found = platform::read_vector(number);
+    platform::write_vector(number, handler);
+    platform::restore_interrupts(before);
+    return found;
+}
+
+void vectors_prepare()
+{
+    for (int slot = 0; slot < handler_count; ++slot)
+        saved_vectors[slot] = platform::handler_address(static_cast<platform::Handler>(slot));
+    set_installed = false;
+}
+
+void vectors_take_over()
+{
+    if (!set_installed)
+        exchange_vectors();
+}
+
+void vectors_give_back()
+{
+    if (set_installed)
+        exchange_vectors();
+}
+
+bool vectors_installed()
+{
+    return set_installed;
+}
+
+platform::FarAddress displaced_handler(platform::Handler handler)
+{
+    return saved_vectors[static_cast<int>(handler)];
+}
+
+}  // namespace process

@@ -1,0 +1,34 @@
+// The handler set: the interrupt vectors the process holds while it runs.
+#pragma once
+
+#include "platform/machine.h"
+
+namespace process {
+
+constexpr uint8_t critical_error_vector = 0x24;
+
+// The vector number of each handler of the set, in the order of platform::Handler.
+constexpr uint8_t handler_vector[] = {
+    0x00,  // divide error: error 11
+    0x02,  // non-maskable interrupt: the coprocessor's exceptions
+    0x04,  // overflow: error 6
+    0x09,  // keyboard: every key event passed on
+    critical_error_vector,  // critical error: the code recorded, "ignore" answered
+};
+
+// Puts handler into vector number with interrupts disabled, so that no
+// interrupt finds half an address there, and returns what the vector held.
+platform::FarAddress replace_vector(uint8_t number, platform::FarAddress handler);
+
+// Fills saved_vectors with the process's own handlers, before the first take-over.
+void vectors_prepare();
+
+// Both exchange every vector of the set with its slot in saved_vectors, with
+// interrupts disabled for each. Taking over when the set is in, or giving back
+// when it is out, does nothing, so that no path can put the set in twice.
+void vectors_take_over();
+void vectors_give_back();
+
+bool vectors_installed();
+
+}  // namespace process
