@@ -188,7 +188,7 @@ void write_text(process::Text text, Overflow overflow)
     if (!fits && overflow == Overflow::start_on_fresh_line)
         end_line();
     for (uint16_t i = 0; i < text.length; ++i)
-        store_character(text.bytes[i]);
+        store_character(text.byte(i));
 }
 
 void end_line()

@@ -59,7 +59,7 @@ void build_argument_block(Text command)
         argument_block[at++] = 'C';
         argument_block[at++] = blank;
         for (uint16_t i = 0; i < length; ++i)
-            argument_block[at++] = command.bytes[i];
+            argument_block[at++] = command.byte(i);
     }
     argument_block[at++] = carriage_return;
     argument_block[at] = 0;

@@ -11,7 +11,7 @@ constexpr uint16_t psp_tail_characters = 0x81;
 constexpr uint16_t tail_capacity = 127;
 constexpr uint8_t blank = ' ';
 
-uint8_t tail_buffer[tail_capacity];
+char tail_buffer[tail_capacity];
 
 }  // namespace
 
@@ -25,7 +25,7 @@ Text command_tail()
         ++first;
     uint16_t length = static_cast<uint16_t>(count - first);
     for (uint16_t i = 0; i < length; ++i)
-        tail_buffer[i] = platform::psp_read(static_cast<uint16_t>(psp_tail_characters + first + i));
+        tail_buffer[i] = static_cast<char>(platform::psp_read(static_cast<uint16_t>(psp_tail_characters + first + i)));
     return Text { tail_buffer, length };
 }
 
@@ -33,8 +33,8 @@ Comparison compare_strings(Text left, Text right)
 {
     uint16_t shorter = left.length < right.length ? left.length : right.length;
     for (uint16_t i = 0; i < shorter; ++i) {
-        if (left.bytes[i] != right.bytes[i])
-            return left.bytes[i] < right.bytes[i] ? Comparison::less : Comparison::greater;
+        if (left.byte(i) != right.byte(i))
+            return left.byte(i) < right.byte(i) ? Comparison::less : Comparison::greater;
     }
     if (left.length == right.length)
         return Comparison::equal;

@@ -15,7 +15,7 @@ constexpr uint8_t equals_sign = '=';
 bool entry_matches(uint16_t offset, Text name)
 {
     for (uint16_t i = 0; i < name.length; ++i) {
-        if (platform::environment_read(offset + i) != name.bytes[i])
+        if (platform::environment_read(offset + i) != name.byte(i))
             return false;
     }
     return platform::environment_read(offset + name.length) == equals_sign;
@@ -33,7 +33,7 @@ uint16_t next_entry(uint16_t offset)
     return offset + 1;
 }
 
-uint8_t value_buffer[value_capacity];
+char value_buffer[value_capacity];
 
 }  // namespace
 
@@ -65,7 +65,7 @@ bool find_variable(Text name, Text& value)
     if (length > value_capacity)
         length = value_capacity;
     for (uint16_t i = 0; i < length; ++i)
-        value_buffer[i] = platform::environment_read(offset + i);
+        value_buffer[i] = static_cast<char>(platform::environment_read(offset + i));
     value = Text { value_buffer, length };
     return true;
 }

@@ -84,10 +84,10 @@ NumberText number_text(int32_t number)
 {
     NumberText result {};
     uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
-    uint8_t digits[10];
+    char digits[10];
     uint16_t count = 0;
     do {
-        digits[count++] = static_cast<uint8_t>('0' + magnitude % 10);
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
 

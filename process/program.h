@@ -30,7 +30,7 @@ void program_start();
 // and positive numbers, "-" for negative ones), the decimal digits, a blank.
 constexpr uint16_t number_text_capacity = 13;
 struct NumberText {
-    uint8_t bytes[number_text_capacity];
+    char bytes[number_text_capacity];
     uint16_t length;
 };
 NumberText number_text(int32_t number);

@@ -36,7 +36,7 @@ void survey_machine()
 [[noreturn]] void fail_start_up(Text message)
 {
     for (uint16_t i = 0; i < message.length; ++i)
-        platform::video_teletype(message.bytes[i]);
+        platform::video_teletype(message.byte(i));
     vectors_give_back();
     platform::dos_terminate_plain();
 }

@@ -8,8 +8,11 @@
 namespace process {
 
 struct Text {
-    const uint8_t* bytes;
+    const char* chars;
     uint16_t length;
+
+    // Bytes compare and display as unsigned values.
+    constexpr uint8_t byte(uint16_t index) const { return static_cast<uint8_t>(chars[index]); }
 };
 
 // A constant text from a string literal, without its closing zero.
@@ -17,7 +20,7 @@ template<uint16_t size>
 constexpr Text text(const char (&literal)[size])
 {
     static_assert(size >= 1);
-    return Text { reinterpret_cast<const uint8_t*>(literal), static_cast<uint16_t>(size - 1) };
+    return Text { literal, static_cast<uint16_t>(size - 1) };
 }
 
 }  // namespace process

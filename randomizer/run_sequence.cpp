@@ -1,15 +1,141 @@
 #include "randomizer/run_sequence.h"
 
 #include "console/console.h"
+#include "process/command_line.h"
+#include "process/command_tail.h"
 #include "process/program.h"
+#include "random/random.h"
+#include "randomizer/call_sites.h"
+#include "randomizer/screen_layout.h"
 
 namespace randomizer {
 
+using process::at_call_site;
+using process::text;
+
+namespace {
+
+// The file work, done by the command interpreter. Their messages go to the
+// null device named in each line; no outcome inside the interpreter is examined.
+constexpr process::Text drop_backup = text("if exist kenemy.bak del kenemy.bak >NUL");
+constexpr process::Text keep_backup = text("if exist kenemy.dat ren kenemy.dat kenemy.bak >NUL");
+constexpr process::Text copy_variant[] = {
+    text("copy kenemy.1 kenemy.dat >NUL"),
+    text("copy kenemy.2 kenemy.dat >NUL"),
+    text("copy kenemy.3 kenemy.dat >NUL"),
+    text("copy kenemy.4 kenemy.dat >NUL"),
+};
+
+// What sets the three flows apart: the number of prepared variants, and with
+// it the cases of the choice and the title layout.
+struct FlowPlan {
+    Flow flow;
+    int16_t variants;
+};
+
+constexpr FlowPlan flow_2 = { Flow::two, 2 };
+constexpr FlowPlan flow_3 = { Flow::three, 3 };
+constexpr FlowPlan flow_4 = { Flow::four, 4 };
+
+// One piece of the screen: colour, place, text and the end of the line, each
+// its own statement.
+void write_piece(uint16_t first_site, const Piece& piece)
+{
+    at_call_site(first_site + static_cast<uint16_t>(PieceStatement::colour));
+    console::set_colour(console::given(piece.foreground), console::given(black));
+    at_call_site(first_site + static_cast<uint16_t>(PieceStatement::cursor));
+    console::set_cursor(console::given(piece.row), console::given(piece.column));
+    at_call_site(first_site + static_cast<uint16_t>(PieceStatement::text));
+    console::write_text(piece.text);
+    at_call_site(first_site + static_cast<uint16_t>(PieceStatement::line_end));
+    console::end_line();
+}
+
+void write_title_and_progress(Flow flow)
+{
+    const Piece (&title)[title_pieces] = title_layout(flow);
+    uint16_t piece = 0;
+    for (; piece < title_pieces; ++piece)
+        write_piece(piece_site(flow, piece, PieceStatement::colour), title[piece]);
+    write_piece(piece_site(flow, piece++, PieceStatement::colour), rule_piece);
+    write_piece(piece_site(flow, piece, PieceStatement::colour), progress_piece);
+}
+
+// X = 1 + floor(r * N), in the order the draw is written: the constant 1, N,
+// r, the product, its floor, the sum, the store into X, the check.
+int16_t draw(int16_t variants)
+{
+    using namespace random_numbers;
+    int16_t drawn = 0;
+    FloatValue one = integer_value(1);
+    FloatValue count = integer_value(variants);
+    FloatValue r = next_random();
+    FloatValue product = multiply_values(r, count);
+    FloatValue whole = floor_value(product);
+    FloatValue sum = add_values(one, whole);
+    store_int16(sum, drawn);
+    check_float_error();
+    return drawn;
+}
+
+// The tests in ascending order; the first that holds selects its variant.
+// When none holds, variant 1, whose case is also the fall-through.
+int16_t choose(const FlowPlan& plan, int16_t drawn)
+{
+    for (int16_t variant = 1; variant <= plan.variants; ++variant) {
+        at_call_site(choice_site(plan.flow, variant));
+        if (drawn == variant)
+            return variant;
+    }
+    return 1;
+}
+
+[[noreturn]] void run_flow(const FlowPlan& plan)
+{
+    at_call_site(call_site(plan.flow, Step::drop_backup));
+    process::run_command_line(drop_backup);
+    at_call_site(call_site(plan.flow, Step::keep_backup));
+    process::run_command_line(keep_backup);
+
+    write_title_and_progress(plan.flow);
+
+    at_call_site(call_site(plan.flow, Step::seed));
+    random_numbers::seed_generator(random_numbers::read_timer());
+    at_call_site(call_site(plan.flow, Step::draw));
+    int16_t variant = choose(plan, draw(plan.variants));
+
+    // The completion line is on the screen before the copy is made.
+    write_piece(completion_site(plan.flow, PieceStatement::colour), completion_piece);
+    at_call_site(call_site(plan.flow, Step::copy));
+    process::run_command_line(copy_variant[variant - 1]);
+
+    at_call_site(call_site(plan.flow, Step::end));
+    process::program_end();
+}
+
+// Each test fetches the command tail afresh and compares it with the key.
+bool argument_is(int16_t key, process::Text key_text)
+{
+    at_call_site(argument_test_site(key));
+    return process::compare_strings(process::command_tail(), key_text) == process::Comparison::equal;
+}
+
+}  // namespace
+
 void run_sequence()
 {
+    at_call_site(program_start_site);
     process::program_start();
+    at_call_site(clear_screen_site);
     console::clear_screen();
-    process::program_end();
+
+    if (argument_is(2, text("2")))
+        run_flow(flow_2);
+    if (argument_is(3, text("3")))
+        run_flow(flow_3);
+    if (argument_is(4, text("4")))
+        run_flow(flow_4);
+    run_flow(flow_2);
 }
 
 }  // namespace randomizer

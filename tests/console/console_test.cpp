@@ -21,7 +21,7 @@ constexpr uint16_t monochrome_shape = 0x0B0C;
 
 process::Text as_text(const std::string& bytes)
 {
-    return process::Text { reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()) };
+    return process::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
 }
 
 std::string repeated(char character, size_t count)

@@ -23,7 +23,7 @@ constexpr const char* comspec = "COMSPEC=C:\\COMMAND.COM";
 
 process::Text as_text(const std::string& bytes)
 {
-    return process::Text { reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()) };
+    return process::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
 }
 
 platform::FarAddress system_handler(uint8_t vector)
@@ -38,7 +38,7 @@ std::string tail_of(const std::string& psp_tail)
     std::string tail;
     run_statements(pc, [&] {
         process::Text text = process::command_tail();
-        tail.assign(reinterpret_cast<const char*>(text.bytes), text.length);
+        tail.assign(text.chars, text.length);
     });
     return tail;
 }
@@ -66,10 +66,10 @@ TEST(CommandTail, IsReadAfreshOnEveryCall)
     std::string second;
     run_statements(pc, [&] {
         process::Text text = process::command_tail();
-        first.assign(reinterpret_cast<const char*>(text.bytes), text.length);
+        first.assign(text.chars, text.length);
         pc.set_command_tail(" 4");
         text = process::command_tail();
-        second.assign(reinterpret_cast<const char*>(text.bytes), text.length);
+        second.assign(text.chars, text.length);
     });
     EXPECT_EQ(first, "2");
     EXPECT_EQ(second, "4");

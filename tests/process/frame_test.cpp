@@ -33,9 +33,9 @@ std::string lookup(sim::Machine& pc, const char* name)
     run_statements(pc, [&] {
         process::Text value {};
         uint16_t length = static_cast<uint16_t>(std::char_traits<char>::length(name));
-        process::Text key { reinterpret_cast<const uint8_t*>(name), length };
+        process::Text key { name, length };
         if (process::find_variable(key, value))
-            result.assign(reinterpret_cast<const char*>(value.bytes), value.length);
+            result.assign(value.chars, value.length);
     });
     return result;
 }
@@ -171,7 +171,7 @@ TEST(NumberText, SignDigitsAndABlank)
     };
     for (Case c : cases) {
         process::NumberText text = process::number_text(c.number);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.bytes), text.length), c.text);
+        EXPECT_EQ(std::string(text.bytes, text.length), c.text);
     }
 }
 

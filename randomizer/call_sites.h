@@ -1,0 +1,68 @@
+// The error counter of every statement of the utility. The counters increase
+// in the order in which the statements stand: the opening and the argument
+// tests first, then flow 2, flow 3 and flow 4, each flow a block of the same
+// size. A raised error's report names the counter of the statement in progress.
+#pragma once
+
+#include <stdint.h>
+
+namespace randomizer {
+
+enum class Flow : uint8_t { two, three, four };
+
+// The statements of one flow, in order. Each written piece of the screen is
+// four statements, and a flow writes nine pieces: six of the title, the rule,
+// the progress line and, after the draw, the completion line.
+enum class Step : uint16_t {
+    drop_backup,
+    keep_backup,
+    first_title_piece,
+    seed = first_title_piece + 8 * 4,
+    draw,
+    first_choice,                        // the test for variant 1; the others follow
+    completion_piece = first_choice + 4,
+    copy = completion_piece + 4,
+    end,
+};
+
+enum class PieceStatement : uint8_t { colour, cursor, text, line_end };
+
+constexpr uint16_t statements_per_piece = 4;
+constexpr uint16_t steps_per_flow = static_cast<uint16_t>(Step::end) + 1;
+
+constexpr uint16_t program_start_site = 1;
+constexpr uint16_t clear_screen_site = 2;
+
+// The argument tests against "2", "3" and "4".
+constexpr uint16_t argument_test_site(int16_t key)
+{
+    return static_cast<uint16_t>(3 + (key - 2));
+}
+
+constexpr uint16_t first_flow_site = argument_test_site(4) + 1;
+
+constexpr uint16_t call_site(Flow flow, Step step)
+{
+    return static_cast<uint16_t>(first_flow_site + static_cast<uint16_t>(flow) * steps_per_flow
+        + static_cast<uint16_t>(step));
+}
+
+// Pieces are numbered from 0 in the order they are written: the six title
+// pieces, the rule, the progress line.
+constexpr uint16_t piece_site(Flow flow, uint16_t piece, PieceStatement statement)
+{
+    return static_cast<uint16_t>(call_site(flow, Step::first_title_piece) + piece * statements_per_piece
+        + static_cast<uint16_t>(statement));
+}
+
+constexpr uint16_t completion_site(Flow flow, PieceStatement statement)
+{
+    return static_cast<uint16_t>(call_site(flow, Step::completion_piece) + static_cast<uint16_t>(statement));
+}
+
+constexpr uint16_t choice_site(Flow flow, int16_t variant)
+{
+    return static_cast<uint16_t>(call_site(flow, Step::first_choice) + (variant - 1));
+}
+
+}  // namespace randomizer
