@@ -1,0 +1,22 @@
+// The coprocessor's operations that the draw needs, carried out in integer
+// arithmetic for a PC that has no coprocessor. Each operation gives exactly
+// the IEEE double (or single) result of the coprocessor, rounded to nearest
+// with ties to even, and reports the IEEE exceptions it raised, with the same
+// meaning as the fpu_* functions of platform/machine.h.
+//
+// The code uses 64-bit shifts, additions and multiplications but no 64-bit
+// division, so that the DOS build needs no helper library.
+#pragma once
+
+#include "platform/machine.h"
+
+namespace float_emulation {
+
+platform::DoubleBits from_int32(int32_t value);
+platform::FpuResult multiply(platform::DoubleBits left, platform::DoubleBits right);
+platform::FpuResult add(platform::DoubleBits left, platform::DoubleBits right);
+platform::FpuResult floor(platform::DoubleBits value);
+platform::FpuInt16Result store_int16(platform::DoubleBits value);
+platform::FpuSingleResult to_single(platform::DoubleBits value);
+
+}  // namespace float_emulation

@@ -1,0 +1,70 @@
+#include "random/float_unit.h"
+
+#include "process/environment.h"
+#include "process/text.h"
+#include "random/float_emulation.h"
+#include "random/random.h"
+
+namespace random_numbers {
+
+namespace {
+
+// The emulation keeps no state of its own and finishes each operation
+// before it returns.
+void emulation_reset() {}
+void emulation_wait() {}
+
+constexpr FloatOperations coprocessor_operations {
+    platform::fpu_from_int32, platform::fpu_multiply, platform::fpu_add,   platform::fpu_floor,
+    platform::fpu_store_int16, platform::fpu_to_single, platform::fpu_reset, platform::fpu_wait,
+};
+
+constexpr FloatOperations emulation_operations {
+    float_emulation::from_int32,  float_emulation::multiply,  float_emulation::add, float_emulation::floor,
+    float_emulation::store_int16, float_emulation::to_single, emulation_reset,      emulation_wait,
+};
+
+FloatUnit unit_in_use = FloatUnit::emulation;
+
+enum class UnitRequest : uint8_t { none, coprocessor, emulation };
+
+// What the first character of the "87" variable's value asks for, in
+// either case.
+UnitRequest requested_unit()
+{
+    switch (process::variable_initial(process::text("87"))) {
+    case 'T':
+    case 'Y':
+        return UnitRequest::coprocessor;
+    case 'F':
+        return UnitRequest::emulation;
+    default:
+        return UnitRequest::none;
+    }
+}
+
+}  // namespace
+
+void choose_float_unit()
+{
+    switch (requested_unit()) {
+    case UnitRequest::coprocessor:
+        unit_in_use = FloatUnit::coprocessor;
+        break;
+    case UnitRequest::emulation:
+        unit_in_use = FloatUnit::emulation;
+        break;
+    case UnitRequest::none:
+        unit_in_use = platform::fpu_present() ? FloatUnit::coprocessor : FloatUnit::emulation;
+        break;
+    }
+}
+
+FloatUnit float_unit_in_use() { return unit_in_use; }
+
+const FloatOperations& float_operations()
+{
+    return unit_in_use == FloatUnit::coprocessor ? coprocessor_operations : emulation_operations;
+}
+
+}  // namespace random_numbers

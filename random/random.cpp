@@ -1,0 +1,117 @@
+#include "random/random.h"
+
+#include "process/errors.h"
+#include "process/interrupts.h"
+#include "process/program.h"
+#include "random/float_unit.h"
+
+namespace random_numbers {
+
+uint32_t generator_state;
+uint16_t pending_float_error;
+
+namespace {
+
+constexpr uint32_t unseeded_state = 0xFFFFFFFF;
+constexpr uint32_t generator_multiplier = 0x08088405;
+constexpr uint32_t generator_increment = 1;
+// 2^-31: scales the top 31 bits of the state to a fraction.
+constexpr platform::DoubleBits generator_scale = 0x3E00000000000000;
+
+// A pending error stays until check_float_error has raised it.
+void make_pending(uint16_t error)
+{
+    if (pending_float_error == 0) {
+        pending_float_error = error;
+    }
+}
+
+// The errors of an arithmetic operation: an invalid operation is error 5,
+// an overflow error 6. Underflow and inexact results are no failures.
+FloatValue checked(platform::FpuResult result)
+{
+    if (result.exceptions & platform::fpu_invalid) {
+        make_pending(process::error_illegal_function_call);
+    } else if (result.exceptions & platform::fpu_overflow) {
+        make_pending(process::error_overflow);
+    }
+    return FloatValue { result.value };
+}
+
+}  // namespace
+
+void reset_random()
+{
+    generator_state = unseeded_state;
+    pending_float_error = 0;
+    float_operations().reset();
+}
+
+FloatValue read_timer()
+{
+    // The BIOS count stays below 1,573,041, well inside the signed range.
+    int32_t ticks = static_cast<int32_t>(platform::bios_read_ticks());
+    return multiply_values(FloatValue { float_operations().from_int32(ticks) }, seconds_per_tick);
+}
+
+void seed_generator(FloatValue value)
+{
+    platform::FpuSingleResult single = float_operations().to_single(value.bits);
+    if (single.exceptions & platform::fpu_invalid) {
+        make_pending(process::error_illegal_function_call);
+    } else if (single.exceptions & platform::fpu_overflow) {
+        make_pending(process::error_overflow);
+    } else {
+        generator_state = single.bits;
+    }
+}
+
+FloatValue next_random()
+{
+    generator_state = generator_state * generator_multiplier + generator_increment;
+    int32_t top_bits = static_cast<int32_t>(generator_state >> 1);
+    return multiply_values(FloatValue { float_operations().from_int32(top_bits) }, FloatValue { generator_scale });
+}
+
+FloatValue floor_value(FloatValue x) { return checked(float_operations().floor(x.bits)); }
+
+void store_int16(FloatValue x, int16_t& destination)
+{
+    platform::FpuInt16Result stored = float_operations().store_int16(x.bits);
+    if (stored.exceptions & platform::fpu_invalid) {
+        make_pending(process::error_overflow);
+    } else {
+        destination = stored.value;
+    }
+}
+
+void check_float_error()
+{
+    float_operations().wait();
+    if (pending_float_error != 0) {
+        uint16_t error = pending_float_error;
+        pending_float_error = 0;
+        process::raise_error(error);
+    }
+}
+
+FloatValue integer_value(int16_t value) { return FloatValue { float_operations().from_int32(value) }; }
+
+FloatValue multiply_values(FloatValue left, FloatValue right)
+{
+    return checked(float_operations().multiply(left.bits, right.bits));
+}
+
+FloatValue add_values(FloatValue left, FloatValue right) { return checked(float_operations().add(left.bits, right.bits)); }
+
+}  // namespace random_numbers
+
+namespace process {
+
+// Every floating-point operation hands its exceptions back with its result,
+// and the coprocessor runs with its exceptions masked, so a pending error is
+// recorded when the operation returns: the coprocessor's exception signal
+// never carries one of ours, and the interrupt is passed on.
+bool float_exception_interrupt() { return false; }
+
+}  // namespace process
