@@ -1,0 +1,131 @@
+// DOS (INT 21h) on the simulated PC: the version, the program segment prefix
+// and environment, the memory block, child programs and the end of the
+// process, which returns from Machine::run.
+#include "platform/machine.h"
+
+#include "platform/sim/event_log.h"
+#include "platform/sim/sim_pc.h"
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+namespace {
+
+constexpr uint16_t error_insufficient_memory = 8;
+constexpr uint8_t carriage_return = 0x0D;
+// The count byte, "/C" and a blank, up to 255 bytes of text, the carriage return.
+constexpr std::size_t longest_argument_block = 1 + 3 + 255 + 1;
+constexpr int body_returned_code = 0xFF;
+
+constexpr int jumped_back = 1;
+
+// The argument block from its count byte up to and including the byte behind
+// the carriage return.
+std::vector<uint8_t> copy_argument_block(const uint8_t* block)
+{
+    std::vector<uint8_t> copy;
+    for (std::size_t index = 0; index < longest_argument_block; ++index) {
+        copy.push_back(block[index]);
+        if (index > 0 && block[index] == carriage_return) {
+            copy.push_back(block[index + 1]);
+            return copy;
+        }
+    }
+    ADD_FAILURE() << "the argument block has no carriage return within " << longest_argument_block << " bytes";
+    return copy;
+}
+
+[[noreturn]] void end_process(Ending ending, uint8_t return_code)
+{
+    Machine& m = machine();
+    if (m.run_exit == nullptr) {
+        std::fputs("sim: the process ended through DOS outside sim::Machine::run\n", stderr);
+        std::abort();
+    }
+    m.run_result = RunResult { ending, return_code };
+    std::longjmp(*m.run_exit, jumped_back);
+}
+
+}  // namespace
+
+RunResult Machine::run(const std::function<void()>& body)
+{
+    std::jmp_buf exit_point;
+    std::jmp_buf* outer = run_exit;
+    run_exit = &exit_point;
+    if (setjmp(exit_point) == 0) {
+        body();
+        run_exit = outer;
+        ADD_FAILURE() << "the program returned instead of ending through DOS";
+        return RunResult { Ending::body_returned, body_returned_code };
+    }
+    run_exit = outer;
+    return run_result;
+}
+
+}  // namespace sim
+
+namespace platform {
+
+DosVersion dos_get_version()
+{
+    return sim::machine().dos_version;
+}
+
+uint8_t psp_read(uint16_t offset)
+{
+    const sim::Machine& m = sim::machine();
+    if (offset >= m.psp.size()) {
+        ADD_FAILURE() << "PSP offset " << sim::hex(offset, 4) << "h lies beyond its 256 bytes";
+        return 0;
+    }
+    return m.psp[offset];
+}
+
+uint8_t environment_read(uint16_t offset)
+{
+    const sim::Machine& m = sim::machine();
+    return offset < m.environment.size() ? m.environment[offset] : 0;
+}
+
+uint16_t program_paragraphs()
+{
+    return sim::machine().program_paragraphs;
+}
+
+ResizeResult dos_resize_block(uint16_t paragraphs)
+{
+    sim::Machine& m = sim::machine();
+    sim::log_event("resize " + sim::hex(paragraphs, 4));
+    if (paragraphs > m.available_paragraphs) {
+        return ResizeResult { sim::error_insufficient_memory, m.available_paragraphs };
+    }
+    m.block_paragraphs = paragraphs;
+    return ResizeResult { 0, 0 };
+}
+
+uint16_t dos_execute(const char* path, const uint8_t* argument_block)
+{
+    sim::Machine& m = sim::machine();
+    sim::log_event("execute");
+    sim::Child child { path, sim::copy_argument_block(argument_block), m.block_paragraphs };
+    m.children.push_back(child);
+    return m.child_hook ? m.child_hook(child) : 0;
+}
+
+void dos_terminate(uint8_t return_code)
+{
+    sim::end_process(sim::Ending::terminate_with_code, return_code);
+}
+
+void dos_terminate_plain()
+{
+    sim::end_process(sim::Ending::terminate_plain, 0);
+}
+
+}  // namespace platform
