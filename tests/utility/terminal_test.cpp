@@ -1,0 +1,167 @@
+// One run of the utility on a real terminal: tmux with an 80x25 window, read
+// back cell by cell with its colours, and the cursor where the run left it.
+#include "tests/support/program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using test_support::ScratchFolder;
+
+// A character cell as the terminal shows it: the glyph and the 16-colour
+// foreground and background numbers of the PC palette.
+struct Cell {
+    std::string glyph;
+    int foreground;
+    int background;
+};
+
+// Turns one line of `tmux capture-pane -e` into cells. Only the SGR codes
+// that tmux writes for a 16-colour screen are understood; the colour state
+// carries over from line to line, as tmux writes it.
+class CaptureParser {
+public:
+    std::vector<Cell> parse_line(const std::string& line)
+    {
+        std::vector<Cell> cells;
+        for (size_t i = 0; i < line.size();) {
+            if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+                size_t end = line.find_first_of("m", i);
+                apply(line.substr(i + 2, end - i - 2));
+                i = end + 1;
+                continue;
+            }
+            size_t length = glyph_length(static_cast<unsigned char>(line[i]));
+            cells.push_back({ line.substr(i, length), foreground, background });
+            i += length;
+        }
+        return cells;
+    }
+
+private:
+    int foreground = 7;
+    int background = 0;
+
+    static size_t glyph_length(unsigned char lead)
+    {
+        if (lead >= 0xF0)
+            return 4;
+        if (lead >= 0xE0)
+            return 3;
+        if (lead >= 0xC0)
+            return 2;
+        return 1;
+    }
+
+    void apply(const std::string& parameters)
+    {
+        std::stringstream stream(parameters);
+        for (std::string code; std::getline(stream, code, ';');) {
+            int value = code.empty() ? 0 : std::stoi(code);
+            if (value == 0) {
+                foreground = 7;
+                background = 0;
+            } else if (value >= 30 && value <= 37) {
+                foreground = value - 30;
+            } else if (value >= 90 && value <= 97) {
+                foreground = value - 90 + 8;
+            } else if (value == 39) {
+                foreground = 7;
+            } else if (value >= 40 && value <= 47) {
+                background = value - 40;
+            } else if (value == 49) {
+                background = 0;
+            }
+        }
+    }
+};
+
+std::string command_output(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    pclose(pipe);
+    return output;
+}
+
+class TmuxSession {
+public:
+    explicit TmuxSession(const std::string& command)
+        : socket("randomizer-test-" + std::to_string(getpid()))
+    {
+        run("new-session -d -x 80 -y 25 '" + command + "'");
+    }
+    ~TmuxSession() { run("kill-server"); }
+
+    std::string capture() { return run("capture-pane -p -e -t 0"); }
+    std::string cursor() { return run("display -p -t 0 '#{cursor_x} #{cursor_y} #{cursor_flag}'"); }
+
+private:
+    std::string socket;
+
+    std::string run(const std::string& arguments)
+    {
+        return command_output("tmux -L " + socket + " " + arguments + " 2>/dev/null");
+    }
+};
+
+TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
+{
+    ScratchFolder game;
+    for (int variant = 1; variant <= 4; ++variant)
+        game.write("kenemy." + std::to_string(variant), "variant " + std::to_string(variant));
+    game.write("kenemy.dat", "live");
+    std::filesystem::path done = game.path() / "done";
+    TmuxSession tmux("cd " + game.path().string() + " && TERM=screen COMSPEC=" BUILD_BIN_DIR "/doscmd " BUILD_BIN_DIR
+        "/randomizer; touch " + done.string() + "; sleep 30");
+    for (int tries = 0; tries < 200 && !std::filesystem::exists(done); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(done)) << "the run did not end";
+
+    CaptureParser parser;
+    std::vector<std::vector<Cell>> rows;
+    std::stringstream screen(tmux.capture());
+    for (std::string line; std::getline(screen, line);)
+        rows.push_back(parser.parse_line(line));
+    ASSERT_GE(rows.size(), 4u);
+
+    auto expect_text = [&](size_t row, size_t column, const std::string& text, int foreground) {
+        ASSERT_GE(rows[row - 1].size(), column - 1 + text.size()) << "row " << row;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const Cell& cell = rows[row - 1][column - 1 + i];
+            EXPECT_EQ(cell.glyph, std::string(1, text[i])) << "row " << row << " column " << column + i;
+            EXPECT_EQ(cell.foreground, foreground) << "row " << row << " column " << column + i;
+            EXPECT_EQ(cell.background, 0) << "row " << row << " column " << column + i;
+        }
+    };
+    expect_text(1, 27, "K", 10);
+    expect_text(1, 28, "esk ", 2);
+    expect_text(1, 32, "E", 10);
+    expect_text(1, 33, "NEMY", 2);
+    expect_text(1, 37, " ", 7);
+    expect_text(1, 38, "R", 10);
+    expect_text(1, 39, "andomizer 1.5", 2);
+    expect_text(2, 1, "-=-=", 10);
+    expect_text(2, 76, "=-=-", 10);
+    expect_text(3, 1, "RANDOMIZING, please wait...", 2);
+    expect_text(4, 1, "RANDOMIZATION complete", 2);
+    // tmux leaves out trailing blanks: the rule line leaves column 80 blank.
+    EXPECT_TRUE(rows[1].size() == 79 || rows[1][79].glyph == " ");
+    EXPECT_EQ(tmux.cursor(), "0 4 1\n") << "visible at row 5, column 1";
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The utility as a user runs it: build/bin/randomizer in a game folder, with
+// build/bin/doscmd as the command interpreter, its output to a pipe (the
+// plain-text form of the screen), the clock frozen where a test needs it.
+#include "randomizer/call_sites.h"
+#include "tests/support/program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using randomizer::call_site;
+using randomizer::Flow;
+using randomizer::Step;
+using test_support::ProgramResult;
+using test_support::ScratchFolder;
+
+const std::string randomizer_program = BUILD_BIN_DIR "/randomizer";
+const std::string interpreter = BUILD_BIN_DIR "/doscmd";
+
+std::string rule_line()
+{
+    std::string rule;
+    for (int i = 0; i < 39; ++i)
+        rule += "-=";
+    return rule + "-";
+}
+
+std::string variant_bytes(int variant)
+{
+    // Bytes 00h and 1Ah (the DOS end-of-file mark) must survive the copy.
+    return std::string("variant ") + char('0' + variant) + std::string("\x00\x1A\r\n\xFF", 5) + "end";
+}
+
+// A wall-clock time of day inside tick number ticks, as faketime takes it.
+std::string time_inside_tick(uint32_t ticks)
+{
+    uint64_t milliseconds = ((2 * uint64_t(ticks) + 1) * 65536 * 1000) / (2 * 1193180);
+    char text[40];
+    snprintf(text, sizeof text, "2026-12-22 %02u:%02u:%02u.%03u", unsigned(milliseconds / 3600000),
+        unsigned(milliseconds / 60000 % 60), unsigned(milliseconds / 1000 % 60), unsigned(milliseconds % 1000));
+    return text;
+}
+
+struct GameFolder {
+    ScratchFolder folder;
+
+    GameFolder()
+    {
+        for (int variant = 1; variant <= 4; ++variant)
+            folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
+        folder.write("kenemy.dat", "live data");
+        folder.write("kenemy.bak", "old backup");
+    }
+
+    ProgramResult run(const std::vector<std::string>& arguments, std::optional<uint32_t> ticks = 1000,
+        std::optional<std::string> comspec = interpreter) const
+    {
+        test_support::ProgramRun run;
+        if (ticks) {
+            run.argv = { "/usr/bin/faketime", "-f", time_inside_tick(*ticks), randomizer_program };
+        } else {
+            run.argv = { randomizer_program };
+        }
+        run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
+        run.folder = folder.path();
+        run.environment = { { "PATH", "/usr/bin:/bin" }, { "TZ", "UTC" }, { "TERM", "xterm" } };
+        if (comspec)
+            run.environment["COMSPEC"] = *comspec;
+        return test_support::run_program(run);
+    }
+};
+
+std::vector<std::string> lines_of(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(PlainScreen, EachFlowRowByRow)
+{
+    const std::string flow_2_title = std::string(26, ' ') + "Kesk ENEMY Randomizer 1.5";
+    const std::string flow_3_title = std::string(28, ' ') + "Kesk ENEMY Randomizer";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string title;
+    };
+    for (const Case& c : { Case { {}, flow_2_title }, Case { { "3" }, flow_3_title }, Case { { "4" }, flow_3_title } }) {
+        GameFolder game;
+        ProgramResult result = game.run(c.arguments);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "no escape sequence into a pipe";
+        EXPECT_EQ(lines_of(result.output),
+            (std::vector<std::string> { c.title, rule_line(), "RANDOMIZING, please wait...", "RANDOMIZATION complete" }));
+    }
+}
+
+TEST(Files, TheLiveFileBecomesTheBackupAndTheDrawnVariantTheLiveFile)
+{
+    GameFolder game;
+    // Several megabytes, to see that the whole file is copied.
+    std::string large(5 * 1024 * 1024 + 7, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 131) >> 3);
+    game.folder.write("kenemy.4", large);
+    ProgramResult result = game.run({ "4" });
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
+    EXPECT_EQ(game.folder.read("kenemy.dat"), large);
+    EXPECT_EQ(game.folder.read("kenemy.4"), large) << "the variant itself stays";
+    EXPECT_EQ(game.folder.names(),
+        (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }));
+}
+
+TEST(Files, RotationCases)
+{
+    struct Case {
+        const char* name;
+        bool backup_present;
+        bool live_present;
+        bool variant_present;
+        std::optional<std::string> backup_after;
+        std::optional<std::string> live_after;
+    };
+    const Case cases[] = {
+        { "no_backup", false, true, true, "live data", variant_bytes(2) },
+        { "no_live_file", true, false, true, std::nullopt, variant_bytes(2) },
+        { "drawn_variant_missing", true, true, false, "live data", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        if (!c.backup_present)
+            std::filesystem::remove(game.folder.path() / "kenemy.bak");
+        if (!c.live_present)
+            std::filesystem::remove(game.folder.path() / "kenemy.dat");
+        if (!c.variant_present)
+            std::filesystem::remove(game.folder.path() / "kenemy.2");
+        ProgramResult result = game.run({});
+        EXPECT_EQ(result.exit_status, 0) << c.name;
+        EXPECT_EQ(game.folder.read("kenemy.bak"), c.backup_after) << c.name;
+        EXPECT_EQ(game.folder.read("kenemy.dat"), c.live_after) << c.name;
+        EXPECT_EQ(lines_of(result.output).back(), "RANDOMIZATION complete") << c.name;
+    }
+}
+
+TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
+{
+    ScratchFolder folder;
+    for (int variant = 1; variant <= 4; ++variant)
+        folder.write("KENEMY." + std::to_string(variant), variant_bytes(variant));
+    folder.write("KENEMY.DAT", "live data");
+    folder.write("KENEMY.BAK", "old backup");
+    test_support::ProgramRun run;
+    run.argv = { "/usr/bin/faketime", "-f", time_inside_tick(1000), randomizer_program, "3" };
+    run.folder = folder.path();
+    run.environment = { { "PATH", "/usr/bin:/bin" }, { "TZ", "UTC" }, { "COMSPEC", interpreter } };
+    ProgramResult result = test_support::run_program(run);
+    EXPECT_EQ(result.exit_status, 0);
+    std::vector<std::string> names = folder.names();
+    std::vector<std::string> backups;
+    std::vector<std::string> lives;
+    for (const std::string& name : names) {
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        if (upper == "KENEMY.BAK")
+            backups.push_back(name);
+        if (upper == "KENEMY.DAT")
+            lives.push_back(name);
+    }
+    ASSERT_EQ(backups.size(), 1u) << "one backup, whatever its case";
+    ASSERT_EQ(lives.size(), 1u);
+    EXPECT_EQ(folder.read(backups[0]), "live data");
+    EXPECT_EQ(folder.read(lives[0]), variant_bytes(3));
+}
+
+TEST(Dispatch, TheArgumentsPickTheFlow)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        int variants;  // tick 1000 draws the last variant of every flow
+    };
+    const Case cases[] = {
+        { {}, 2 }, { { "2" }, 2 }, { { "3" }, 3 }, { { "4" }, 4 }, { { "1" }, 2 }, { { "5" }, 2 },
+        { { "34" }, 2 }, { { "two" }, 2 }, { { "03" }, 2 }, { { "3 " }, 2 }, { { "  3" }, 3 }, { { "3", "4" }, 2 },
+        { { "" }, 2 }, { { "4x" }, 2 },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        ProgramResult result = game.run(c.arguments);
+        std::string label = c.arguments.empty() ? "(none)" : '"' + c.arguments[0] + '"';
+        EXPECT_EQ(result.exit_status, 0) << label;
+        EXPECT_EQ(game.folder.read("kenemy.dat"), variant_bytes(c.variants)) << label;
+    }
+}
+
+TEST(Errors, AMissingOrUnstartableInterpreterIsReportedOnRowTwoAndNothingIsTouched)
+{
+    const std::string counter = std::to_string(call_site(Flow::two, Step::drop_backup));
+    struct Case {
+        const char* name;
+        std::optional<std::string> comspec;
+        std::string report;
+    };
+    const Case cases[] = {
+        { "no_comspec", std::nullopt, "Error 5  at pgm-ctr: " + counter },
+        { "no_such_file", "/nonexistent-interpreter", "Error 53  at pgm-ctr: " + counter },
+        { "no_such_folder", "/no/such/folder/doscmd", "Error 76  at pgm-ctr: " + counter },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        ProgramResult result = game.run({}, 1000, c.comspec);
+        EXPECT_EQ(result.exit_status, 0) << c.name;
+        EXPECT_EQ(lines_of(result.output), (std::vector<std::string> { "", c.report })) << c.name;
+        EXPECT_EQ(game.folder.read("kenemy.dat"), "live data") << c.name;
+        EXPECT_EQ(game.folder.read("kenemy.bak"), "old backup") << c.name;
+    }
+}
+
+TEST(Draw, TheWallClockDecidesTheVariant)
+{
+    struct Case {
+        uint32_t ticks;
+        int variant[3];  // for 2, 3 and 4 variants
+    };
+    const Case cases[] = {
+        { 0, { 1, 1, 1 } }, { 1, { 1, 2, 2 } }, { 18, { 2, 2, 3 } }, { 1000, { 2, 3, 4 } },
+        { 860001, { 1, 2, 2 } }, { 1573039, { 1, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        for (int count = 2; count <= 4; ++count) {
+            GameFolder game;
+            game.run({ std::to_string(count) }, c.ticks);
+            EXPECT_EQ(game.folder.read("kenemy.dat"), variant_bytes(c.variant[count - 2]))
+                << "ticks " << c.ticks << ", " << count << " variants";
+        }
+    }
+}
+
+}  // namespace
