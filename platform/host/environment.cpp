@@ -1,0 +1,56 @@
+#include "platform/host/environment.h"
+
+#include "platform/machine.h"
+
+namespace host {
+namespace {
+
+std::vector<std::string> process_entries;
+std::vector<uint8_t> process_block { 0 };
+
+}  // namespace
+
+std::vector<uint8_t> environment_block(const std::vector<std::string>& entries)
+{
+    std::vector<uint8_t> block;
+    for (const std::string& entry : entries) {
+        // An empty entry would close the block early. A kept entry needs room
+        // for itself, its zero byte and the closing empty entry.
+        if (entry.empty() || block.size() + entry.size() + 2 > environment_block_limit)
+            continue;
+        block.insert(block.end(), entry.begin(), entry.end());
+        block.push_back(0);
+    }
+    block.push_back(0);
+    return block;
+}
+
+std::vector<std::string> environment_entries(char* const* list)
+{
+    std::vector<std::string> entries;
+    for (char* const* entry = list; entry != nullptr && *entry != nullptr; ++entry)
+        entries.emplace_back(*entry);
+    return entries;
+}
+
+void set_environment(std::vector<std::string> entries)
+{
+    process_block = environment_block(entries);
+    process_entries = std::move(entries);
+}
+
+const std::vector<std::string>& inherited_environment()
+{
+    return process_entries;
+}
+
+}  // namespace host
+
+namespace platform {
+
+uint8_t environment_read(uint16_t offset)
+{
+    return offset < host::process_block.size() ? host::process_block[offset] : 0;
+}
+
+}  // namespace platform

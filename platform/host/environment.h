@@ -1,0 +1,29 @@
+// The process's environment, twice: as the DOS environment block the core
+// searches, and as the POSIX list that child programs inherit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The block is addressed with 16-bit offsets.
+constexpr std::size_t environment_block_limit = 0x10000;
+
+// The DOS environment block for these entries: each entry followed by a zero
+// byte, the block closed by an empty entry. An entry that would not fit whole
+// is left out; entries are never cut, and their bytes pass unchanged.
+std::vector<uint8_t> environment_block(const std::vector<std::string>& entries);
+
+// The entries of a POSIX environment list (NULL-ended).
+std::vector<std::string> environment_entries(char* const* list);
+
+// Keeps the process's environment: the entries for its children and the
+// block built from them for the core.
+void set_environment(std::vector<std::string> entries);
+
+// The environment that a child program inherits.
+const std::vector<std::string>& inherited_environment();
+
+}  // namespace host

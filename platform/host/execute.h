@@ -1,0 +1,30 @@
+// DOS's load-and-execute on the POSIX host: the child program runs as a
+// process of its own, and the parent waits for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The environment variable that names the critical-error channel's
+// descriptor in a child's environment.
+constexpr char critical_channel_variable[] = "DOSCMD_CRITICAL_FD";
+
+// The child's arguments: the path itself, then "/C" and the command text from
+// the argument block (count byte, text, carriage return). An empty block
+// gives the path alone.
+std::vector<std::string> child_arguments(const char* path, const uint8_t* argument_block);
+
+// The child's environment: the inherited one, with any earlier channel
+// variable replaced by one that names channel_descriptor.
+std::vector<std::string> child_environment(const std::vector<std::string>& inherited, int channel_descriptor);
+
+// The DOS error code that stands for a refused start of the program at path
+// with this errno: 2 no such file, 3 no such folder, 5 access denied (a
+// folder named as the program included), 8 not enough memory, 11 not an
+// executable format.
+uint16_t dos_error_for_start(int error, const std::string& path);
+
+}  // namespace host

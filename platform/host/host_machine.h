@@ -1,0 +1,11 @@
+// Setting up the POSIX host as the machine the core runs on.
+#pragma once
+
+namespace host {
+
+// Builds the PSP's command tail from the arguments, the environment block
+// from envp, and the screen on standard output, and installs the signal
+// handlers. Called once, before the core starts.
+void start_machine(int argc, char** argv, char** envp);
+
+}  // namespace host

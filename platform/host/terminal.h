@@ -1,0 +1,97 @@
+// The PC text screen presented on a POSIX terminal: BIOS mode 3, page 0, 80
+// columns by 25 rows whatever the window's size. The screen keeps its own
+// video memory and BIOS cursor; each cell the core stores goes out at once as
+// ECMA-48 text (placement, colour, the glyph in UTF-8), collected in a buffer
+// that is written when the cursor changes, before a child program starts and
+// at the end.
+//
+// Output that is no terminal, and a terminal that says TERM=dumb, get no
+// escape sequence at all: the screen is written once at the end as plain
+// lines of text.
+#pragma once
+
+#include "platform/host/output.h"
+#include "platform/machine.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+constexpr int screen_rows = 25;
+constexpr int screen_columns = 80;
+constexpr uint16_t colour_text_segment = 0xB800;
+
+using PageCells = std::array<uint16_t, screen_rows * screen_columns>;
+
+enum class Presentation {
+    colour,      // placement and colours
+    monochrome,  // placement only (NO_COLOR)
+    plain_text,  // no escape sequence; the screen as text at the end
+};
+
+enum class OutputKind { terminal, other };
+
+Presentation choose_presentation(OutputKind output, const char* term, const char* no_color);
+
+// The select graphic rendition sequence for a PC attribute.
+std::string sgr_sequence(uint8_t attribute);
+
+// Rows 1 to the last one holding a non-blank cell, each without its
+// trailing blanks and ended by a line feed, in UTF-8.
+std::string plain_text(const PageCells& cells);
+
+class Screen {
+public:
+    Screen(Presentation presentation, OutputKind output, int fd);
+
+    void store(uint16_t segment, uint16_t offset, uint16_t cell);
+    uint16_t load(uint16_t segment, uint16_t offset) const;
+    platform::CursorState cursor(uint8_t page) const;
+    void place_cursor(uint8_t page, uint8_t row, uint8_t column);
+    void set_cursor_shape(uint16_t shape);
+    // A mode set: page 0 blank in 07h, the cursor home with the usual shape.
+    void reset();
+    // A character written at the system's cursor, before the console starts.
+    void teletype(uint8_t character);
+
+    // Around a child program: the terminal in its ordinary modes with the
+    // output written, and afterwards nothing assumed about what it shows.
+    void hand_over();
+    void take_back();
+
+    // The end of the run: the terminal given back, the cursor at its place
+    // and shown; for plain output the screen as text.
+    void finish();
+
+    PageCells page_cells() const;
+
+private:
+    bool escapes() const { return presentation_ != Presentation::plain_text; }
+    void hold_terminal();
+    void emit_cell(int index);
+    void emit_cursor_place();
+    void emit(std::string_view text);
+
+    Presentation presentation_;
+    OutputKind output_kind_;
+    OutputBuffer out_;
+    // B000:0000 to B000:FFFF, the text video memory of every adapter.
+    std::vector<uint8_t> video_memory_;
+    platform::CursorState cursor_ { 0, 0, 0x0607 };
+    // The terminal's own state as the screen last left it: the cell written
+    // last (the next one on the same row needs no placement) and the
+    // attribute in force (-1: unknown).
+    int last_row_ = -1;
+    int last_column_ = -1;
+    int attribute_in_force_ = -1;
+    std::string scratch_;
+};
+
+// The process's screen, made by start_screen.
+Screen& screen();
+void start_screen(Presentation presentation, OutputKind output, int fd);
+
+}  // namespace host

@@ -1,0 +1,80 @@
+#include "platform/host/vectors.h"
+
+#include "platform/machine.h"
+#include "process/interrupts.h"
+
+#include <array>
+
+namespace host {
+namespace {
+
+constexpr uint8_t divide_error_vector = 0x00;
+constexpr uint8_t critical_error_vector = 0x24;
+
+constexpr std::array<platform::FarAddress, 256> system_vectors()
+{
+    std::array<platform::FarAddress, 256> vectors {};
+    for (unsigned number = 0; number < vectors.size(); ++number)
+        vectors[number] = platform::far_address(system_handler_segment, static_cast<uint16_t>(number * 4));
+    return vectors;
+}
+
+std::array<platform::FarAddress, 256> vector_table = system_vectors();
+bool in_retrace = false;
+
+}  // namespace
+
+void deliver_divide_error()
+{
+    if (vector_table[divide_error_vector] == platform::handler_address(platform::Handler::divide_error))
+        process::divide_error_interrupt();
+}
+
+void deliver_critical_error(uint8_t code)
+{
+    if (vector_table[critical_error_vector] == platform::handler_address(platform::Handler::critical_error))
+        process::critical_error_handler(code);
+}
+
+}  // namespace host
+
+namespace platform {
+
+FarAddress read_vector(uint8_t number)
+{
+    return host::vector_table[number];
+}
+
+void write_vector(uint8_t number, FarAddress handler)
+{
+    host::vector_table[number] = handler;
+}
+
+FarAddress handler_address(Handler handler)
+{
+    return far_address(host::own_handler_segment, static_cast<uint16_t>(static_cast<unsigned>(handler) * 16));
+}
+
+// There is no interrupt flag to change on the host: the handlers' events
+// arrive as signals or after a child has ended.
+InterruptState disable_interrupts()
+{
+    return InterruptState::enabled;
+}
+
+void restore_interrupts(InterruptState)
+{
+}
+
+// No hardware answers. The CRT status port shows a retrace on every other
+// read, so that a writer avoiding snow, which waits for the end of one
+// retrace and then for the start of the next, waits one read at each step.
+uint8_t read_port(uint16_t port)
+{
+    if (port != crt_status_port)
+        return 0xFF;
+    host::in_retrace = !host::in_retrace;
+    return host::in_retrace ? crt_status_horizontal_retrace : 0;
+}
+
+}  // namespace platform

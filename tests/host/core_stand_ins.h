@@ -1,0 +1,16 @@
+// Stand-ins for the core's interrupt handlers (process/interrupts.h), which
+// record what the host back-end delivers to them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace stand_ins {
+
+// Every code that reached process::critical_error_handler, in order.
+extern std::vector<uint16_t> critical_errors;
+
+// The exit status with which process::divide_error_interrupt ends the process.
+constexpr int divide_error_exit_status = 11;
+
+}  // namespace stand_ins

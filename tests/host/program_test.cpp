@@ -1,0 +1,296 @@
+// build/bin/randomizer run as a user runs it: on a real terminal of 80 by 25
+// (a tmux pane), and with its output going into a pipe.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path program = fs::path(BUILD_BIN_DIR) / "randomizer";
+const fs::path interpreter = fs::path(BUILD_BIN_DIR) / "doscmd";
+
+// Runs a shell command and returns what it wrote on standard output.
+std::string output_of(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool wait_for(const fs::path& path)
+{
+    for (int i = 0; i < 150; ++i) {
+        if (fs::exists(path) && fs::file_size(path) > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// A game folder with three prepared versions and a data file.
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(program))
+            GTEST_SKIP() << program << " is not built";
+        char pattern[] = "/tmp/host-program-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        for (int variant = 1; variant <= 3; ++variant)
+            std::ofstream(folder / ("kenemy." + std::to_string(variant))) << "variant " << variant << "\n";
+        std::ofstream(folder / "kenemy.dat") << "original\n";
+    }
+
+    void TearDown() override
+    {
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+
+    // The shell command that runs the program in the folder, with COMSPEC
+    // naming comspec (none when empty) and the further variables given.
+    std::string command(const std::string& arguments, const std::string& comspec,
+                        const std::string& variables = "") const
+    {
+        std::string line = "cd '" + folder.string() + "' && env -u NO_COLOR -u COMSPEC ";
+        if (!comspec.empty())
+            line += "COMSPEC='" + comspec + "' ";
+        return line + variables + " '" + program.string() + "' " + arguments;
+    }
+
+
+    fs::path folder;
+};
+
+// A tmux server of its own, with one pane of the given size running a shell
+// command; the pane stays open for a while after the command has ended.
+class Pane {
+public:
+    // The command's exit status goes into done; then epilogue runs.
+    Pane(int columns, int rows, const std::string& command, const fs::path& done, const std::string& epilogue = "")
+        : socket_("host-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))
+    {
+        const std::string shell = command + "; echo status=$? > '" + done.string() + "'; " + epilogue + " sleep 30";
+        tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " + quoted(shell));
+    }
+    ~Pane() { tmux("kill-server"); }
+
+    // The pane's rows, with SGR sequences when escapes is set.
+    std::vector<std::string> rows(bool escapes = false) const
+    {
+        return lines_of(tmux(std::string("capture-pane -p -t 0") + (escapes ? " -e" : "")));
+    }
+    // Rows scrolled off the top and the screen, oldest first.
+    std::string history() const { return tmux("capture-pane -p -t 0 -S -100"); }
+    // "x y visible", counted from 0.
+    std::string cursor() const
+    {
+        std::string place = tmux("display -p -t 0 '#{cursor_x} #{cursor_y} #{cursor_flag}'");
+        if (!place.empty() && place.back() == '\n')
+            place.pop_back();
+        return place;
+    }
+
+private:
+    static std::string quoted(const std::string& text)
+    {
+        std::string out = "'";
+        for (const char c : text)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return out + "'";
+    }
+    std::string tmux(const std::string& arguments) const
+    {
+        return output_of("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+    }
+
+    static inline int counter = 0;
+    std::string socket_;
+};
+
+const std::string title = "Kesk ENEMY Randomizer";
+
+TEST_F(ProgramTest, TerminalShowsTheScreenAndTheCursorAfterTheRun)
+{
+    if (output_of("tmux -V 2>/dev/null").empty())
+        GTEST_SKIP() << "tmux is not installed";
+    if (!fs::exists(interpreter))
+        GTEST_SKIP() << interpreter << " is not built";
+    // The user's earlier output fills the window and scrolls.
+    const std::string earlier = "for i in $(seq 1 40); do echo earlier-$i; done; ";
+    Pane pane(80, 25, earlier + command("3", interpreter.string()), folder / "done");
+    ASSERT_TRUE(wait_for(folder / "done"));
+    EXPECT_EQ(read_file(folder / "done"), "status=0\n");
+
+    const std::vector<std::string> rows = pane.rows();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_NE(rows[0].find(title), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[1].size(), 79u);
+    EXPECT_EQ(rows[2], "RANDOMIZING, please wait...");
+    EXPECT_EQ(rows[3], "RANDOMIZATION complete");
+    for (std::size_t row = 4; row < rows.size(); ++row)
+        EXPECT_EQ(rows[row], "") << "row " << row + 1;
+    EXPECT_EQ(pane.cursor(), "0 4 1");
+
+    const std::string coloured = pane.rows(true)[0];
+    EXPECT_NE(coloured.find("\x1b[92mK"), std::string::npos) << coloured;
+    EXPECT_NE(coloured.find("\x1b[32mesk"), std::string::npos) << coloured;
+    // Clearing the screen kept the user's scrollback.
+    EXPECT_NE(pane.history().find("earlier-1\n"), std::string::npos);
+    EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
+}
+
+TEST_F(ProgramTest, ErrorReportEndsTheRunWithTheCursorBehindIt)
+{
+    if (output_of("tmux -V 2>/dev/null").empty())
+        GTEST_SKIP() << "tmux is not installed";
+    Pane pane(80, 25, "printf 'old text\\n'; " + command("", ""), folder / "done");
+    ASSERT_TRUE(wait_for(folder / "done"));
+    const std::vector<std::string> rows = pane.rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "");
+    EXPECT_TRUE(rows[1].starts_with("Error 5  at pgm-ctr: ")) << rows[1];
+    EXPECT_EQ(pane.cursor(), std::to_string(rows[1].size() + 1) + " 1 1");
+    EXPECT_EQ(read_file(folder / "kenemy.dat"), "original\n");
+}
+
+TEST_F(ProgramTest, NarrowWindowStillSeesTheWholeRun)
+{
+    if (output_of("tmux -V 2>/dev/null").empty())
+        GTEST_SKIP() << "tmux is not installed";
+    if (!fs::exists(interpreter))
+        GTEST_SKIP() << interpreter << " is not built";
+    Pane pane(40, 25, command("4", interpreter.string()), folder / "done");
+    ASSERT_TRUE(wait_for(folder / "done"));
+    EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
+    const std::vector<std::string> rows = pane.rows();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[3], "RANDOMIZATION complete");
+    EXPECT_EQ(pane.cursor(), "0 4 1");
+}
+
+TEST_F(ProgramTest, NoColorKeepsThePlacesWithoutColours)
+{
+    if (output_of("tmux -V 2>/dev/null").empty())
+        GTEST_SKIP() << "tmux is not installed";
+    if (!fs::exists(interpreter))
+        GTEST_SKIP() << interpreter << " is not built";
+    Pane pane(80, 25, command("3", interpreter.string(), "NO_COLOR=1"), folder / "done");
+    ASSERT_TRUE(wait_for(folder / "done"));
+    const std::vector<std::string> rows = pane.rows(true);
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_NE(rows[0].find(title), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[0].find('\x1b'), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[3], "RANDOMIZATION complete");
+}
+
+TEST_F(ProgramTest, DumbTerminalGetsPlainText)
+{
+    if (output_of("tmux -V 2>/dev/null").empty())
+        GTEST_SKIP() << "tmux is not installed";
+    if (!fs::exists(interpreter))
+        GTEST_SKIP() << interpreter << " is not built";
+    Pane pane(80, 25, command("3", interpreter.string(), "TERM=dumb"), folder / "done");
+    ASSERT_TRUE(wait_for(folder / "done"));
+    const std::vector<std::string> rows = pane.rows(true);
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_NE(rows[0].find(title), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[3], "RANDOMIZATION complete");
+    for (const std::string& row : rows)
+        EXPECT_EQ(row.find('\x1b'), std::string::npos) << row;
+    EXPECT_EQ(pane.cursor(), "0 4 1");
+}
+
+TEST_F(ProgramTest, PipeGetsPlainTextWithoutEscapes)
+{
+    if (!fs::exists(interpreter))
+        GTEST_SKIP() << interpreter << " is not built";
+    const std::string text = output_of(command("2", interpreter.string()));
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    const std::vector<std::string> lines = lines_of(text);
+    ASSERT_EQ(lines.size(), 4u) << text;
+    EXPECT_NE(lines[0].find(title), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[3], "RANDOMIZATION complete");
+    EXPECT_EQ(output_of(command("2", interpreter.string(), "TERM=dumb") + " | od -c | grep -c 033"), "0\n");
+}
+
+TEST_F(ProgramTest, ClosedOutputDoesNotStopTheRun)
+{
+    if (!fs::exists(interpreter))
+        GTEST_SKIP() << interpreter << " is not built";
+    EXPECT_EQ(output_of(command("3", interpreter.string()) + " >&- 2>/dev/null; echo $?"), "0\n");
+    EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
+    // A reader that has gone away: the writes fail with EPIPE.
+    const fs::path status = folder / "status";
+    output_of("(" + command("3", interpreter.string()) + "; echo $? > '" + status.string() + "') | true");
+    EXPECT_EQ(read_file(status), "0\n");
+    // The second run kept the first run's variant as the backup.
+    EXPECT_TRUE(read_file(folder / "kenemy.bak").starts_with("variant ")) << read_file(folder / "kenemy.bak");
+}
+
+// The interpreter hides the cursor and turns the colour red, then waits; a
+// SIGTERM to the program must give the terminal back and end it by that
+// signal.
+TEST_F(ProgramTest, TerminationRestoresTheTerminal)
+{
+    if (output_of("tmux -V 2>/dev/null").empty())
+        GTEST_SKIP() << "tmux is not installed";
+    const fs::path sleeper = folder / "sleeper";
+    std::ofstream(sleeper) << "#!/bin/sh\n"
+                              "echo $PPID > '" << (folder / "parent").string() << "'\n"
+                              "printf '\\033[?25l\\033[31m'\n"
+                              "exec sleep 30\n";
+    fs::permissions(sleeper, fs::perms::owner_all);
+    Pane pane(80, 25, command("3", sleeper.string()), folder / "done", "echo after;");
+    ASSERT_TRUE(wait_for(folder / "parent"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const pid_t parent = std::stoi(read_file(folder / "parent"));
+    ASSERT_EQ(::kill(parent, SIGTERM), 0);
+    ASSERT_TRUE(wait_for(folder / "done"));
+    EXPECT_EQ(read_file(folder / "done"), "status=" + std::to_string(128 + SIGTERM) + "\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(pane.cursor().ends_with(" 1")) << pane.cursor();
+    bool after_seen = false;
+    for (const std::string& row : pane.rows(true)) {
+        if (row.find("after") != std::string::npos) {
+            after_seen = true;
+            EXPECT_EQ(row.find("\x1b[31m"), std::string::npos) << row;
+        }
+    }
+    EXPECT_TRUE(after_seen);
+    ::kill(-parent, SIGKILL);
+}
+
+}  // namespace

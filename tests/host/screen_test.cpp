@@ -1,0 +1,193 @@
+// The screen on a terminal: what goes out for cells, the cursor and the end
+// of the run, in each presentation.
+#include "platform/host/signals.h"
+#include "platform/host/terminal.h"
+#include "tests/host/output_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using host::OutputKind;
+using host::Presentation;
+
+constexpr uint16_t video = host::colour_text_segment;
+
+uint16_t offset_of(int row, int column)
+{
+    return static_cast<uint16_t>(2 * (row * 80 + column));
+}
+
+// The control sequences "ESC [ parameters final" in text with this final byte.
+int count_sequences(const std::string& text, char final)
+{
+    int count = 0;
+    for (std::size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
+        const std::size_t end = text.find_first_not_of("0123456789;?", at + 2);
+        if (end != std::string::npos && text[end] == final)
+            ++count;
+    }
+    return count;
+}
+
+class ScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        host::terminal_state.touched = 0;
+        host::terminal_state.held = 0;
+        host::terminal_state.cursor_hidden = 0;
+        host::terminal_state.disturbed = 0;
+    }
+
+    host::Screen make(Presentation presentation, OutputKind kind = OutputKind::terminal)
+    {
+        return host::Screen(presentation, kind, output.fd());
+    }
+
+    OutputCapture output;
+};
+
+TEST_F(ScreenTest, CellsAreBufferedAndPlacedOnlyWhenTheyDoNotFollowOn)
+{
+    host::Screen screen = make(Presentation::colour);
+    screen.store(video, offset_of(0, 0), 0x0700 | 'A');
+    screen.store(video, offset_of(0, 1), 0x0700 | 'B');
+    screen.store(video, offset_of(0, 2), 0x0A00 | 0xC4);
+    screen.store(video, offset_of(2, 5), 0x0A00 | 'D');
+    screen.store(video, offset_of(2, 6), 0x8F00 | 'E');
+    screen.store(video, offset_of(3, 0), 0x8F00 | 'F');
+    EXPECT_EQ(output.take(), "");
+
+    screen.place_cursor(0, 4, 0);
+    EXPECT_EQ(output.take(),
+              "\x1b[?7l"
+              "\x1b[1;1H\x1b[0;37;40mAB\x1b[0;92;40m\xE2\x94\x80"
+              "\x1b[3;6HD\x1b[0;97;40;5mE"
+              "\x1b[4;1HF"
+              "\x1b[5;1H");
+    // A cell at the cursor's place follows on from the placement.
+    screen.store(video, offset_of(4, 0), 0x8F00 | 'G');
+    screen.place_cursor(0, 0, 0);
+    EXPECT_EQ(output.take(), "G\x1b[1;1H");
+}
+
+TEST_F(ScreenTest, ClearingPlacesOncePerRowAndColoursOnce)
+{
+    host::Screen screen = make(Presentation::colour);
+    for (int index = 0; index < 25 * 80; ++index)
+        screen.store(video, static_cast<uint16_t>(2 * index), 0x0720);
+    screen.finish();
+    const std::string out = output.take();
+    EXPECT_EQ(count_sequences(out, 'H'), 25 + 1);
+    EXPECT_EQ(count_sequences(out, 'm'), 1 + 1);  // one colour, and the reset at the end
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 2000);
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[3J"), std::string::npos);
+}
+
+TEST_F(ScreenTest, CursorShapeHidesAndShowsAtOnce)
+{
+    host::Screen screen = make(Presentation::colour);
+    screen.set_cursor_shape(0x2607);
+    EXPECT_EQ(output.take(), "\x1b[?7l\x1b[?25l");
+    EXPECT_EQ(host::terminal_state.cursor_hidden, 1);
+    EXPECT_EQ(screen.cursor(0).shape, 0x2607);
+    screen.set_cursor_shape(0x0607);
+    EXPECT_EQ(output.take(), "\x1b[?25h");
+    EXPECT_EQ(host::terminal_state.cursor_hidden, 0);
+}
+
+TEST_F(ScreenTest, FinishLeavesTheCursorShownAtItsPlace)
+{
+    host::Screen screen = make(Presentation::colour);
+    screen.set_cursor_shape(0x2607);
+    screen.store(video, offset_of(0, 0), 0x0A00 | 'K');
+    screen.place_cursor(0, 4, 0);
+    output.take();
+    screen.finish();
+    EXPECT_EQ(output.take(), "\x1b[0m\x1b[?7h\x1b[5;1H\x1b[?25h");
+    EXPECT_EQ(host::terminal_state.held, 0);
+}
+
+TEST_F(ScreenTest, ChildGetsTheTerminalInItsOrdinaryModes)
+{
+    host::Screen screen = make(Presentation::colour);
+    screen.store(video, offset_of(0, 0), 0x0A00 | 'a');
+    screen.place_cursor(0, 0, 1);
+    output.take();
+    screen.hand_over();
+    EXPECT_EQ(output.take(), "\x1b[0m\x1b[?7h");
+    screen.take_back();
+    // The child may have moved the terminal's cursor and changed colours:
+    // the next cell is placed and coloured afresh.
+    screen.store(video, offset_of(0, 1), 0x0A00 | 'b');
+    screen.finish();
+    EXPECT_TRUE(output.take().starts_with("\x1b[?7l\x1b[1;2H\x1b[0;92;40mb"));
+}
+
+TEST_F(ScreenTest, NoColorKeepsPlacementWithoutColours)
+{
+    host::Screen screen = make(Presentation::monochrome);
+    screen.set_cursor_shape(0x2607);
+    screen.store(video, offset_of(1, 0), 0x8A00 | 'x');
+    screen.store(video, offset_of(1, 1), 0x0200 | 'y');
+    screen.hand_over();
+    screen.take_back();
+    screen.finish();
+    const std::string out = output.take();
+    EXPECT_EQ(out, "\x1b[?7l\x1b[?25l\x1b[2;1Hxy\x1b[?7h\x1b[?7h\x1b[1;1H\x1b[?25h");
+    EXPECT_EQ(out.find('m'), std::string::npos);
+}
+
+TEST_F(ScreenTest, PlainTextWritesNoEscapeAndTheScreenAtTheEnd)
+{
+    host::Screen screen = make(Presentation::plain_text, OutputKind::other);
+    screen.set_cursor_shape(0x2607);
+    for (int index = 0; index < 25 * 80; ++index)
+        screen.store(video, static_cast<uint16_t>(2 * index), 0x0720);
+    screen.store(video, offset_of(0, 30), 0x0A00 | 'R');
+    screen.store(video, offset_of(1, 0), 0x0200 | 0xCD);
+    screen.place_cursor(0, 4, 0);
+    screen.hand_over();
+    screen.take_back();
+    EXPECT_EQ(output.take(), "");
+    screen.finish();
+    EXPECT_EQ(output.take(), std::string(30, ' ') + "R\n\xE2\x95\x90\n");
+}
+
+TEST_F(ScreenTest, TeletypeWritesGlyphsToTerminalsAndBytesElsewhere)
+{
+    {
+        host::Screen screen = make(Presentation::colour);
+        for (const char c : std::string("DOS\x01\r\n\x07"))
+            screen.teletype(static_cast<uint8_t>(c));
+        screen.finish();
+        // The console never started: no escape sequence goes out.
+        EXPECT_EQ(output.take(), "DOS\xE2\x98\xBA\r\n\x07");
+    }
+    {
+        host::Screen screen = make(Presentation::plain_text, OutputKind::other);
+        for (const char c : std::string("DOS\x01\x82"))
+            screen.teletype(static_cast<uint8_t>(c));
+        screen.finish();
+        EXPECT_EQ(output.take(), "DOS\x01\x82");
+    }
+}
+
+TEST_F(ScreenTest, OnlyPageZeroOfVideoMemoryIsShown)
+{
+    host::Screen screen = make(Presentation::colour);
+    EXPECT_EQ(screen.load(video, offset_of(24, 79)), 0x0720);
+    screen.store(video, 0x1000, 0x1E00 | 'p');  // page 1
+    screen.store(0xB000, 0x0000, 0x0700 | 'm'); // the monochrome segment
+    screen.finish();
+    EXPECT_EQ(output.take(), "");
+    EXPECT_EQ(screen.load(video, 0x1000), 0x1E00 | 'p');
+    EXPECT_EQ(screen.load(0xB000, 0x0000), 0x0700 | 'm');
+    EXPECT_EQ(screen.load(video, 0), 0x0720);
+}
+
+}  // namespace
