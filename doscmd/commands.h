@@ -13,8 +13,8 @@ enum class Continuation { go_on, stop };
 
 // What lasts from one command line to the next.
 struct Session {
-  Echo echo = Echo::on;
-  Continuation continuation = Continuation::go_on;
+    Echo echo = Echo::on;
+    Continuation continuation = Continuation::go_on;
 };
 
 // Runs a command whose redirections are already in place.

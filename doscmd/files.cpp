@@ -13,147 +13,195 @@ constexpr int standard_output = 1;
 constexpr mode_t new_file_permissions = 0666;
 
 struct MessageRow {
-  int error_number;
-  std::string_view message;
+    int error_number;
+    std::string_view message;
 };
 
 constexpr MessageRow message_table[] = {
-    {ENOENT, "File not found"},           {ENOTDIR, "File not found"},
-    {ENAMETOOLONG, "File not found"},     {EACCES, "Access denied"},
-    {EPERM, "Access denied"},             {EROFS, "Access denied"},
-    {EISDIR, "Access denied"},            {EBUSY, "Access denied"},
-    {ETXTBSY, "Access denied"},           {ENOSPC, "Insufficient disk space"},
-    {EFBIG, "Insufficient disk space"},   {EDQUOT, "Insufficient disk space"},
+    { ENOENT, "File not found" },
+    { ENOTDIR, "File not found" },
+    { ENAMETOOLONG, "File not found" },
+    { EACCES, "Access denied" },
+    { EPERM, "Access denied" },
+    { EROFS, "Access denied" },
+    { EISDIR, "Access denied" },
+    { EBUSY, "Access denied" },
+    { ETXTBSY, "Access denied" },
+    { ENOSPC, "Insufficient disk space" },
+    { EFBIG, "Insufficient disk space" },
+    { EDQUOT, "Insufficient disk space" },
 };
 
-std::string_view fault_message(Access access) {
-  switch (access) {
-    case Access::reading: return "Read fault";
-    case Access::writing: return "Write fault";
-    case Access::other: break;
-  }
-  return "General failure";
+std::string_view fault_message(Access access)
+{
+    switch (access) {
+    case Access::reading:
+        return "Read fault";
+    case Access::writing:
+        return "Write fault";
+    case Access::other:
+        break;
+    }
+    return "General failure";
 }
 
 // Reports the failure that errno holds and returns its DOS message.
-Failure failed(Access access) {
-  const int error_number = errno;
-  report_critical_error(error_number, access);
-  return file_failure(error_number, access);
+Failure failed(Access access)
+{
+    const int error_number = errno;
+    report_critical_error(error_number, access);
+    return file_failure(error_number, access);
 }
 
 }  // namespace
 
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-  if (this != &other) {
-    if (number_ != -1) close(number_);
-    number_ = other.release();
-  }
-  return *this;
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (number_ != -1)
+            close(number_);
+        number_ = other.release();
+    }
+    return *this;
 }
 
-Descriptor::~Descriptor() {
-  if (number_ != -1) close(number_);
+Descriptor::~Descriptor()
+{
+    if (number_ != -1)
+        close(number_);
 }
 
-int Descriptor::release() {
-  const int number = number_;
-  number_ = -1;
-  return number;
+int Descriptor::release()
+{
+    const int number = number_;
+    number_ = -1;
+    return number;
 }
 
-Failure file_failure(int error_number, Access access) {
-  for (const MessageRow& row : message_table) {
-    if (row.error_number == error_number) return Failure{std::string(row.message), error_number};
-  }
-  return Failure{std::string(fault_message(access)), error_number};
+Failure file_failure(int error_number, Access access)
+{
+    for (const MessageRow& row : message_table) {
+        if (row.error_number == error_number)
+            return Failure { std::string(row.message), error_number };
+    }
+    return Failure { std::string(fault_message(access)), error_number };
 }
 
-Result<Descriptor> open_file(const std::string& path, int flags, Access access) {
-  const int number = open(path.c_str(), flags | O_CLOEXEC, new_file_permissions);
-  if (number == -1) return failed(access);
-  return Descriptor(number);
+Result<Descriptor> open_file(const std::string& path, int flags, Access access)
+{
+    const int number = open(path.c_str(), flags | O_CLOEXEC, new_file_permissions);
+    if (number == -1)
+        return failed(access);
+    return Descriptor(number);
 }
 
-Result<struct stat> file_status(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) == -1) return failed(Access::other);
-  return status;
+Result<struct stat> file_status(const std::string& path)
+{
+    struct stat status { };
+    if (stat(path.c_str(), &status) == -1)
+        return failed(Access::other);
+    return status;
 }
 
-Result<struct stat> descriptor_status(const Descriptor& file) {
-  struct stat status {};
-  if (fstat(file.number(), &status) == -1) return failed(Access::other);
-  return status;
+Result<struct stat> descriptor_status(const Descriptor& file)
+{
+    struct stat status { };
+    if (fstat(file.number(), &status) == -1)
+        return failed(Access::other);
+    return status;
 }
 
-Result<std::size_t> read_some(const Descriptor& file, std::span<char> buffer) {
-  for (;;) {
-    const ssize_t count = read(file.number(), buffer.data(), buffer.size());
-    if (count >= 0) return static_cast<std::size_t>(count);
-    if (errno != EINTR) return failed(Access::reading);
-  }
+Result<std::size_t> read_some(const Descriptor& file, std::span<char> buffer)
+{
+    for (;;) {
+        const ssize_t count = read(file.number(), buffer.data(), buffer.size());
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            return failed(Access::reading);
+    }
 }
 
-Result<Done> write_all(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = write(descriptor, bytes.data(), bytes.size());
-    if (count == -1 && errno == EINTR) continue;
-    if (count == -1) return failed(Access::writing);
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return Done{};
+Result<Done> write_all(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = write(descriptor, bytes.data(), bytes.size());
+        if (count == -1 && errno == EINTR)
+            continue;
+        if (count == -1)
+            return failed(Access::writing);
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return Done {};
 }
 
-Result<Done> sync_and_close(Descriptor& file) {
-  if (fsync(file.number()) == -1) return failed(Access::writing);
-  if (close(file.release()) == -1) return failed(Access::writing);
-  return Done{};
+Result<Done> sync_and_close(Descriptor& file)
+{
+    if (fsync(file.number()) == -1)
+        return failed(Access::writing);
+    if (close(file.release()) == -1)
+        return failed(Access::writing);
+    return Done {};
 }
 
-Result<Done> check_writable(const std::string& path) {
-  if (access(path.c_str(), W_OK) == -1) return failed(Access::other);
-  return Done{};
+Result<Done> check_writable(const std::string& path)
+{
+    if (access(path.c_str(), W_OK) == -1)
+        return failed(Access::other);
+    return Done {};
 }
 
-Result<Done> set_permissions(const Descriptor& file, mode_t permissions) {
-  if (fchmod(file.number(), permissions) == -1) return failed(Access::other);
-  return Done{};
+Result<Done> set_permissions(const Descriptor& file, mode_t permissions)
+{
+    if (fchmod(file.number(), permissions) == -1)
+        return failed(Access::other);
+    return Done {};
 }
 
-Result<Done> remove_file(const std::string& path) {
-  if (unlink(path.c_str()) == -1) return failed(Access::other);
-  return Done{};
+Result<Done> remove_file(const std::string& path)
+{
+    if (unlink(path.c_str()) == -1)
+        return failed(Access::other);
+    return Done {};
 }
 
 // Some file systems cannot rename without replacing; a new link to the file
 // followed by the removal of the old name does the same there.
-Result<Done> rename_without_replacing(const std::string& old_path, const std::string& new_path) {
-  if (renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0) {
-    return Done{};
-  }
-  if (errno != EINVAL && errno != ENOSYS) return failed(Access::other);
-  if (link(old_path.c_str(), new_path.c_str()) == -1) return failed(Access::other);
-  return remove_file(old_path);
+Result<Done> rename_without_replacing(const std::string& old_path, const std::string& new_path)
+{
+    if (renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0) {
+        return Done {};
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return failed(Access::other);
+    if (link(old_path.c_str(), new_path.c_str()) == -1)
+        return failed(Access::other);
+    return remove_file(old_path);
 }
 
-Result<Done> rename_replacing(const std::string& old_path, const std::string& new_path) {
-  if (rename(old_path.c_str(), new_path.c_str()) == -1) return failed(Access::other);
-  return Done{};
+Result<Done> rename_replacing(const std::string& old_path, const std::string& new_path)
+{
+    if (rename(old_path.c_str(), new_path.c_str()) == -1)
+        return failed(Access::other);
+    return Done {};
 }
 
-void show(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t count = write(standard_output, text.data(), text.size());
-    if (count == -1 && errno == EINTR) continue;
-    if (count <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(count));
-  }
+void show(std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t count = write(standard_output, text.data(), text.size());
+        if (count == -1 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
 }
 
-void show_line(std::string_view text) {
-  show(text);
-  show("\n");
+void show_line(std::string_view text)
+{
+    show(text);
+    show("\n");
 }
 
 }  // namespace doscmd

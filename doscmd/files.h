@@ -16,16 +16,22 @@ namespace doscmd {
 
 // An open file descriptor, closed when it goes out of scope.
 class Descriptor {
- public:
-  explicit Descriptor(int number = -1) : number_(number) {}
-  Descriptor(Descriptor&& other) noexcept : number_(other.release()) {}
-  Descriptor& operator=(Descriptor&& other) noexcept;
-  ~Descriptor();
-  int number() const { return number_; }
-  int release();
+public:
+    explicit Descriptor(int number = -1)
+        : number_(number)
+    {
+    }
+    Descriptor(Descriptor&& other) noexcept
+        : number_(other.release())
+    {
+    }
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    ~Descriptor();
+    int number() const { return number_; }
+    int release();
 
- private:
-  int number_;
+private:
+    int number_;
 };
 
 // The failure of an operation that ended with error_number.

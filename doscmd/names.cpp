@@ -17,88 +17,107 @@ constexpr char host_separator = '/';
 constexpr char dos_separator = '\\';
 
 struct FolderCloser {
-  void operator()(DIR* folder) const { closedir(folder); }
+    void operator()(DIR* folder) const { closedir(folder); }
 };
 
-Kind kind_of(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? Kind::folder : Kind::file;
-  if (errno != ENOENT && errno != ENOTDIR) report_critical_error(errno, Access::other);
-  return Kind::missing;
+Kind kind_of(const std::string& path)
+{
+    struct stat status { };
+    if (stat(path.c_str(), &status) == 0)
+        return S_ISDIR(status.st_mode) ? Kind::folder : Kind::file;
+    if (errno != ENOENT && errno != ENOTDIR)
+        report_critical_error(errno, Access::other);
+    return Kind::missing;
 }
 
 // The entry of folder whose name equals part but for case; of several, the
 // one that sorts first, so that the choice does not depend on the folder's order.
-Result<std::string> matching_entry(const std::string& folder, std::string_view part) {
-  std::unique_ptr<DIR, FolderCloser> listing(opendir(folder.empty() ? "." : folder.c_str()));
-  if (!listing) {
-    report_critical_error(errno, Access::other);
-    return std::string(part);
-  }
-  std::string match;
-  errno = 0;
-  while (const dirent* entry = readdir(listing.get())) {
-    const std::string_view name = entry->d_name;
-    if (equal_ignoring_case(name, part) && (match.empty() || name < match)) match = name;
-  }
-  if (errno != 0) {
-    report_critical_error(errno, Access::reading);
-    return file_failure(errno, Access::reading);
-  }
-  return match.empty() ? std::string(part) : match;
+Result<std::string> matching_entry(const std::string& folder, std::string_view part)
+{
+    std::unique_ptr<DIR, FolderCloser> listing(opendir(folder.empty() ? "." : folder.c_str()));
+    if (!listing) {
+        report_critical_error(errno, Access::other);
+        return std::string(part);
+    }
+    std::string match;
+    errno = 0;
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (equal_ignoring_case(name, part) && (match.empty() || name < match))
+            match = name;
+    }
+    if (errno != 0) {
+        report_critical_error(errno, Access::reading);
+        return file_failure(errno, Access::reading);
+    }
+    return match.empty() ? std::string(part) : match;
 }
 
 // The name of part in folder: as written when that exists or cannot be
 // looked up, else the first entry that matches it.
-Result<std::string> resolve_part(const std::string& folder, std::string_view part) {
-  const std::string written = folder + std::string(part);
-  if (part == "." || part == ".." || kind_of(written) != Kind::missing) return written;
-  auto entry = matching_entry(folder, part);
-  TRY(entry);
-  return folder + *entry;
+Result<std::string> resolve_part(const std::string& folder, std::string_view part)
+{
+    const std::string written = folder + std::string(part);
+    if (part == "." || part == ".." || kind_of(written) != Kind::missing)
+        return written;
+    auto entry = matching_entry(folder, part);
+    TRY(entry);
+    return folder + *entry;
 }
 
-std::string host_spelling(std::string_view dos_name) {
-  std::string path(dos_name);
-  for (char& character : path) {
-    if (character == dos_separator) character = host_separator;
-  }
-  return path;
+std::string host_spelling(std::string_view dos_name)
+{
+    std::string path(dos_name);
+    for (char& character : path) {
+        if (character == dos_separator)
+            character = host_separator;
+    }
+    return path;
 }
 
 }  // namespace
 
-std::string_view folder_of(std::string_view path) {
-  const std::size_t separator = path.rfind(host_separator);
-  return separator == std::string_view::npos ? std::string_view() : path.substr(0, separator + 1);
+std::string_view folder_of(std::string_view path)
+{
+    const std::size_t separator = path.rfind(host_separator);
+    return separator == std::string_view::npos ? std::string_view() : path.substr(0, separator + 1);
 }
 
-std::string_view last_part_of(std::string_view path) { return path.substr(folder_of(path).size()); }
-
-bool has_folder(std::string_view dos_name) {
-  return dos_name.find_first_of("/\\") != std::string_view::npos;
+std::string_view last_part_of(std::string_view path)
+{
+    return path.substr(folder_of(path).size());
 }
 
-bool is_null_device(std::string_view dos_name) {
-  return equal_ignoring_case(dos_name, "NUL") || equal_ignoring_case(dos_name, "NUL:");
+bool has_folder(std::string_view dos_name)
+{
+    return dos_name.find_first_of("/\\") != std::string_view::npos;
 }
 
-Result<HostName> find_name(std::string_view dos_name) {
-  if (dos_name.find('\0') != std::string_view::npos) return file_failure(ENOENT, Access::other);
-  const std::string spelling = host_spelling(dos_name);
-  std::string path;
-  std::string_view rest = spelling;
-  if (!rest.empty() && rest.front() == host_separator) path = host_separator;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find(host_separator);
-    const std::string_view part = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (part.empty()) continue;
-    auto resolved = resolve_part(path, part);
-    TRY(resolved);
-    path = *resolved + (rest.empty() ? "" : "/");
-  }
-  return HostName{path, kind_of(path)};
+bool is_null_device(std::string_view dos_name)
+{
+    return equal_ignoring_case(dos_name, "NUL") || equal_ignoring_case(dos_name, "NUL:");
+}
+
+Result<HostName> find_name(std::string_view dos_name)
+{
+    if (dos_name.find('\0') != std::string_view::npos)
+        return file_failure(ENOENT, Access::other);
+    const std::string spelling = host_spelling(dos_name);
+    std::string path;
+    std::string_view rest = spelling;
+    if (!rest.empty() && rest.front() == host_separator)
+        path = host_separator;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(host_separator);
+        const std::string_view part = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (part.empty())
+            continue;
+        auto resolved = resolve_part(path, part);
+        TRY(resolved);
+        path = *resolved + (rest.empty() ? "" : "/");
+    }
+    return HostName { path, kind_of(path) };
 }
 
 }  // namespace doscmd

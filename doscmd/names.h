@@ -12,8 +12,8 @@ namespace doscmd {
 enum class Kind { missing, file, folder };
 
 struct HostName {
-  std::string path;
-  Kind kind = Kind::missing;
+    std::string path;
+    Kind kind = Kind::missing;
 };
 
 // The host path for a DOS name; both "\" and "/" separate folders.

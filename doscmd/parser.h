@@ -14,25 +14,25 @@ enum class OutputMode { replace, append };
 
 // An empty name means that the handle is not redirected.
 struct Redirections {
-  std::string input;
-  std::string output;
-  OutputMode output_mode = OutputMode::replace;
+    std::string input;
+    std::string output;
+    OutputMode output_mode = OutputMode::replace;
 };
 
 struct CommandLine {
-  std::string command;                 // the first word, as written
-  std::string tail;                    // everything behind it, blanks included
-  std::vector<std::string> arguments;  // the words of the tail
-  Redirections redirections;
+    std::string command;                 // the first word, as written
+    std::string tail;                    // everything behind it, blanks included
+    std::vector<std::string> arguments;  // the words of the tail
+    Redirections redirections;
 };
 
 enum class Negation { none, negated };
 
 // The parts of "IF [NOT] EXIST name command".
 struct ExistCondition {
-  Negation negation = Negation::none;
-  std::string name;
-  std::string command_text;
+    Negation negation = Negation::none;
+    std::string name;
+    std::string command_text;
 };
 
 bool is_delimiter(char character);

@@ -9,37 +9,42 @@
 namespace doscmd {
 
 struct Failure {
-  std::string message;
-  int error_number = 0;  // the errno behind the failure, 0 when there is none
+    std::string message;
+    int error_number = 0;  // the errno behind the failure, 0 when there is none
 };
 
 // The value of a step that succeeds without producing anything.
-struct Done {};
+struct Done { };
 
-template <typename Value = Done>
-class [[nodiscard]] Result {
- public:
-  Result(Value value) : outcome_(std::move(value)) {}
-  Result(Failure failure) : outcome_(std::move(failure)) {}
+template <typename Value = Done> class [[nodiscard]] Result {
+public:
+    Result(Value value)
+        : outcome_(std::move(value))
+    {
+    }
+    Result(Failure failure)
+        : outcome_(std::move(failure))
+    {
+    }
 
-  bool ok() const { return std::holds_alternative<Value>(outcome_); }
-  const Failure& failure() const { return std::get<Failure>(outcome_); }
-  Value& operator*() { return std::get<Value>(outcome_); }
-  const Value& operator*() const { return std::get<Value>(outcome_); }
-  Value* operator->() { return &std::get<Value>(outcome_); }
-  const Value* operator->() const { return &std::get<Value>(outcome_); }
+    bool ok() const { return std::holds_alternative<Value>(outcome_); }
+    const Failure& failure() const { return std::get<Failure>(outcome_); }
+    Value& operator*() { return std::get<Value>(outcome_); }
+    const Value& operator*() const { return std::get<Value>(outcome_); }
+    Value* operator->() { return &std::get<Value>(outcome_); }
+    const Value* operator->() const { return &std::get<Value>(outcome_); }
 
- private:
-  std::variant<Value, Failure> outcome_;
+private:
+    std::variant<Value, Failure> outcome_;
 };
 
 }  // namespace doscmd
 
 // Returns the failure of a result to the caller; the result may be a call or
 // a variable whose value is used after the check.
-#define TRY(result)                                               \
-  do {                                                            \
-    if (auto&& try_result_ = (result); !try_result_.ok()) {       \
-      return try_result_.failure();                               \
-    }                                                             \
-  } while (false)
+#define TRY(result)                                                                                                    \
+    do {                                                                                                               \
+        if (auto&& try_result_ = (result); !try_result_.ok()) {                                                        \
+            return try_result_.failure();                                                                              \
+        }                                                                                                              \
+    } while (false)

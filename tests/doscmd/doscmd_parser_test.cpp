@@ -13,86 +13,103 @@ namespace {
 using testing::ElementsAreArray;
 
 struct ParsedCase {
-  const char* line;
-  const char* command;
-  std::vector<std::string> arguments;
-  const char* input;
-  const char* output;
-  OutputMode mode;
+    const char* line;
+    const char* command;
+    std::vector<std::string> arguments;
+    const char* input;
+    const char* output;
+    OutputMode mode;
 };
 
-void PrintTo(const ParsedCase& parsed, std::ostream* stream) { *stream << testing::PrintToString(std::string(parsed.line)); }
-
-class DoscmdParser : public testing::TestWithParam<ParsedCase> {};
-
-TEST_P(DoscmdParser, TakesRedirectionsOffAndSplitsTheWords) {
-  const ParsedCase& expected = GetParam();
-  const auto parsed = parse_line(expected.line);
-  ASSERT_TRUE(parsed.ok()) << parsed.failure().message;
-  EXPECT_EQ(parsed->command, expected.command);
-  EXPECT_THAT(parsed->arguments, ElementsAreArray(expected.arguments));
-  EXPECT_EQ(parsed->redirections.input, expected.input);
-  EXPECT_EQ(parsed->redirections.output, expected.output);
-  EXPECT_EQ(parsed->redirections.output_mode, expected.mode);
+void PrintTo(const ParsedCase& parsed, std::ostream* stream)
+{
+    *stream << testing::PrintToString(std::string(parsed.line));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, DoscmdParser,
-    testing::Values(
-        ParsedCase{"copy kenemy.1 kenemy.dat >NUL", "copy", {"kenemy.1", "kenemy.dat"}, "", "NUL", OutputMode::replace},
-        ParsedCase{"del x>y", "del", {"x"}, "", "y", OutputMode::replace},
-        ParsedCase{"type<in>>out", "type", {}, "in", "out", OutputMode::append},
-        ParsedCase{">  first echo a > second b", "echo", {"a", "b"}, "", "second", OutputMode::replace},
-        ParsedCase{"\t ren\ta\t\tb\t", "ren", {"a", "b"}, "", "", OutputMode::replace},
-        ParsedCase{"del a;b|c&d `x` $(y)", "del", {"a;b|c&d", "`x`", "$(y)"}, "", "", OutputMode::replace},
-        ParsedCase{"", "", {}, "", "", OutputMode::replace}),
+class DoscmdParser : public testing::TestWithParam<ParsedCase> { };
+
+TEST_P(DoscmdParser, TakesRedirectionsOffAndSplitsTheWords)
+{
+    const ParsedCase& expected = GetParam();
+    const auto parsed = parse_line(expected.line);
+    ASSERT_TRUE(parsed.ok()) << parsed.failure().message;
+    EXPECT_EQ(parsed->command, expected.command);
+    EXPECT_THAT(parsed->arguments, ElementsAreArray(expected.arguments));
+    EXPECT_EQ(parsed->redirections.input, expected.input);
+    EXPECT_EQ(parsed->redirections.output, expected.output);
+    EXPECT_EQ(parsed->redirections.output_mode, expected.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DoscmdParser,
+    testing::Values(ParsedCase { "copy kenemy.1 kenemy.dat >NUL", "copy", { "kenemy.1", "kenemy.dat" }, "", "NUL",
+                        OutputMode::replace },
+        ParsedCase { "del x>y", "del", { "x" }, "", "y", OutputMode::replace },
+        ParsedCase { "type<in>>out", "type", {}, "in", "out", OutputMode::append },
+        ParsedCase { ">  first echo a > second b", "echo", { "a", "b" }, "", "second", OutputMode::replace },
+        ParsedCase { "\t ren\ta\t\tb\t", "ren", { "a", "b" }, "", "", OutputMode::replace },
+        ParsedCase { "del a;b|c&d `x` $(y)", "del", { "a;b|c&d", "`x`", "$(y)" }, "", "", OutputMode::replace },
+        ParsedCase { "", "", {}, "", "", OutputMode::replace }),
     [](const testing::TestParamInfo<ParsedCase>& info) { return "Line" + std::to_string(info.index); });
 
-TEST(DoscmdParser, KeepsTheTailAsWrittenWithoutItsRedirections) {
-  const auto parsed = parse_line("echo  a\tb >x  c");
-  ASSERT_TRUE(parsed.ok());
-  EXPECT_EQ(parsed->tail, "  a\tb   c");
+TEST(DoscmdParser, KeepsTheTailAsWrittenWithoutItsRedirections)
+{
+    const auto parsed = parse_line("echo  a\tb >x  c");
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed->tail, "  a\tb   c");
 }
 
-TEST(DoscmdParser, RefusesARedirectionWithoutAName) {
-  for (const char* line : {"del x >", "del x <", "del x >>", "del x > \t", "a >>> b", "a > <b", "a <>b", ">"}) {
-    const auto parsed = parse_line(line);
-    ASSERT_FALSE(parsed.ok()) << line;
-    EXPECT_EQ(parsed.failure().message, "Syntax error");
-  }
+TEST(DoscmdParser, RefusesARedirectionWithoutAName)
+{
+    for (const char* line : { "del x >", "del x <", "del x >>", "del x > \t", "a >>> b", "a > <b", "a <>b", ">" }) {
+        const auto parsed = parse_line(line);
+        ASSERT_FALSE(parsed.ok()) << line;
+        EXPECT_EQ(parsed.failure().message, "Syntax error");
+    }
 }
 
-TEST(DoscmdParser, ReadsTheExistConditionOfIf) {
-  const auto plain = parse_exist_condition(" exist kenemy.bak del kenemy.bak");
-  ASSERT_TRUE(plain.ok());
-  EXPECT_EQ(plain->negation, Negation::none);
-  EXPECT_EQ(plain->name, "kenemy.bak");
-  EXPECT_EQ(parse_command(plain->command_text).command, "del");
-  const auto negated = parse_exist_condition(" Not EXIST a echo  b");
-  ASSERT_TRUE(negated.ok());
-  EXPECT_EQ(negated->negation, Negation::negated);
-  EXPECT_EQ(negated->command_text, " echo  b");
-  for (const char* tail : {"", " exist", " exist a", " exist a  \t", " not a echo", " a==a echo", " not"}) {
-    EXPECT_FALSE(parse_exist_condition(tail).ok()) << tail;
-  }
+TEST(DoscmdParser, ReadsTheExistConditionOfIf)
+{
+    const auto plain = parse_exist_condition(" exist kenemy.bak del kenemy.bak");
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain->negation, Negation::none);
+    EXPECT_EQ(plain->name, "kenemy.bak");
+    EXPECT_EQ(parse_command(plain->command_text).command, "del");
+    const auto negated = parse_exist_condition(" Not EXIST a echo  b");
+    ASSERT_TRUE(negated.ok());
+    EXPECT_EQ(negated->negation, Negation::negated);
+    EXPECT_EQ(negated->command_text, " echo  b");
+    for (const char* tail : { "", " exist", " exist a", " exist a  \t", " not a echo", " a==a echo", " not" }) {
+        EXPECT_FALSE(parse_exist_condition(tail).ok()) << tail;
+    }
 }
 
-TEST(DoscmdCriticalErrors, MapsHardwareFailuresToDosCodes) {
-  struct Row {
-    int error_number;
-    Access access;
-    std::optional<std::uint8_t> code;
-  };
-  const Row rows[] = {
-      {EROFS, Access::writing, 0},     {EROFS, Access::other, 0},       {ENXIO, Access::other, 1},
-      {ENODEV, Access::reading, 1},    {ENOMEDIUM, Access::other, 2},   {EMEDIUMTYPE, Access::reading, 7},
-      {EIO, Access::writing, 10},      {EIO, Access::reading, 11},      {EIO, Access::other, 12},
-      {ENOENT, Access::other, {}},     {EACCES, Access::writing, {}},   {ENOSPC, Access::writing, {}},
-      {EFBIG, Access::writing, {}},    {EEXIST, Access::other, {}},     {0, Access::other, {}},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(critical_error_code(row.error_number, row.access), row.code) << row.error_number;
-  }
+TEST(DoscmdCriticalErrors, MapsHardwareFailuresToDosCodes)
+{
+    struct Row {
+        int error_number;
+        Access access;
+        std::optional<std::uint8_t> code;
+    };
+    const Row rows[] = {
+        { EROFS, Access::writing, 0 },
+        { EROFS, Access::other, 0 },
+        { ENXIO, Access::other, 1 },
+        { ENODEV, Access::reading, 1 },
+        { ENOMEDIUM, Access::other, 2 },
+        { EMEDIUMTYPE, Access::reading, 7 },
+        { EIO, Access::writing, 10 },
+        { EIO, Access::reading, 11 },
+        { EIO, Access::other, 12 },
+        { ENOENT, Access::other, {} },
+        { EACCES, Access::writing, {} },
+        { ENOSPC, Access::writing, {} },
+        { EFBIG, Access::writing, {} },
+        { EEXIST, Access::other, {} },
+        { 0, Access::other, {} },
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(critical_error_code(row.error_number, row.access), row.code) << row.error_number;
+    }
 }
 
 }  // namespace

@@ -20,324 +20,358 @@ using Files = std::map<std::string, std::string>;
 constexpr std::string_view none_copied = "        0 file(s) copied\n";
 constexpr std::string_view one_copied = "        1 file(s) copied\n";
 
-RunResult run_line(const TemporaryFolder& folder, const std::string& line, const RunOptions& options = {}) {
-  return run_doscmd(folder.path(), {"/C", line}, options);
+RunResult run_line(const TemporaryFolder& folder, const std::string& line, const RunOptions& options = {})
+{
+    return run_doscmd(folder.path(), { "/C", line }, options);
 }
 
-RunOptions with_input(std::string input) {
-  RunOptions options;
-  options.input = std::move(input);
-  return options;
+RunOptions with_input(std::string input)
+{
+    RunOptions options;
+    options.input = std::move(input);
+    return options;
 }
 
-RunOptions with_file_size_limit(rlim_t limit) {
-  RunOptions options;
-  options.file_size_limit = limit;
-  return options;
+RunOptions with_file_size_limit(rlim_t limit)
+{
+    RunOptions options;
+    options.file_size_limit = limit;
+    return options;
 }
 
-RunOptions as_user(User user) {
-  RunOptions options;
-  options.user = user;
-  return options;
+RunOptions as_user(User user)
+{
+    RunOptions options;
+    options.user = user;
+    return options;
 }
 
-RunOptions with_critical_descriptor(std::optional<std::string> descriptor) {
-  RunOptions options;
-  options.critical_descriptor = std::move(descriptor);
-  return options;
+RunOptions with_critical_descriptor(std::optional<std::string> descriptor)
+{
+    RunOptions options;
+    options.critical_descriptor = std::move(descriptor);
+    return options;
 }
 
-std::string bytes_of_every_value() {
-  std::string bytes;
-  for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
-  return bytes;
+std::string bytes_of_every_value()
+{
+    std::string bytes;
+    for (int value = 0; value < 256; ++value)
+        bytes += static_cast<char>(value);
+    return bytes;
 }
 
-std::string random_bytes(std::size_t size) {
-  std::mt19937 generator(7);
-  std::string bytes(size, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(generator());
-  return bytes;
+std::string random_bytes(std::size_t size)
+{
+    std::mt19937 generator(7);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator());
+    return bytes;
 }
 
-TEST(DoscmdRotation, TheUtilitysLowerCaseLinesWorkOnAnUpperCaseFolder) {
-  TemporaryFolder folder;
-  for (const auto& [name, bytes] : Files{{"KENEMY.DAT", "live"}, {"KENEMY.BAK", "older"}, {"KENEMY.1", "one"}}) {
-    folder.write(name, bytes);
-  }
-  for (const char* line : {"if exist kenemy.bak del kenemy.bak >NUL", "if exist kenemy.dat ren kenemy.dat kenemy.bak >NUL",
-                           "copy kenemy.1 kenemy.dat >NUL"}) {
-    const RunResult result = run_line(folder, line);
-    EXPECT_EQ(result.status, 0) << line;
-    EXPECT_EQ(result.output, "") << line;
-  }
-  EXPECT_EQ(folder.contents(), (Files{{"KENEMY.1", "one"}, {"kenemy.bak", "live"}, {"kenemy.dat", "one"}}));
+TEST(DoscmdRotation, TheUtilitysLowerCaseLinesWorkOnAnUpperCaseFolder)
+{
+    TemporaryFolder folder;
+    for (const auto& [name, bytes] :
+        Files { { "KENEMY.DAT", "live" }, { "KENEMY.BAK", "older" }, { "KENEMY.1", "one" } }) {
+        folder.write(name, bytes);
+    }
+    for (const char* line : { "if exist kenemy.bak del kenemy.bak >NUL",
+             "if exist kenemy.dat ren kenemy.dat kenemy.bak >NUL", "copy kenemy.1 kenemy.dat >NUL" }) {
+        const RunResult result = run_line(folder, line);
+        EXPECT_EQ(result.status, 0) << line;
+        EXPECT_EQ(result.output, "") << line;
+    }
+    EXPECT_EQ(folder.contents(), (Files { { "KENEMY.1", "one" }, { "kenemy.bak", "live" }, { "kenemy.dat", "one" } }));
 }
 
 struct CommandCase {
-  const char* line;
-  Files before;
-  std::string output;
-  int status;
-  Files after;
+    const char* line;
+    Files before;
+    std::string output;
+    int status;
+    Files after;
 };
 
-void PrintTo(const CommandCase& command, std::ostream* stream) { *stream << testing::PrintToString(std::string(command.line)); }
+void PrintTo(const CommandCase& command, std::ostream* stream)
+{
+    *stream << testing::PrintToString(std::string(command.line));
+}
 
-class DoscmdCommand : public testing::TestWithParam<CommandCase> {};
+class DoscmdCommand : public testing::TestWithParam<CommandCase> { };
 
 // Names the case after its line, so that a failure says which line it was.
-std::string case_name(const testing::TestParamInfo<CommandCase>& info) {
-  std::string name = std::to_string(info.index) + "_";
-  for (const char character : std::string_view(info.param.line)) {
-    const bool plain = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
-                       (character >= '0' && character <= '9');
-    name += plain ? character : '_';
-  }
-  return name;
+std::string case_name(const testing::TestParamInfo<CommandCase>& info)
+{
+    std::string name = std::to_string(info.index) + "_";
+    for (const char character : std::string_view(info.param.line)) {
+        const bool plain = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z')
+            || (character >= '0' && character <= '9');
+        name += plain ? character : '_';
+    }
+    return name;
 }
 
-TEST_P(DoscmdCommand, ShowsDosMessagesAndChangesOnlyWhatItShould) {
-  const CommandCase& command = GetParam();
-  TemporaryFolder folder;
-  for (const auto& [name, bytes] : command.before) folder.write(name, bytes);
-  const RunResult result = run_line(folder, command.line);
-  EXPECT_EQ(result.output, command.output);
-  EXPECT_EQ(result.status, command.status);
-  EXPECT_EQ(folder.contents(), command.after);
+TEST_P(DoscmdCommand, ShowsDosMessagesAndChangesOnlyWhatItShould)
+{
+    const CommandCase& command = GetParam();
+    TemporaryFolder folder;
+    for (const auto& [name, bytes] : command.before)
+        folder.write(name, bytes);
+    const RunResult result = run_line(folder, command.line);
+    EXPECT_EQ(result.output, command.output);
+    EXPECT_EQ(result.status, command.status);
+    EXPECT_EQ(folder.contents(), command.after);
 }
 
-const Files a_and_b{{"a", "A"}, {"b", "B"}};
-const Files only_a{{"a", "A"}};
+const Files a_and_b { { "a", "A" }, { "b", "B" } };
+const Files only_a { { "a", "A" } };
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, DoscmdCommand,
-    testing::Values(
-        CommandCase{"del a", a_and_b, "", 0, {{"b", "B"}}},
-        CommandCase{"ERASE A", a_and_b, "", 0, {{"b", "B"}}},
-        CommandCase{"del missing", only_a, "File not found\n", 1, only_a},
-        CommandCase{"del", only_a, "Required parameter missing\n", 1, only_a},
-        CommandCase{"del a b", a_and_b, "Too many parameters\n", 1, a_and_b},
-        CommandCase{"ren a c", a_and_b, "", 0, {{"c", "A"}, {"b", "B"}}},
-        CommandCase{"RENAME A C", only_a, "", 0, {{"C", "A"}}},
-        CommandCase{"ren a b", a_and_b, "Duplicate file name or file not found\n", 1, a_and_b},
-        CommandCase{"ren a B", a_and_b, "Duplicate file name or file not found\n", 1, a_and_b},
-        CommandCase{"ren missing c", only_a, "Duplicate file name or file not found\n", 1, only_a},
-        CommandCase{"ren a", only_a, "Required parameter missing\n", 1, only_a},
-        CommandCase{"copy a c", a_and_b, std::string(one_copied), 0, {{"a", "A"}, {"b", "B"}, {"c", "A"}}},
-        CommandCase{"copy a B", a_and_b, std::string(one_copied), 0, {{"a", "A"}, {"b", "A"}}},
-        CommandCase{"COPY /B a /y c", only_a, std::string(one_copied), 0, {{"a", "A"}, {"c", "A"}}},
-        CommandCase{"copy a a", only_a, "File cannot be copied onto itself\n" + std::string(none_copied), 1, only_a},
-        CommandCase{"copy a A", only_a, "File cannot be copied onto itself\n" + std::string(none_copied), 1, only_a},
-        CommandCase{"copy a", only_a, "File cannot be copied onto itself\n" + std::string(none_copied), 1, only_a},
-        CommandCase{"copy missing b", a_and_b, "File not found\n" + std::string(none_copied), 1, a_and_b},
-        CommandCase{"copy a b c", a_and_b, "Too many parameters\n", 1, a_and_b},
-        CommandCase{"copy /v a b", a_and_b, "Invalid switch - /v\n", 1, a_and_b},
-        CommandCase{"type A", only_a, "A", 0, only_a},
-        CommandCase{"type missing", only_a, "File not found\n", 1, only_a},
-        CommandCase{"echo  two  blanks ", {}, " two  blanks \n", 0, {}},
-        CommandCase{"echo", {}, "ECHO is on\n", 0, {}},
-        CommandCase{"rem del a", only_a, "", 0, only_a},
-        CommandCase{"", only_a, "", 0, only_a},
-        CommandCase{" \t \t", only_a, "", 0, only_a},
-        CommandCase{"\tdel\t a \t", a_and_b, "", 0, {{"b", "B"}}},
-        CommandCase{"format c:", only_a, "Bad command or file name\n", 1, only_a},
-        CommandCase{"IF EXIST A del b", a_and_b, "", 0, only_a},
-        CommandCase{"if exist missing del b", a_and_b, "", 0, a_and_b},
-        CommandCase{"if not exist missing del b", a_and_b, "", 0, only_a},
-        CommandCase{"if not exist a del b", a_and_b, "", 0, a_and_b},
-        CommandCase{"if exist a if exist b del b", a_and_b, "", 0, only_a},
-        CommandCase{"if exist a bogus", only_a, "Bad command or file name\n", 1, only_a},
-        CommandCase{"if exist a", only_a, "Syntax error\n", 1, only_a},
-        CommandCase{"if a==a del a", only_a, "Syntax error\n", 1, only_a},
-        CommandCase{"del a >", only_a, "Syntax error\n", 1, only_a},
-        CommandCase{"del a <", only_a, "Syntax error\n", 1, only_a},
-        CommandCase{"del a >>> x", only_a, "Syntax error\n", 1, only_a},
-        CommandCase{"del a > <b", a_and_b, "Syntax error\n", 1, a_and_b},
-        CommandCase{"del a >missing\\out", only_a, "File creation error\n", 1, only_a},
-        CommandCase{"del a <missing", only_a, "File not found\n", 1, only_a},
-        CommandCase{"copy a;b|c&d `x`$(touch y)", {{"a;b|c&d", "A"}}, "Too many parameters\n", 1,
-                    {{"a;b|c&d", "A"}}},
-        CommandCase{"copy a;b|c&d `x`$(y);z", {{"a;b|c&d", "A"}}, std::string(one_copied), 0,
-                    {{"a;b|c&d", "A"}, {"`x`$(y);z", "A"}}},
-        CommandCase{"ren \"a&b\" '$HOME'", {{"\"a&b\"", "A"}}, "", 0, {{"'$HOME'", "A"}}},
-        CommandCase{"copy caf\xE9 \xFF\xFE", {{"caf\xE9", "A"}}, std::string(one_copied), 0,
-                    {{"caf\xE9", "A"}, {"\xFF\xFE", "A"}}}),
+INSTANTIATE_TEST_SUITE_P(Commands, DoscmdCommand,
+    testing::Values(CommandCase { "del a", a_and_b, "", 0, { { "b", "B" } } },
+        CommandCase { "ERASE A", a_and_b, "", 0, { { "b", "B" } } },
+        CommandCase { "del missing", only_a, "File not found\n", 1, only_a },
+        CommandCase { "del", only_a, "Required parameter missing\n", 1, only_a },
+        CommandCase { "del a b", a_and_b, "Too many parameters\n", 1, a_and_b },
+        CommandCase { "ren a c", a_and_b, "", 0, { { "c", "A" }, { "b", "B" } } },
+        CommandCase { "RENAME A C", only_a, "", 0, { { "C", "A" } } },
+        CommandCase { "ren a b", a_and_b, "Duplicate file name or file not found\n", 1, a_and_b },
+        CommandCase { "ren a B", a_and_b, "Duplicate file name or file not found\n", 1, a_and_b },
+        CommandCase { "ren missing c", only_a, "Duplicate file name or file not found\n", 1, only_a },
+        CommandCase { "ren a", only_a, "Required parameter missing\n", 1, only_a },
+        CommandCase { "copy a c", a_and_b, std::string(one_copied), 0, { { "a", "A" }, { "b", "B" }, { "c", "A" } } },
+        CommandCase { "copy a B", a_and_b, std::string(one_copied), 0, { { "a", "A" }, { "b", "A" } } },
+        CommandCase { "COPY /B a /y c", only_a, std::string(one_copied), 0, { { "a", "A" }, { "c", "A" } } },
+        CommandCase { "copy a a", only_a, "File cannot be copied onto itself\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "copy a A", only_a, "File cannot be copied onto itself\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "copy a", only_a, "File cannot be copied onto itself\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "copy missing b", a_and_b, "File not found\n" + std::string(none_copied), 1, a_and_b },
+        CommandCase { "copy a b c", a_and_b, "Too many parameters\n", 1, a_and_b },
+        CommandCase { "copy /v a b", a_and_b, "Invalid switch - /v\n", 1, a_and_b },
+        CommandCase { "type A", only_a, "A", 0, only_a },
+        CommandCase { "type missing", only_a, "File not found\n", 1, only_a },
+        CommandCase { "echo  two  blanks ", {}, " two  blanks \n", 0, {} },
+        CommandCase { "echo", {}, "ECHO is on\n", 0, {} }, CommandCase { "rem del a", only_a, "", 0, only_a },
+        CommandCase { "", only_a, "", 0, only_a }, CommandCase { " \t \t", only_a, "", 0, only_a },
+        CommandCase { "\tdel\t a \t", a_and_b, "", 0, { { "b", "B" } } },
+        CommandCase { "format c:", only_a, "Bad command or file name\n", 1, only_a },
+        CommandCase { "IF EXIST A del b", a_and_b, "", 0, only_a },
+        CommandCase { "if exist missing del b", a_and_b, "", 0, a_and_b },
+        CommandCase { "if not exist missing del b", a_and_b, "", 0, only_a },
+        CommandCase { "if not exist a del b", a_and_b, "", 0, a_and_b },
+        CommandCase { "if exist a if exist b del b", a_and_b, "", 0, only_a },
+        CommandCase { "if exist a bogus", only_a, "Bad command or file name\n", 1, only_a },
+        CommandCase { "if exist a", only_a, "Syntax error\n", 1, only_a },
+        CommandCase { "if a==a del a", only_a, "Syntax error\n", 1, only_a },
+        CommandCase { "del a >", only_a, "Syntax error\n", 1, only_a },
+        CommandCase { "del a <", only_a, "Syntax error\n", 1, only_a },
+        CommandCase { "del a >>> x", only_a, "Syntax error\n", 1, only_a },
+        CommandCase { "del a > <b", a_and_b, "Syntax error\n", 1, a_and_b },
+        CommandCase { "del a >missing\\out", only_a, "File creation error\n", 1, only_a },
+        CommandCase { "del a <missing", only_a, "File not found\n", 1, only_a },
+        CommandCase {
+            "copy a;b|c&d `x`$(touch y)", { { "a;b|c&d", "A" } }, "Too many parameters\n", 1, { { "a;b|c&d", "A" } } },
+        CommandCase { "copy a;b|c&d `x`$(y);z", { { "a;b|c&d", "A" } }, std::string(one_copied), 0,
+            { { "a;b|c&d", "A" }, { "`x`$(y);z", "A" } } },
+        CommandCase { "ren \"a&b\" '$HOME'", { { "\"a&b\"", "A" } }, "", 0, { { "'$HOME'", "A" } } },
+        CommandCase { "copy caf\xE9 \xFF\xFE", { { "caf\xE9", "A" } }, std::string(one_copied), 0,
+            { { "caf\xE9", "A" }, { "\xFF\xFE", "A" } } }),
     case_name);
 
-TEST(DoscmdRedirection, SendsOutputToFilesAndTheNullDevice) {
-  TemporaryFolder folder;
-  folder.write("a", "A");
-  EXPECT_EQ(run_line(folder, "echo one>out").output, "");
-  EXPECT_EQ(run_line(folder, "echo two >>OUT").output, "");
-  EXPECT_EQ(run_line(folder, ">> Out echo three").output, "");
-  EXPECT_EQ(folder.read("out"), "one\ntwo \nthree\n");
-  EXPECT_EQ(run_line(folder, "echo again > out").output, "");
-  EXPECT_EQ(folder.read("out"), "again \n");
-  for (const char* line : {"copy a b >NUL", "copy a b>nul:", "copy a b > Nul", "copy a b >>NuL:", "copy missing b >nul"}) {
-    EXPECT_EQ(run_line(folder, line).output, "") << line;
-  }
-  EXPECT_EQ(folder.contents(), (Files{{"a", "A"}, {"b", "A"}, {"out", "again \n"}}));
-  EXPECT_EQ(run_line(folder, "type<a out").output, "again \n");
-  EXPECT_EQ(run_line(folder, "type <missing out").output, "File not found\n");
+TEST(DoscmdRedirection, SendsOutputToFilesAndTheNullDevice)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    EXPECT_EQ(run_line(folder, "echo one>out").output, "");
+    EXPECT_EQ(run_line(folder, "echo two >>OUT").output, "");
+    EXPECT_EQ(run_line(folder, ">> Out echo three").output, "");
+    EXPECT_EQ(folder.read("out"), "one\ntwo \nthree\n");
+    EXPECT_EQ(run_line(folder, "echo again > out").output, "");
+    EXPECT_EQ(folder.read("out"), "again \n");
+    for (const char* line :
+        { "copy a b >NUL", "copy a b>nul:", "copy a b > Nul", "copy a b >>NuL:", "copy missing b >nul" }) {
+        EXPECT_EQ(run_line(folder, line).output, "") << line;
+    }
+    EXPECT_EQ(folder.contents(), (Files { { "a", "A" }, { "b", "A" }, { "out", "again \n" } }));
+    EXPECT_EQ(run_line(folder, "type<a out").output, "again \n");
+    EXPECT_EQ(run_line(folder, "type <missing out").output, "File not found\n");
 }
 
-TEST(DoscmdRedirection, PutsTheHandlesBackAfterEachLine) {
-  TemporaryFolder folder;
-  folder.write("a", "A");
-  const RunResult result = run_doscmd(folder.path(), {}, with_input("echo one >out\r\necho two\ndel missing >nul\ntype <a a\n"));
-  EXPECT_EQ(result.output, "two\nA");
-  EXPECT_EQ(folder.read("out"), "one \n");
+TEST(DoscmdRedirection, PutsTheHandlesBackAfterEachLine)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    const RunResult result
+        = run_doscmd(folder.path(), {}, with_input("echo one >out\r\necho two\ndel missing >nul\ntype <a a\n"));
+    EXPECT_EQ(result.output, "two\nA");
+    EXPECT_EQ(folder.read("out"), "one \n");
 }
 
-TEST(DoscmdInput, ReadsLinesUntilTheEndOrExitWithoutAPrompt) {
-  TemporaryFolder folder;
-  folder.write("a", "A");
-  const RunResult result = run_doscmd(folder.path(), {}, with_input("type a\nECHO OFF\necho\ndel missing\nexit\necho after\n"));
-  EXPECT_EQ(result.output, "AECHO is off\nFile not found\n");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(run_doscmd(folder.path(), {}, with_input("del missing")).status, 1);
-  EXPECT_EQ(run_doscmd(folder.path(), {"/c", "echo", "joined", "words"}).output, "joined words\n");
+TEST(DoscmdInput, ReadsLinesUntilTheEndOrExitWithoutAPrompt)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    const RunResult result
+        = run_doscmd(folder.path(), {}, with_input("type a\nECHO OFF\necho\ndel missing\nexit\necho after\n"));
+    EXPECT_EQ(result.output, "AECHO is off\nFile not found\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(run_doscmd(folder.path(), {}, with_input("del missing")).status, 1);
+    EXPECT_EQ(run_doscmd(folder.path(), { "/c", "echo", "joined", "words" }).output, "joined words\n");
 }
 
-TEST(DoscmdInput, PromptsOnlyWhenReadingFromATerminal) {
-  TemporaryFolder folder;
-  const std::string shown = run_doscmd_on_terminal(folder.path(), "echo hi\nexit\n");
-  EXPECT_EQ(shown, "C>hi\r\nC>");
-  EXPECT_EQ(run_doscmd(folder.path(), {}, with_input("echo hi\n")).output, "hi\n");
+TEST(DoscmdInput, PromptsOnlyWhenReadingFromATerminal)
+{
+    TemporaryFolder folder;
+    const std::string shown = run_doscmd_on_terminal(folder.path(), "echo hi\nexit\n");
+    EXPECT_EQ(shown, "C>hi\r\nC>");
+    EXPECT_EQ(run_doscmd(folder.path(), {}, with_input("echo hi\n")).output, "hi\n");
 }
 
-TEST(DoscmdLines, CarriesOutLinesOfEveryLengthWhole) {
-  TemporaryFolder folder;
-  for (std::size_t length : {123u, 124u, 255u, 256u, 1000u}) {
-    const std::string text(length - 5, 'x');
-    const RunResult result = run_line(folder, "echo " + text);
-    EXPECT_EQ(result.output, text + "\n") << length;
-  }
-  const std::string long_name(300, 'n');
-  EXPECT_EQ(run_line(folder, "copy " + long_name + " b").output, "File not found\n" + std::string(none_copied));
+TEST(DoscmdLines, CarriesOutLinesOfEveryLengthWhole)
+{
+    TemporaryFolder folder;
+    for (std::size_t length : { 123u, 124u, 255u, 256u, 1000u }) {
+        const std::string text(length - 5, 'x');
+        const RunResult result = run_line(folder, "echo " + text);
+        EXPECT_EQ(result.output, text + "\n") << length;
+    }
+    const std::string long_name(300, 'n');
+    EXPECT_EQ(run_line(folder, "copy " + long_name + " b").output, "File not found\n" + std::string(none_copied));
 }
 
-TEST(DoscmdCopy, CopiesBinaryAndLargeFilesByteForByte) {
-  TemporaryFolder folder;
-  const std::string binary = std::string("\x00\x1A\r\n", 4) + bytes_of_every_value() + std::string("\x1A\x00", 2);
-  const std::string large = random_bytes(8 * 1024 * 1024 + 3);
-  folder.write("BINARY", binary);
-  folder.write("LARGE", large);
-  folder.write("old", "previous");
-  EXPECT_EQ(run_line(folder, "copy binary copy1").status, 0);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(run_line(folder, "copy large old").output, one_copied);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_EQ(folder.read("copy1"), binary);
-  EXPECT_EQ(folder.read("old"), large);
-  EXPECT_EQ(run_line(folder, "type binary").output, std::string(1, '\0'));
-  EXPECT_EQ(folder.contents().size(), 4u);
+TEST(DoscmdCopy, CopiesBinaryAndLargeFilesByteForByte)
+{
+    TemporaryFolder folder;
+    const std::string binary = std::string("\x00\x1A\r\n", 4) + bytes_of_every_value() + std::string("\x1A\x00", 2);
+    const std::string large = random_bytes(8 * 1024 * 1024 + 3);
+    folder.write("BINARY", binary);
+    folder.write("LARGE", large);
+    folder.write("old", "previous");
+    EXPECT_EQ(run_line(folder, "copy binary copy1").status, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run_line(folder, "copy large old").output, one_copied);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(folder.read("copy1"), binary);
+    EXPECT_EQ(folder.read("old"), large);
+    EXPECT_EQ(run_line(folder, "type binary").output, std::string(1, '\0'));
+    EXPECT_EQ(folder.contents().size(), 4u);
 }
 
-TEST(DoscmdCopy, CopiesIntoAFolderUnderTheSourcesName) {
-  TemporaryFolder folder;
-  folder.write("a", "A");
-  std::filesystem::create_directory(folder.path() / "SUB");
-  EXPECT_EQ(run_line(folder, "copy a sub").output, one_copied);
-  EXPECT_EQ(run_line(folder, "copy sub\\A b").output, one_copied);
-  EXPECT_EQ(folder.read("SUB/a"), "A");
-  EXPECT_EQ(folder.read("b"), "A");
+TEST(DoscmdCopy, CopiesIntoAFolderUnderTheSourcesName)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    std::filesystem::create_directory(folder.path() / "SUB");
+    EXPECT_EQ(run_line(folder, "copy a sub").output, one_copied);
+    EXPECT_EQ(run_line(folder, "copy sub\\A b").output, one_copied);
+    EXPECT_EQ(folder.read("SUB/a"), "A");
+    EXPECT_EQ(folder.read("b"), "A");
 }
 
-TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull) {
-  TemporaryFolder folder;
-  const std::string large = random_bytes(1024 * 1024);
-  folder.write("big", large);
-  folder.write("dest", "previous");
-  const RunResult result = run_line(folder, "copy big dest", with_file_size_limit(256 * 1024));
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output, "Insufficient disk space\n" + std::string(none_copied));
-  EXPECT_EQ(folder.contents(), (Files{{"big", large}, {"dest", "previous"}}));
+TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull)
+{
+    TemporaryFolder folder;
+    const std::string large = random_bytes(1024 * 1024);
+    folder.write("big", large);
+    folder.write("dest", "previous");
+    const RunResult result = run_line(folder, "copy big dest", with_file_size_limit(256 * 1024));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "Insufficient disk space\n" + std::string(none_copied));
+    EXPECT_EQ(folder.contents(), (Files { { "big", large }, { "dest", "previous" } }));
 }
 
 class DoscmdUnprivileged : public testing::Test {
- protected:
-  void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run doscmd as another user";
-    folder_.write("a", "A");
-    folder_.write("locked", "kept");
-    chmod((folder_.path() / "locked").c_str(), 0444);
-  }
-  RunResult run_as_nobody(const std::string& line) { return run_line(folder_, line, as_user(User::nobody)); }
-  TemporaryFolder folder_;
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root to run doscmd as another user";
+        folder_.write("a", "A");
+        folder_.write("locked", "kept");
+        chmod((folder_.path() / "locked").c_str(), 0444);
+    }
+    RunResult run_as_nobody(const std::string& line) { return run_line(folder_, line, as_user(User::nobody)); }
+    TemporaryFolder folder_;
 };
 
-TEST_F(DoscmdUnprivileged, RefusesEveryChangeInAFolderItMayNotWrite) {
-  chmod(folder_.path().c_str(), 0755);
-  const Files before = folder_.contents();
-  EXPECT_EQ(run_as_nobody("del a").output, "Access denied\n");
-  EXPECT_EQ(run_as_nobody("ren a b").output, "Access denied\n");
-  EXPECT_EQ(run_as_nobody("copy a b").output, "Access denied\n" + std::string(none_copied));
-  EXPECT_EQ(run_as_nobody("echo x >c").output, "File creation error\n");
-  EXPECT_EQ(run_as_nobody("type a").output, "A");
-  EXPECT_EQ(folder_.contents(), before);
+TEST_F(DoscmdUnprivileged, RefusesEveryChangeInAFolderItMayNotWrite)
+{
+    chmod(folder_.path().c_str(), 0755);
+    const Files before = folder_.contents();
+    EXPECT_EQ(run_as_nobody("del a").output, "Access denied\n");
+    EXPECT_EQ(run_as_nobody("ren a b").output, "Access denied\n");
+    EXPECT_EQ(run_as_nobody("copy a b").output, "Access denied\n" + std::string(none_copied));
+    EXPECT_EQ(run_as_nobody("echo x >c").output, "File creation error\n");
+    EXPECT_EQ(run_as_nobody("type a").output, "A");
+    EXPECT_EQ(folder_.contents(), before);
 }
 
-TEST_F(DoscmdUnprivileged, DoesNotCopyOverAFileItMayNotWrite) {
-  chmod(folder_.path().c_str(), 0777);
-  EXPECT_EQ(run_as_nobody("copy a locked").output, "Access denied\n" + std::string(none_copied));
-  EXPECT_EQ(folder_.contents(), (Files{{"a", "A"}, {"locked", "kept"}}));
+TEST_F(DoscmdUnprivileged, DoesNotCopyOverAFileItMayNotWrite)
+{
+    chmod(folder_.path().c_str(), 0777);
+    EXPECT_EQ(run_as_nobody("copy a locked").output, "Access denied\n" + std::string(none_copied));
+    EXPECT_EQ(folder_.contents(), (Files { { "a", "A" }, { "locked", "kept" } }));
 }
 
 class DoscmdCriticalChannel : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(pipe(channel_), 0); }
-  void TearDown() override {
-    close(channel_[0]);
-    close(channel_[1]);
-  }
-  // What doscmd wrote to the channel; the test's own end is closed first.
-  std::string reported() {
-    close(channel_[1]);
-    channel_[1] = -1;
-    std::string bytes;
-    char byte;
-    while (read(channel_[0], &byte, 1) == 1) bytes += byte;
-    return bytes;
-  }
-  std::string channel_number() const { return std::to_string(channel_[1]); }
-  int channel_[2] = {-1, -1};
-  TemporaryFolder folder_;
+protected:
+    void SetUp() override { ASSERT_EQ(pipe(channel_), 0); }
+    void TearDown() override
+    {
+        close(channel_[0]);
+        close(channel_[1]);
+    }
+    // What doscmd wrote to the channel; the test's own end is closed first.
+    std::string reported()
+    {
+        close(channel_[1]);
+        channel_[1] = -1;
+        std::string bytes;
+        char byte;
+        while (read(channel_[0], &byte, 1) == 1)
+            bytes += byte;
+        return bytes;
+    }
+    std::string channel_number() const { return std::to_string(channel_[1]); }
+    int channel_[2] = { -1, -1 };
+    TemporaryFolder folder_;
 };
 
 // Reading the process's own memory at address 0 fails with EIO: a read fault
 // that needs no privileges.
 constexpr const char* read_fault_line = "type \\proc\\self\\mem";
 
-TEST_F(DoscmdCriticalChannel, ReportsAReadFaultAndGoesOnAsAfterIgnore) {
-  const RunResult typed = run_line(folder_, read_fault_line, with_critical_descriptor(channel_number()));
-  const RunResult copied = run_line(folder_, "copy \\proc\\self\\mem x", with_critical_descriptor(channel_number()));
-  EXPECT_EQ(reported(), "\x0B\x0B");
-  EXPECT_EQ(typed.output, "Read fault\n");
-  EXPECT_EQ(typed.status, 1);
-  EXPECT_EQ(copied.output, "Read fault\n" + std::string(none_copied));
-  EXPECT_TRUE(folder_.contents().empty());
+TEST_F(DoscmdCriticalChannel, ReportsAReadFaultAndGoesOnAsAfterIgnore)
+{
+    const RunResult typed = run_line(folder_, read_fault_line, with_critical_descriptor(channel_number()));
+    const RunResult copied = run_line(folder_, "copy \\proc\\self\\mem x", with_critical_descriptor(channel_number()));
+    EXPECT_EQ(reported(), "\x0B\x0B");
+    EXPECT_EQ(typed.output, "Read fault\n");
+    EXPECT_EQ(typed.status, 1);
+    EXPECT_EQ(copied.output, "Read fault\n" + std::string(none_copied));
+    EXPECT_TRUE(folder_.contents().empty());
 }
 
-TEST_F(DoscmdCriticalChannel, ReportsNothingForOrdinaryFailures) {
-  folder_.write("a", "A");
-  for (const char* line : {"del missing", "copy a a", "ren a a", "echo x >missing\\x"}) {
-    EXPECT_EQ(run_line(folder_, line, with_critical_descriptor(channel_number())).status, 1) << line;
-  }
-  EXPECT_EQ(reported(), "");
+TEST_F(DoscmdCriticalChannel, ReportsNothingForOrdinaryFailures)
+{
+    folder_.write("a", "A");
+    for (const char* line : { "del missing", "copy a a", "ren a a", "echo x >missing\\x" }) {
+        EXPECT_EQ(run_line(folder_, line, with_critical_descriptor(channel_number())).status, 1) << line;
+    }
+    EXPECT_EQ(reported(), "");
 }
 
-TEST_F(DoscmdCriticalChannel, WithoutAUsableChannelTheFailureIsStillShown) {
-  const std::string read_end = std::to_string(channel_[0]);
-  for (const std::optional<std::string>& variable : std::vector<std::optional<std::string>>{
-           std::nullopt, "", "x", "3x", "-1", "99999999999", "1000", read_end}) {
-    const RunResult result = run_line(folder_, read_fault_line, with_critical_descriptor(variable));
-    EXPECT_EQ(result.output, "Read fault\n") << variable.value_or("<unset>");
-    EXPECT_EQ(result.status, 1);
-  }
-  EXPECT_EQ(reported(), "");
+TEST_F(DoscmdCriticalChannel, WithoutAUsableChannelTheFailureIsStillShown)
+{
+    const std::string read_end = std::to_string(channel_[0]);
+    for (const std::optional<std::string>& variable : std::vector<std::optional<std::string>> {
+             std::nullopt, "", "x", "3x", "-1", "99999999999", "1000", read_end }) {
+        const RunResult result = run_line(folder_, read_fault_line, with_critical_descriptor(variable));
+        EXPECT_EQ(result.output, "Read fault\n") << variable.value_or("<unset>");
+        EXPECT_EQ(result.status, 1);
+    }
+    EXPECT_EQ(reported(), "");
 }
 
 }  // namespace

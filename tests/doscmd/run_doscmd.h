@@ -14,19 +14,19 @@ namespace doscmd_test {
 enum class User { caller, nobody };
 
 struct RunOptions {
-  std::string input;                                 // standard input of the run
-  rlim_t file_size_limit = RLIM_INFINITY;            // RLIMIT_FSIZE, SIGXFSZ ignored
-  User user = User::caller;
-  std::optional<std::string> critical_descriptor;    // DOSCMD_CRITICAL_FD, unset when empty
+    std::string input;                       // standard input of the run
+    rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ ignored
+    User user = User::caller;
+    std::optional<std::string> critical_descriptor;  // DOSCMD_CRITICAL_FD, unset when empty
 };
 
 struct RunResult {
-  int status = -1;
-  std::string output;
+    int status = -1;
+    std::string output;
 };
 
-RunResult run_doscmd(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-                     const RunOptions& options = {});
+RunResult run_doscmd(
+    const std::filesystem::path& folder, const std::vector<std::string>& arguments, const RunOptions& options = {});
 
 // Runs doscmd with a terminal as its standard input and output, types input
 // into it and returns what doscmd wrote there (the terminal does not echo).
@@ -34,17 +34,17 @@ std::string run_doscmd_on_terminal(const std::filesystem::path& folder, const st
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const;
-  std::string read(const std::string& name) const;
-  // Every entry of the folder with its content.
-  std::map<std::string, std::string> contents() const;
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    // Every entry of the folder with its content.
+    std::map<std::string, std::string> contents() const;
 
- private:
-  std::filesystem::path path_;
+private:
+    std::filesystem::path path_;
 };
 
 }  // namespace doscmd_test
