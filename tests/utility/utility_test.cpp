@@ -214,6 +214,8 @@ TEST(Errors, AMissingOrUnstartableInterpreterIsReportedOnRowTwoAndNothingIsTouch
         { "no_comspec", std::nullopt, "Error 5  at pgm-ctr: " + counter },
         { "no_such_file", "/nonexistent-interpreter", "Error 53  at pgm-ctr: " + counter },
         { "no_such_folder", "/no/such/folder/doscmd", "Error 76  at pgm-ctr: " + counter },
+        { "empty", "", "Error 53  at pgm-ctr: " + counter },
+        { "a_folder", "/tmp", "Error 75  at pgm-ctr: " + counter },
     };
     for (const Case& c : cases) {
         GameFolder game;
@@ -223,6 +225,20 @@ TEST(Errors, AMissingOrUnstartableInterpreterIsReportedOnRowTwoAndNothingIsTouch
         EXPECT_EQ(game.folder.read("kenemy.dat"), "live data") << c.name;
         EXPECT_EQ(game.folder.read("kenemy.bak"), "old backup") << c.name;
     }
+}
+
+TEST(Interpreter, APathWithBlanksIsUsedAsItStandsAfterTheBlanksBehindTheEqualsSign)
+{
+    ScratchFolder tools;
+    std::filesystem::create_directory(tools.path() / "my tools");
+    std::filesystem::path copy = tools.path() / "my tools" / "doscmd";
+    std::filesystem::copy_file(interpreter, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    GameFolder game;
+    ProgramResult result = game.run({ "3" }, 1000, "   " + copy.string());
+    EXPECT_EQ(lines_of(result.output).back(), "RANDOMIZATION complete");
+    EXPECT_EQ(game.folder.read("kenemy.dat"), variant_bytes(3));
+    EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
 }
 
 TEST(Draw, TheWallClockDecidesTheVariant)
