@@ -171,14 +171,17 @@ ChildEnd wait_for(pid_t child)
 
 }  // namespace
 
+// The text is read up to the carriage return, not by the count byte: the
+// count is formed in eight bits, so a long command line wraps it (a text of
+// 253 bytes gives a count of 0).
 std::vector<std::string> child_arguments(const char* path, const uint8_t* argument_block)
 {
     std::vector<std::string> arguments { path };
-    if (argument_block[0] == 0)
-        return arguments;
     std::string text;
     for (std::size_t i = 1; i < argument_block_limit && argument_block[i] != carriage_return; ++i)
         text += static_cast<char>(argument_block[i]);
+    if (text.empty())
+        return arguments;
     if (text.starts_with("/C "))
         text.erase(0, 3);
     arguments.push_back("/C");

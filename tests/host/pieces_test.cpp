@@ -219,6 +219,10 @@ TEST(ChildArguments, AreThePathSlashCAndTheText)
     EXPECT_EQ(host::child_arguments(path, argument_block(1, "dir a").data()), (Arguments { path, "/C", "dir a" }));
     EXPECT_EQ(host::child_arguments(path, argument_block(3, "/Cx").data()), (Arguments { path, "/C", "/Cx" }));
     EXPECT_EQ(host::child_arguments(path, argument_block(6, "/C \x82 ").data()), (Arguments { path, "/C", "\x82 " }));
+    // A text of 253 bytes wraps the count to 0; it still goes out behind "/C".
+    const std::string long_text(253, 'x');
+    EXPECT_EQ(host::child_arguments(path, argument_block(0, "/C " + long_text).data()),
+              (Arguments { path, "/C", long_text }));
 }
 
 TEST(ChildEnvironment, NamesTheChannelOnce)
