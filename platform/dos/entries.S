@@ -1,0 +1,109 @@
+# The entries of the process's interrupt handlers, whose far addresses
+# platform::handler_address gives. Each calls into process/interrupts.h but
+# the keyboard entry, which only passes every key event on.
+# The compiled code needs DS, ES and SS to be the program's segment and
+# DF clear; an interrupt can come while DOS or the BIOS runs on a stack of
+# its own, so an entry that finds a foreign SS moves to the program's
+# interrupt stack before it calls the compiled code.
+
+    .code16
+    .text
+
+    .set SLOT_NON_MASKABLE, 1 * 4       # in saved_vectors, by platform::Handler
+    .set SLOT_KEYBOARD, 3 * 4
+    .set SAVED_EAX, 28                  # in the frame of PUSHAL
+    .set INTERRUPT_STACK_SIZE, 256
+
+# Vectors 00h and 04h: the compiled handler raises its error and never
+# returns, so the entry starts it afresh on the program's own stack, with
+# interrupts enabled again.
+    .globl divide_error_entry
+divide_error_entry:
+    movl $_ZN7process22divide_error_interruptEv, %ebx
+    jmp run_fatal_handler
+
+    .globl overflow_entry
+overflow_entry:
+    movl $_ZN7process18overflow_interruptEv, %ebx
+run_fatal_handler:
+    mov %cs, %ax
+    mov %ax, %ds
+    mov %ax, %es
+    mov %ax, %ss
+    movl $stack_top, %esp
+    sti
+    cld
+    calll *%ebx
+
+# Vector 09h: every key event goes on to the handler this one displaced.
+    .globl keyboard_entry
+keyboard_entry:
+    ljmp *%cs:saved_vectors + SLOT_KEYBOARD
+
+# Vector 02h: a coprocessor exception is handled here; any other cause goes
+# on to the displaced handler, with every register as it came.
+    .globl non_maskable_entry
+non_maskable_entry:
+    pushw %ds
+    pushw %es
+    pushal
+    movl $_ZN7process25float_exception_interruptEv, %ebx
+    call call_handler
+    test %al, %al
+    popal
+    popw %es
+    popw %ds
+    jz 1f
+    iret
+1:  ljmp *%cs:saved_vectors + SLOT_NON_MASKABLE
+
+# Vector 24h: DOS passes the error code in the low byte of DI and takes
+# the answer from AL; every other register goes back as it came.
+    .globl critical_error_entry
+critical_error_entry:
+    pushw %ds
+    pushw %es
+    pushal
+    movzwl %di, %eax
+    movl $_ZN7process22critical_error_handlerEt, %ebx
+    call call_handler
+    mov %sp, %bp
+    mov %al, SAVED_EAX(%bp)
+    popal
+    popw %es
+    popw %ds
+    iret
+
+# Calls the compiled function at EBX with the 32-bit argument EAX and
+# returns with its AL; EAX, EBX, ECX, EDX and SI are not kept. It sets DS
+# and ES to the program's segment, and runs the function on the interrupt
+# stack unless SS is already the program's, as it is when the interrupt
+# came while the program's own code ran.
+call_handler:
+    mov %cs, %si
+    mov %si, %ds
+    mov %si, %es
+    mov %ss, %cx
+    movl %esp, %edx
+    cmp %si, %cx
+    je 1f
+    mov %si, %ss
+    movl $interrupt_stack_top, %esp
+1:  movzwl %sp, %esp
+    pushl %ecx
+    pushl %edx
+    cld
+    pushl %eax
+    calll *%ebx
+    popl %edx
+    popl %edx
+    popl %ecx
+    mov %cx, %ss
+    movl %edx, %esp
+    ret
+
+    .section .bss
+    .balign 4
+interrupt_stack:
+    .skip INTERRUPT_STACK_SIZE
+interrupt_stack_top:

@@ -1,0 +1,97 @@
+// Runs DOS programs in DOSBox, headless, each run in a folder of its own,
+// and reads back what SCRDUMP.COM recorded of the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dos_test {
+
+// One cell as video memory holds it: the character in the low byte, the
+// attribute in the high byte.
+using Cell = uint16_t;
+
+constexpr Cell cell(char character, uint8_t attribute)
+{
+    return static_cast<Cell>(attribute << 8 | static_cast<uint8_t>(character));
+}
+
+// The vectors that SCRDUMP.COM records: 00h, 02h, 04h, 09h and 24h.
+using Vectors = std::array<uint32_t, 5>;
+
+struct Screen {
+    uint8_t mode = 0;
+    uint8_t columns = 0;
+    uint8_t rows = 0;
+    uint8_t page = 0;
+    uint8_t cursor_row = 0;     // counted from 0, as the BIOS counts
+    uint8_t cursor_column = 0;  // counted from 0
+    uint16_t cursor_shape = 0;
+    Vectors vectors {};
+    std::vector<Cell> cells;
+
+    // Rows and columns counted from 1.
+    Cell at(int row, int column) const { return cells[(row - 1) * columns + (column - 1)]; }
+};
+
+// A text screen as a test expects it: blanks in light grey on black, with
+// texts put at given places.
+class ExpectedScreen {
+public:
+    ExpectedScreen(int rows, int columns);
+    void put(int row, int column, const std::string& text, uint8_t attribute);
+    Cell at(int row, int column) const { return cells_[(row - 1) * columns_ + (column - 1)]; }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+private:
+    int rows_;
+    int columns_;
+    std::vector<Cell> cells_;
+};
+
+// Every row whose cells differ, as text with the attributes, for a test's
+// failure message; empty when the screens agree.
+std::string screen_differences(const Screen& actual, const ExpectedScreen& expected);
+
+struct DosRun {
+    std::string machine = "svga_s3";   // DOSBox's [dosbox] machine
+    std::vector<std::string> setup {};    // batch lines before the program starts
+    std::string command = "RANDOMIZ";  // the program and its arguments
+    std::vector<std::string> afterwards {};  // batch lines once the screen is recorded
+};
+
+struct Outcome {
+    bool dosbox_ended = false;       // DOSBox ended by itself, within the time limit
+    std::optional<int> return_code;  // what the batch file saw in ERRORLEVEL: 0, or 1 for any other
+    std::optional<Screen> before;    // the screen right before the program ran
+    std::optional<Screen> after;     // and right after
+};
+
+// A folder of its own holding the DOS programs, in which DOSBox runs.
+class DosFolder {
+public:
+    DosFolder();
+    ~DosFolder();
+    DosFolder(const DosFolder&) = delete;
+    DosFolder& operator=(const DosFolder&) = delete;
+
+    void write(const std::string& name, const std::string& contents) const;
+    std::optional<std::string> read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    Outcome run(const DosRun& run) const;
+
+    // Leaves the folder in place, for a look after a failure.
+    void keep() { keep_ = true; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool keep_ = false;
+};
+
+}  // namespace dos_test
