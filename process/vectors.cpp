@@ -12,10 +12,22 @@ namespace {
 
 constinit bool set_installed = false;
 
+// The vector and its slot change together with interrupts disabled: a key
+// pressed between the two would otherwise find the keyboard entry in the
+// vector and that same entry in the slot it passes on through.
+void exchange_with_slot(int slot)
+{
+    platform::InterruptState before = platform::disable_interrupts();
+    platform::FarAddress found = platform::read_vector(handler_vector[slot]);
+    platform::write_vector(handler_vector[slot], saved_vectors[slot]);
+    saved_vectors[slot] = found;
+    platform::restore_interrupts(before);
+}
+
 void exchange_vectors()
 {
     for (int slot = 0; slot < handler_count; ++slot)
-        saved_vectors[slot] = replace_vector(handler_vector[slot], saved_vectors[slot]);
+        exchange_with_slot(slot);
     set_installed = !set_installed;
 }
 

@@ -32,6 +32,10 @@ void restore_interrupts(InterruptState before)
     m.interrupts_enabled = before == InterruptState::enabled;
     if (m.interrupts_enabled) {
         m.retrace_seen_with_interrupts_off = false;
+        std::vector<uint8_t> held;
+        held.swap(m.pending_interrupts);
+        for (uint8_t number : held)
+            m.interrupt(number);
     }
 }
 

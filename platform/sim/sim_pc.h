@@ -107,6 +107,15 @@ public:
     // way gets DI = 0 (critical_error gives it a code). Own handlers passing
     // an interrupt on to each other in a loop fail the test.
     void interrupt(uint8_t number);
+    // A hardware interrupt request: delivered at once while interrupts are
+    // enabled, otherwise held, as the interrupt controller holds it, until
+    // they are enabled again.
+    void hardware_interrupt(uint8_t number);
+    // Called right after the program writes a vector, so that a test can
+    // make an interrupt arrive at that very moment.
+    std::function<void(uint8_t number)> after_vector_write;
+    std::vector<uint8_t> pending_interrupts;
+
     // A critical error met by a child: INT 24h with DI = code. Returns the
     // handler's answer in AL (the system's own handler answers 2, "abort").
     uint8_t critical_error(uint16_t code);

@@ -110,6 +110,14 @@ void Machine::interrupt(uint8_t number)
     dispatch(number, vectors[number], 0);
 }
 
+void Machine::hardware_interrupt(uint8_t number)
+{
+    if (interrupts_enabled)
+        interrupt(number);
+    else
+        pending_interrupts.push_back(number);
+}
+
 uint8_t Machine::critical_error(uint16_t code)
 {
     handler_depth = 0;
@@ -128,7 +136,10 @@ FarAddress read_vector(uint8_t number)
 void write_vector(uint8_t number, FarAddress handler)
 {
     sim::log_event("vector " + sim::hex(number, 2) + " " + sim::hex(handler, 8));
-    sim::machine().vectors[number] = handler;
+    sim::Machine& m = sim::machine();
+    m.vectors[number] = handler;
+    if (m.after_vector_write)
+        m.after_vector_write(number);
 }
 
 FarAddress handler_address(Handler handler)

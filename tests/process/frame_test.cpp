@@ -273,6 +273,23 @@ TEST(ErrorTables, SystemErrorNumbers)
         EXPECT_EQ(process::system_error_numbers(code), 51) << code;
 }
 
+TEST(VectorExchange, AKeyPressedWhileAVectorChangesReachesTheSystemsHandler)
+{
+    for (int write = 1; write <= 2; ++write) {  // during the take-over, then during the give-back
+        sim::Machine pc;
+        int keyboard_writes = 0;
+        pc.after_vector_write = [&](uint8_t number) {
+            if (number == 0x09 && ++keyboard_writes == write)
+                pc.hardware_interrupt(0x09);
+        };
+        run_statements(pc, [] {});
+        ASSERT_EQ(keyboard_writes, 2);
+        ASSERT_EQ(pc.system_handler_calls.size(), 1u) << "key press at write " << write;
+        EXPECT_EQ(pc.system_handler_calls[0].first, 0x09);
+        EXPECT_EQ(pc.system_handler_calls[0].second, system_handler(0x09));
+    }
+}
+
 TEST(VectorExchange, GivingBackTwiceOrTakingOverTwiceChangesNothing)
 {
     sim::Machine pc;
