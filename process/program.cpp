@@ -65,6 +65,17 @@ void program_end()
     platform::dos_terminate(return_code);
 }
 
+void program_abandoned()
+{
+    if (!vectors_installed())
+        return;
+    if (!ending) {
+        ending = true;
+        console::console_finish();
+    }
+    vectors_give_back();
+}
+
 void raise_error(uint16_t number)
 {
     // An error raised while the run is already ending (an interrupt during the

@@ -22,6 +22,11 @@ void program_start();
 // ends the process with return code 0.
 [[noreturn]] void program_end();
 
+// Where the process ends without reaching program_end (DOS ended it on a
+// Ctrl-C met in a DOS call): gives the screen and the vectors back if the
+// handler set is still installed, and does nothing otherwise.
+void program_abandoned();
+
 // Writes the report "Error", the number, " at pgm-ctr:" and the counter on a
 // new line in light grey on black, and ends as program_end does.
 [[noreturn]] void raise_error(uint16_t number);

@@ -74,6 +74,45 @@ critical_error_entry:
     popw %ds
     iret
 
+# The PSP's terminate address: DOS goes on here whenever the program ends,
+# through function 4Ch or 00h, or when DOS ends it itself (Ctrl-C met in a
+# DOS call, a critical error answered with "abort") while the handler set
+# may still be installed. The program's memory is free by then, but nothing
+# has run in it since. The entry lets the process frame give the set back,
+# puts the parent's terminate address back into vector 22h, where DOS put
+# this entry, and goes on there with every register as DOS set it up for
+# the parent.
+    .set TERMINATE_VECTOR, 0x22 * 4
+    .globl terminate_entry
+terminate_entry:
+    pushfw
+    pushal
+    pushw %ds
+    pushw %es
+    mov %cs, %ax
+    mov %ax, %ds
+    mov %ax, %es
+    movw %ss, parent_stack_segment
+    movl %esp, parent_stack_pointer
+    cli
+    mov %ax, %ss
+    movl $stack_top, %esp
+    sti
+    cld
+    calll _ZN7process17program_abandonedEv
+    cli
+    movw parent_stack_segment, %ss
+    movl parent_stack_pointer, %esp
+    xor %ax, %ax
+    mov %ax, %es
+    movl parent_terminate_address, %eax
+    movl %eax, %es:TERMINATE_VECTOR
+    popw %es
+    popw %ds
+    popal
+    popfw
+    ljmp *%cs:parent_terminate_address
+
 # Calls the compiled function at EBX with the 32-bit argument EAX and
 # returns with its AL; EAX, EBX, ECX, EDX and SI are not kept. It sets DS
 # and ES to the program's segment, and runs the function on the interrupt
@@ -103,6 +142,14 @@ call_handler:
     ret
 
     .section .bss
+    .balign 4
+    .globl parent_terminate_address
+parent_terminate_address:
+    .skip 4
+parent_stack_pointer:
+    .skip 4
+parent_stack_segment:
+    .skip 2
     .balign 4
 interrupt_stack:
     .skip INTERRUPT_STACK_SIZE

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Dosbox, PlatformTest,
                                            PlatformCase { "nmi", 1, "nmi ok" },
                                            PlatformCase { "keyboard", 1, "keyboard ok" },
                                            PlatformCase { "fpu", 1, "fpu ok" },
-                                           PlatformCase { "survey", 1, "survey ok" }),
+                                           PlatformCase { "survey", 1, "survey ok" },
+                                           PlatformCase { "abandon", 1, "abandon ok" }),
                          [](const ::testing::TestParamInfo<PlatformCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

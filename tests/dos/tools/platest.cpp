@@ -10,11 +10,14 @@
 //                      program's own: each must reach the handler it
 //                      displaced, with every register as it came;
 //   fpu                the coprocessor operations on edge values;
-//   survey             the processor class and the coprocessor probe.
+//   survey             the processor class and the coprocessor probe;
+//   abandon            the end of the process through DOS with the handler
+//                      set still installed.
 // A case that is not an error report writes "<case> ok" or "<case> FAILED n"
 // at row 1, column 1, n being the first check that failed.
 #include "console/console.h"
 #include "platform/dos/far_memory.h"
+#include "platform/dos/termination.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
 #include "process/interrupts.h"
@@ -240,6 +243,14 @@ void fpu_case()
     verdict(text("fpu"), first_failure(checks));
 }
 
+// DOS ends the program in the middle of its run, as it does on a Ctrl-C met
+// in a DOS call, while the handler set is installed.
+void abandon_case()
+{
+    verdict(text("abandon"), 0);
+    asm volatile("movw $0x4C00, %%ax\n\tint $0x21" : : : "eax", "cc", "memory");
+}
+
 void survey_case()
 {
     bool checks[] = {
@@ -257,7 +268,7 @@ struct Case {
 constexpr Case cases[] = {
     { text("divide"), divide_case }, { text("overflow"), overflow_case }, { text("critical"), critical_case },
     { text("nmi"), nmi_case },       { text("keyboard"), keyboard_case }, { text("fpu"), fpu_case },
-    { text("survey"), survey_case },
+    { text("survey"), survey_case },     { text("abandon"), abandon_case },
 };
 
 using Check = void (*)();
@@ -298,5 +309,6 @@ void statements()
 extern "C" [[noreturn]] void program_main()
 {
     choose_case();
+    dos_machine::watch_termination();
     process::process_entry(statements);
 }
