@@ -2,7 +2,7 @@
 # x87 floating point. Every build compiles the core this way, so that a
 # dependency on the hosted library breaks the build at once.
 set(DOS_COMPILE_OPTIONS
-  -m16 -march=i386 -mno-sse -mfpmath=387
+  -m16 -march=i386 -mno-sse -mfpmath=387 -mregparm=3 -mpreferred-stack-boundary=2
   -ffreestanding -nostdlib -fno-exceptions -fno-rtti
   -fno-pic -fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics
   -Os -Wall -Wextra)
