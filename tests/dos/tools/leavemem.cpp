@@ -3,7 +3,7 @@
 // memory, which it keeps too. The next program DOS starts gets that block,
 // with a memory control block right behind it, as a program squeezed in
 // between two resident ones finds it.
-#include "platform/dos/far_memory.h"
+#include "tests/dos/tools/tail_number.h"
 
 #include <stdint.h>
 
@@ -39,15 +39,7 @@ uint16_t largest_block()
 
 extern "C" [[noreturn]] void program_main()
 {
-    constexpr uint16_t tail_count = 0x80;
-    uint16_t segment = dos_machine::program_segment();
-    uint8_t count = dos_machine::far_load_byte(segment, tail_count);
-    uint16_t left = 0;
-    for (uint16_t at = tail_count + 1; at <= tail_count + count; ++at) {
-        uint8_t digit = dos_machine::far_load_byte(segment, at);
-        if (digit >= '0' && digit <= '9')
-            left = static_cast<uint16_t>(left * 10 + (digit - '0'));
-    }
+    uint16_t left = dos_tools::tail_number();
     uint16_t own = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(program_paragraph_count));
 
     uint16_t function = resize_block;
