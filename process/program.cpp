@@ -48,9 +48,7 @@ void program_frame_start()
 
 void program_start()
 {
-    current_call_site = 0;
-    ending = false;
-    critical_error_record_empty();
+    program_frame_start();
     random_numbers::reset_random();
 }
 
