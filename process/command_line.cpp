@@ -95,15 +95,17 @@ void run_command_line(Text command)
 
     memory_lend();
     vectors_give_back();
-    platform::FarAddress system_critical_handler =
-        replace_vector(critical_error_vector, platform::handler_address(platform::Handler::critical_error));
+    // Holds the process's critical-error handler while it is in the vector
+    // for the command, and the one that was there before while it is not.
+    platform::FarAddress critical_handler = platform::handler_address(platform::Handler::critical_error);
+    exchange_vector(critical_error_vector, critical_handler);
     critical_error_record_empty();
     console::console_hand_over();
 
     uint16_t error = outcome(start_interpreter(path));
 
     (void)memory_grow_block();
-    (void)replace_vector(critical_error_vector, system_critical_handler);
+    exchange_vector(critical_error_vector, critical_handler);
     vectors_take_over();
     console::console_take_back();
 

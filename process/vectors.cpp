@@ -12,34 +12,22 @@ namespace {
 
 constinit bool set_installed = false;
 
-// The vector and its slot change together with interrupts disabled: a key
-// pressed between the two would otherwise find the keyboard entry in the
-// vector and that same entry in the slot it passes on through.
-void exchange_with_slot(int slot)
-{
-    platform::InterruptState before = platform::disable_interrupts();
-    platform::FarAddress found = platform::read_vector(handler_vector[slot]);
-    platform::write_vector(handler_vector[slot], saved_vectors[slot]);
-    saved_vectors[slot] = found;
-    platform::restore_interrupts(before);
-}
-
 void exchange_vectors()
 {
     for (int slot = 0; slot < handler_count; ++slot)
-        exchange_with_slot(slot);
+        exchange_vector(handler_vector[slot], saved_vectors[slot]);
     set_installed = !set_installed;
 }
 
 }  // namespace
 
-platform::FarAddress replace_vector(uint8_t number, platform::FarAddress handler)
+void exchange_vector(uint8_t number, platform::FarAddress& other)
 {
     platform::InterruptState before = platform::disable_interrupts();
     platform::FarAddress found = platform::read_vector(number);
-    platform::write_vector(number, handler);
+    platform::write_vector(number, other);
+    other = found;
     platform::restore_interrupts(before);
-    return found;
 }
 
 void vectors_prepare()

@@ -16,9 +16,11 @@ constexpr uint8_t handler_vector[] = {
     critical_error_vector,  // critical error: the code recorded, "ignore" answered
 };
 
-// Puts handler into vector number with interrupts disabled, so that no
-// interrupt finds half an address there, and returns what the vector held.
-platform::FarAddress replace_vector(uint8_t number, platform::FarAddress handler);
+// Exchanges vector number with other, with interrupts disabled until both
+// have changed: no interrupt finds half an address in the vector, and none
+// finds the vector changed while other still holds what it is to receive
+// (the keyboard entry would then pass its key on to itself).
+void exchange_vector(uint8_t number, platform::FarAddress& other);
 
 // Fills saved_vectors with the process's own handlers, before the first take-over.
 void vectors_prepare();
