@@ -6,6 +6,7 @@
 #include "process/program.h"
 #include "random/random.h"
 #include "randomizer/call_sites.h"
+#include "randomizer/draw.h"
 #include "randomizer/screen_layout.h"
 
 namespace randomizer {
@@ -61,23 +62,6 @@ void write_title_and_progress(Flow flow)
     write_piece(piece_site(flow, piece, PieceStatement::colour), progress_piece);
 }
 
-// X = 1 + floor(r * N), in the order the draw is written: the constant 1, N,
-// r, the product, its floor, the sum, the store into X, the check.
-int16_t draw(int16_t variants)
-{
-    using namespace random_numbers;
-    int16_t drawn = 0;
-    FloatValue one = integer_value(1);
-    FloatValue count = integer_value(variants);
-    FloatValue r = next_random();
-    FloatValue product = multiply_values(r, count);
-    FloatValue whole = floor_value(product);
-    FloatValue sum = add_values(one, whole);
-    store_int16(sum, drawn);
-    check_float_error();
-    return drawn;
-}
-
 // The tests in ascending order; the first that holds selects its variant.
 // When none holds, variant 1, whose case is also the fall-through.
 int16_t choose(const FlowPlan& plan, int16_t drawn)
@@ -102,7 +86,7 @@ int16_t choose(const FlowPlan& plan, int16_t drawn)
     at_call_site(call_site(plan.flow, Step::seed));
     random_numbers::seed_generator(random_numbers::read_timer());
     at_call_site(call_site(plan.flow, Step::draw));
-    int16_t variant = choose(plan, draw(plan.variants));
+    int16_t variant = choose(plan, draw_variant(plan.variants));
 
     // The completion line is on the screen before the copy is made.
     write_piece(completion_site(plan.flow, PieceStatement::colour), completion_piece);

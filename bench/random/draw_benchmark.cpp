@@ -5,6 +5,7 @@
 #include "process/program.h"
 #include "random/float_emulation.h"
 #include "random/random.h"
+#include "randomizer/draw.h"
 #include "tests/support/sim_run.h"
 
 #include <benchmark/benchmark.h>
@@ -16,16 +17,11 @@ constexpr uint32_t ticks_per_day = 1573040;
 constexpr uint32_t tick_stride = 7919;
 constexpr int16_t variant_count = 4;
 
+// The seed from the clock and the run sequence's own draw.
 int16_t draw_variant()
 {
-    using namespace random_numbers;
-    seed_generator(read_timer());
-    FloatValue product = multiply_values(next_random(), integer_value(variant_count));
-    FloatValue variant = add_values(floor_value(product), integer_value(1));
-    int16_t drawn = 0;
-    store_int16(variant, drawn);
-    check_float_error();
-    return drawn;
+    random_numbers::seed_generator(random_numbers::read_timer());
+    return randomizer::draw_variant(variant_count);
 }
 
 void draw(benchmark::State& state, bool coprocessor)

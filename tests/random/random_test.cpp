@@ -2,6 +2,7 @@
 // runs them on the simulated PC, with each floating-point unit.
 #include "process/program.h"
 #include "random/random.h"
+#include "randomizer/draw.h"
 #include "tests/support/sim_run.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,11 @@ FloatValue float_value(double value) { return FloatValue { std::bit_cast<platfor
 
 double as_double(FloatValue value) { return std::bit_cast<double>(value.bits); }
 
-// The draw as the run sequence composes it.
+// The seed from the clock and the run sequence's own draw.
 int16_t draw_variant(int16_t variant_count)
 {
-    using namespace random_numbers;
-    seed_generator(read_timer());
-    FloatValue product = multiply_values(next_random(), integer_value(variant_count));
-    FloatValue variant = add_values(floor_value(product), integer_value(1));
-    int16_t drawn = 0;
-    store_int16(variant, drawn);
-    check_float_error();
-    return drawn;
+    random_numbers::seed_generator(random_numbers::read_timer());
+    return randomizer::draw_variant(variant_count);
 }
 
 // Whether the screen shows the error report with this error number.
