@@ -1,5 +1,7 @@
 // build/bin/randomizer run as a user runs it: on a real terminal of 80 by 25
 // (a tmux pane), and with its output going into a pipe.
+#include "tests/support/tmux_pane.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,31 +16,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::lines_of;
+using test_support::shell_output;
+using Pane = test_support::TmuxPane;
 
 const fs::path program = fs::path(BUILD_BIN_DIR) / "randomizer";
 const fs::path interpreter = fs::path(BUILD_BIN_DIR) / "doscmd";
-
-// Runs a shell command and returns what it wrote on standard output.
-std::string output_of(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 std::string read_file(const fs::path& path)
 {
@@ -94,57 +77,11 @@ protected:
     fs::path folder;
 };
 
-// A tmux server of its own, with one pane of the given size running a shell
-// command; the pane stays open for a while after the command has ended.
-class Pane {
-public:
-    // The command's exit status goes into done; then epilogue runs.
-    Pane(int columns, int rows, const std::string& command, const fs::path& done, const std::string& epilogue = "")
-        : socket_("host-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))
-    {
-        const std::string shell = command + "; echo status=$? > '" + done.string() + "'; " + epilogue + " sleep 30";
-        tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " + quoted(shell));
-    }
-    ~Pane() { tmux("kill-server"); }
-
-    // The pane's rows, with SGR sequences when escapes is set.
-    std::vector<std::string> rows(bool escapes = false) const
-    {
-        return lines_of(tmux(std::string("capture-pane -p -t 0") + (escapes ? " -e" : "")));
-    }
-    // Rows scrolled off the top and the screen, oldest first.
-    std::string history() const { return tmux("capture-pane -p -t 0 -S -100"); }
-    // "x y visible", counted from 0.
-    std::string cursor() const
-    {
-        std::string place = tmux("display -p -t 0 '#{cursor_x} #{cursor_y} #{cursor_flag}'");
-        if (!place.empty() && place.back() == '\n')
-            place.pop_back();
-        return place;
-    }
-
-private:
-    static std::string quoted(const std::string& text)
-    {
-        std::string out = "'";
-        for (const char c : text)
-            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return out + "'";
-    }
-    std::string tmux(const std::string& arguments) const
-    {
-        return output_of("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
-    }
-
-    static inline int counter = 0;
-    std::string socket_;
-};
-
 const std::string title = "Kesk ENEMY Randomizer";
 
 TEST_F(ProgramTest, TerminalShowsTheScreenAndTheCursorAfterTheRun)
 {
-    if (output_of("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty())
         GTEST_SKIP() << "tmux is not installed";
     if (!fs::exists(interpreter))
         GTEST_SKIP() << interpreter << " is not built";
@@ -174,7 +111,7 @@ TEST_F(ProgramTest, TerminalShowsTheScreenAndTheCursorAfterTheRun)
 
 TEST_F(ProgramTest, ErrorReportEndsTheRunWithTheCursorBehindIt)
 {
-    if (output_of("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty())
         GTEST_SKIP() << "tmux is not installed";
     Pane pane(80, 25, "printf 'old text\\n'; " + command("", ""), folder / "done");
     ASSERT_TRUE(wait_for(folder / "done"));
@@ -188,7 +125,7 @@ TEST_F(ProgramTest, ErrorReportEndsTheRunWithTheCursorBehindIt)
 
 TEST_F(ProgramTest, NarrowWindowStillSeesTheWholeRun)
 {
-    if (output_of("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty())
         GTEST_SKIP() << "tmux is not installed";
     if (!fs::exists(interpreter))
         GTEST_SKIP() << interpreter << " is not built";
@@ -203,7 +140,7 @@ TEST_F(ProgramTest, NarrowWindowStillSeesTheWholeRun)
 
 TEST_F(ProgramTest, NoColorKeepsThePlacesWithoutColours)
 {
-    if (output_of("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty())
         GTEST_SKIP() << "tmux is not installed";
     if (!fs::exists(interpreter))
         GTEST_SKIP() << interpreter << " is not built";
@@ -218,7 +155,7 @@ TEST_F(ProgramTest, NoColorKeepsThePlacesWithoutColours)
 
 TEST_F(ProgramTest, DumbTerminalGetsPlainText)
 {
-    if (output_of("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty())
         GTEST_SKIP() << "tmux is not installed";
     if (!fs::exists(interpreter))
         GTEST_SKIP() << interpreter << " is not built";
@@ -237,24 +174,24 @@ TEST_F(ProgramTest, PipeGetsPlainTextWithoutEscapes)
 {
     if (!fs::exists(interpreter))
         GTEST_SKIP() << interpreter << " is not built";
-    const std::string text = output_of(command("2", interpreter.string()));
+    const std::string text = shell_output(command("2", interpreter.string()));
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
     const std::vector<std::string> lines = lines_of(text);
     ASSERT_EQ(lines.size(), 4u) << text;
     EXPECT_NE(lines[0].find(title), std::string::npos) << lines[0];
     EXPECT_EQ(lines[3], "RANDOMIZATION complete");
-    EXPECT_EQ(output_of(command("2", interpreter.string(), "TERM=dumb") + " | od -c | grep -c 033"), "0\n");
+    EXPECT_EQ(shell_output(command("2", interpreter.string(), "TERM=dumb") + " | od -c | grep -c 033"), "0\n");
 }
 
 TEST_F(ProgramTest, ClosedOutputDoesNotStopTheRun)
 {
     if (!fs::exists(interpreter))
         GTEST_SKIP() << interpreter << " is not built";
-    EXPECT_EQ(output_of(command("3", interpreter.string()) + " >&- 2>/dev/null; echo $?"), "0\n");
+    EXPECT_EQ(shell_output(command("3", interpreter.string()) + " >&- 2>/dev/null; echo $?"), "0\n");
     EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
     // A reader that has gone away: the writes fail with EPIPE.
     const fs::path status = folder / "status";
-    output_of("(" + command("3", interpreter.string()) + "; echo $? > '" + status.string() + "') | true");
+    shell_output("(" + command("3", interpreter.string()) + "; echo $? > '" + status.string() + "') | true");
     EXPECT_EQ(read_file(status), "0\n");
     // The second run kept the first run's variant as the backup.
     EXPECT_TRUE(read_file(folder / "kenemy.bak").starts_with("variant ")) << read_file(folder / "kenemy.bak");
@@ -265,7 +202,7 @@ TEST_F(ProgramTest, ClosedOutputDoesNotStopTheRun)
 // signal.
 TEST_F(ProgramTest, TerminationRestoresTheTerminal)
 {
-    if (output_of("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty())
         GTEST_SKIP() << "tmux is not installed";
     const fs::path sleeper = folder / "sleeper";
     std::ofstream(sleeper) << "#!/bin/sh\n"

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <cstdio>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -88,6 +90,27 @@ ProgramResult run_program(const ProgramRun& run)
     if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     return result;
+}
+
+std::string shell_output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 ScratchFolder::ScratchFolder()

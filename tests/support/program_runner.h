@@ -25,6 +25,12 @@ struct ProgramRun {
 
 ProgramResult run_program(const ProgramRun& run);
 
+// What a shell command line wrote on its standard output.
+std::string shell_output(const std::string& command);
+
+// A text cut into its lines, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
 // A folder of its own under the system's temporary folder, removed at the end.
 class ScratchFolder {
 public:

@@ -1,6 +1,6 @@
 // One run of the utility on a real terminal: tmux with an 80x25 window, read
 // back cell by cell with its colours, and the cursor where the run left it.
-#include "tests/support/program_runner.h"
+#include "tests/support/tmux_pane.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -84,41 +83,6 @@ private:
     }
 };
 
-std::string command_output(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    pclose(pipe);
-    return output;
-}
-
-class TmuxSession {
-public:
-    explicit TmuxSession(const std::string& command)
-        : socket("randomizer-test-" + std::to_string(getpid()))
-    {
-        run("new-session -d -x 80 -y 25 '" + command + "'");
-    }
-    ~TmuxSession() { run("kill-server"); }
-
-    std::string capture() { return run("capture-pane -p -e -t 0"); }
-    std::string cursor() { return run("display -p -t 0 '#{cursor_x} #{cursor_y} #{cursor_flag}'"); }
-
-private:
-    std::string socket;
-
-    std::string run(const std::string& arguments)
-    {
-        return command_output("tmux -L " + socket + " " + arguments + " 2>/dev/null");
-    }
-};
-
 TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
 {
     ScratchFolder game;
@@ -126,16 +90,16 @@ TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
         game.write("kenemy." + std::to_string(variant), "variant " + std::to_string(variant));
     game.write("kenemy.dat", "live");
     std::filesystem::path done = game.path() / "done";
-    TmuxSession tmux("cd " + game.path().string() + " && TERM=screen COMSPEC=" BUILD_BIN_DIR "/doscmd " BUILD_BIN_DIR
-        "/randomizer; touch " + done.string() + "; sleep 30");
+    test_support::TmuxPane tmux(80, 25,
+        "cd " + game.path().string() + " && TERM=screen COMSPEC=" BUILD_BIN_DIR "/doscmd " BUILD_BIN_DIR "/randomizer",
+        done);
     for (int tries = 0; tries < 200 && !std::filesystem::exists(done); ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(std::filesystem::exists(done)) << "the run did not end";
 
     CaptureParser parser;
     std::vector<std::vector<Cell>> rows;
-    std::stringstream screen(tmux.capture());
-    for (std::string line; std::getline(screen, line);)
+    for (const std::string& line : tmux.rows(true))
         rows.push_back(parser.parse_line(line));
     ASSERT_GE(rows.size(), 4u);
 
@@ -161,7 +125,7 @@ TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
     expect_text(4, 1, "RANDOMIZATION complete", 2);
     // tmux leaves out trailing blanks: the rule line leaves column 80 blank.
     EXPECT_TRUE(rows[1].size() == 79 || rows[1][79].glyph == " ");
-    EXPECT_EQ(tmux.cursor(), "0 4 1\n") << "visible at row 5, column 1";
+    EXPECT_EQ(tmux.cursor(), "0 4 1") << "visible at row 5, column 1";
 }
 
 }  // namespace

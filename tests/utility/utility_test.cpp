@@ -17,6 +17,7 @@ namespace {
 using randomizer::call_site;
 using randomizer::Flow;
 using randomizer::Step;
+using test_support::lines_of;
 using test_support::ProgramResult;
 using test_support::ScratchFolder;
 
@@ -75,15 +76,6 @@ struct GameFolder {
         return test_support::run_program(run);
     }
 };
-
-std::vector<std::string> lines_of(const std::string& output)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(output);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 TEST(PlainScreen, EachFlowRowByRow)
 {
