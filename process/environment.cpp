@@ -25,12 +25,8 @@ bool entry_matches(uint16_t offset, Text name)
 // block runs past the 64 KiB that offsets can reach.
 uint16_t next_entry(uint16_t offset)
 {
-    while (platform::environment_read(offset) != entry_end) {
-        if (offset == no_variable - 1)
-            return no_variable;
-        ++offset;
-    }
-    return offset + 1;
+    uint16_t end = static_cast<uint16_t>(offset + variable_value_length(offset));
+    return end >= no_variable - 1 ? no_variable : static_cast<uint16_t>(end + 1);
 }
 
 char value_buffer[value_capacity];
