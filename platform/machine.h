@@ -138,6 +138,11 @@ ResizeResult dos_resize_block(uint16_t paragraphs);  // AH=4Ah, ES = PSP
 // child runs reaches the handler in vector 24h before this returns.
 uint16_t dos_execute(const char* path, const uint8_t* argument_block);
 
+// The error report of number has just been written, and the process ends
+// next. DOS and the simulated PC keep return code 0 whatever the outcome; a
+// hosted system takes it for its exit status and a sentence of its own.
+void process_error_reported(uint16_t number);
+
 [[noreturn]] void dos_terminate(uint8_t return_code);  // AH=4Ch
 [[noreturn]] void dos_terminate_plain();               // AH=00h
 

@@ -86,6 +86,7 @@ void raise_error(uint16_t number)
     write_report_number(number);
     write_report_piece(text(" at pgm-ctr:"));
     write_report_number(current_call_site);
+    platform::process_error_reported(number);
     program_end();
 }
 

@@ -110,6 +110,9 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
     return refused ? result : 0;
 }
 
+// DOS learns nothing of the outcome: the return code stays 0.
+void process_error_reported(uint16_t) { }
+
 void dos_terminate(uint8_t return_code)
 {
     asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(terminate_with_code | return_code)));

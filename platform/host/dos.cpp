@@ -1,9 +1,16 @@
 // DOS's answers on the POSIX host: memory needs no managing, and ending the
 // process gives the terminal back first.
+#include "platform/host/host_machine.h"
 #include "platform/host/terminal.h"
 #include "platform/machine.h"
 
 #include <cstdlib>
+
+namespace host {
+
+uint16_t reported_error = 0;
+
+}  // namespace host
 
 namespace platform {
 
@@ -27,6 +34,11 @@ uint16_t program_paragraphs()
 ResizeResult dos_resize_block(uint16_t)
 {
     return ResizeResult { 0, 0 };
+}
+
+void process_error_reported(uint16_t number)
+{
+    host::reported_error = number;
 }
 
 void dos_terminate(uint8_t return_code)

@@ -1,7 +1,12 @@
 // Setting up the POSIX host as the machine the core runs on.
 #pragma once
 
+#include <stdint.h>
+
 namespace host {
+
+// The number of the error report written, 0 while there is none.
+extern uint16_t reported_error;
 
 // Builds the PSP's command tail from the arguments, the environment block
 // from envp, and the screen on standard output, and installs the signal

@@ -118,6 +118,11 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
     return m.child_hook ? m.child_hook(child) : 0;
 }
 
+void process_error_reported(uint16_t number)
+{
+    sim::machine().reported_errors.push_back(number);
+}
+
 void dos_terminate(uint8_t return_code)
 {
     sim::end_process(sim::Ending::terminate_with_code, return_code);

@@ -136,6 +136,7 @@ public:
     int palette_loads = 0;                       // calls of AX=1002h
     uint8_t palette_registers[17] = {};          // what the last one set
     int mode_sets = 0;                           // calls of AH=00h by the program
+    std::vector<uint16_t> reported_errors;       // process_error_reported, in order
 
     platform::FarAddress vectors[256] = {};
     std::vector<std::pair<uint8_t, platform::FarAddress>> system_handler_calls;  // vector, address called
