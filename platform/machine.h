@@ -138,6 +138,18 @@ ResizeResult dos_resize_block(uint16_t paragraphs);  // AH=4Ah, ES = PSP
 // child runs reaches the handler in vector 24h before this returns.
 uint16_t dos_execute(const char* path, const uint8_t* argument_block);
 
+// AX=4300h: the attributes of the file or folder that path (zero-ended)
+// names, found without opening anything. A critical error met during the call
+// reaches the handler in vector 24h before this returns.
+struct AttributesResult {
+    uint16_t error;       // 0, or DOS's error code (2: no such file, 3: no such path)
+    uint16_t attributes;  // CX, meaningful only without an error
+};
+
+constexpr uint16_t attribute_directory = 0x10;
+
+AttributesResult dos_get_attributes(const char* path);
+
 // The error report of number has just been written, and the process ends
 // next. DOS and the simulated PC keep return code 0 whatever the outcome; a
 // hosted system takes it for its exit status and a sentence of its own.

@@ -13,6 +13,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct Child {
     uint16_t block_paragraphs;           // the parent's memory block while the child runs
     // What the hook returns: 0 when the child ran, or DOS's error code for a refused start.
 };
+
+// Orders names as DOS compares them: letters without regard to their case.
+struct DosNameOrder {
+    bool operator()(const std::string& left, const std::string& right) const;
+};
+
+using Folder = std::map<std::string, uint16_t, DosNameOrder>;
 
 // One store into video memory, in order.
 struct VideoStore {
@@ -89,8 +97,17 @@ public:
     void set_environment_bytes(const std::vector<uint8_t>& bytes);
 
     // Called by dos_execute. The hook may move the cursor, write on the
-    // screen, call critical_error() and return a DOS error code.
+    // screen, call critical_error(), change folder and return a DOS error code.
     std::function<uint16_t(Child&)> child_hook;
+
+    // The current folder as dos_get_attributes sees it: each name with its
+    // attributes (platform::attribute_directory for a folder). Names match
+    // whatever the case of their letters, as on DOS; a name with a drive or
+    // a folder in it names nothing here (error 3).
+    Folder folder;
+    // Names whose lookup meets a critical error: dos_get_attributes raises
+    // INT 24h with DI = the code, then fails with error 1Fh (general failure).
+    Folder critical_lookups;
 
     // ---- Running
     // Runs core code as the process: returns when it ends through DOS
@@ -146,6 +163,7 @@ public:
     // cursor's page, row and column, which are decimal and 0-based:
     //   "resize 1000"        AH=4Ah, the paragraphs asked for (granted or not)
     //   "execute"            AX=4B00h (the details are in children)
+    //   "attributes KENEMY.DAT" AX=4300h: the path as given
     //   "vector 24 F0000090" a vector written: its number, the far address
     //   "cursor 0 4 0"       AH=02h: page, row, column
     //   "shape 2000"         AH=01h: the shape

@@ -1,6 +1,8 @@
-// DOS on the simulated PC: the PSP and environment, the memory block, child
-// programs and the end of the process.
+// DOS on the simulated PC: the PSP and environment, the memory block, the
+// attributes of names in the current folder, child programs and the end of
+// the process.
 #include "platform/sim/sim_pc.h"
+#include "tests/sim/fake_process.h"
 
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
@@ -15,6 +17,9 @@ constexpr uint16_t command_tail_text = 0x81;
 constexpr uint8_t carriage_return = 0x0D;
 constexpr uint16_t insufficient_memory = 8;
 constexpr uint16_t file_not_found = 2;
+constexpr uint16_t path_not_found = 3;
+constexpr uint16_t general_failure = 0x1F;
+constexpr uint8_t critical_error_vector = 0x24;
 
 std::string psp_tail(size_t bytes)
 {
@@ -101,6 +106,49 @@ TEST(DosExecute, ChildSeesPathArgumentsAndTheBlockOfTheMoment)
     EXPECT_EQ(m.children[0].path, "C:\\COMMAND.COM");
     EXPECT_EQ(m.children[0].block_paragraphs, 0x1000);
     EXPECT_EQ(m.events, (std::vector<std::string> { "execute", "resize 0400", "execute" }));
+}
+
+TEST(DosAttributes, NamesMatchWhateverTheirCaseAndFoldersCarryTheirBit)
+{
+    sim::Machine m;
+    m.folder = { { "KENEMY.DAT", 0 }, { "kenemy.bak", platform::attribute_directory }, { "Kenemy.1", 0x21 } };
+    struct Case {
+        const char* path;
+        uint16_t error;
+        uint16_t attributes;
+    };
+    const Case cases[] = {
+        { "kenemy.dat", 0, 0 },
+        { "KENEMY.BAK", 0, platform::attribute_directory },
+        { "kENEMY.1", 0, 0x21 },
+        { "kenemy.2", file_not_found, 0 },
+        { "kenemy.da", file_not_found, 0 },
+        { "GAME\\KENEMY.DAT", path_not_found, 0 },
+        { "C:KENEMY.DAT", path_not_found, 0 },
+    };
+    std::vector<std::string> expected_events;
+    for (const Case& c : cases) {
+        platform::AttributesResult found = platform::dos_get_attributes(c.path);
+        EXPECT_EQ(found.error, c.error) << c.path;
+        if (c.error == 0) {
+            EXPECT_EQ(found.attributes, c.attributes) << c.path;
+        }
+        expected_events.push_back(std::string("attributes ") + c.path);
+    }
+    EXPECT_EQ(m.events, expected_events);
+}
+
+TEST(DosAttributes, ACriticalLookupReachesTheHandlerInVector24)
+{
+    fake_process::reset();
+    sim::Machine m;
+    m.folder = { { "kenemy.dat", 0 } };
+    m.critical_lookups = { { "KENEMY.DAT", 2 } };
+    m.vectors[critical_error_vector] = platform::handler_address(platform::Handler::critical_error);
+    EXPECT_EQ(platform::dos_get_attributes("kenemy.dat").error, general_failure);
+    EXPECT_EQ(fake_process::record().critical_codes, std::vector<uint16_t> { 2 });
+    EXPECT_EQ(platform::dos_get_attributes("kenemy.1").error, file_not_found) << "other names are not affected";
+    EXPECT_EQ(fake_process::record().critical_codes.size(), 1u);
 }
 
 [[noreturn]] void terminate_from_deep_inside(int depth, uint8_t code)

@@ -1,0 +1,108 @@
+// DOS's get-attributes call on real files: names found as doscmd finds them,
+// symbolic links, DOS's error codes, and failures of the device delivered as
+// critical errors.
+#include "platform/host/attributes.h"
+#include "platform/host/vectors.h"
+#include "platform/machine.h"
+#include "tests/host/core_stand_ins.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t critical_error_vector = 0x24;
+constexpr uint16_t file_not_found = 2;
+constexpr uint16_t path_not_found = 3;
+constexpr uint16_t access_denied = 5;
+constexpr uint16_t general_failure = 0x1F;
+constexpr uint16_t critical_general_failure = 12;
+constexpr uint16_t folder = platform::attribute_directory;
+
+// Each test works in a folder of its own, which is the current folder.
+class AttributesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/host-attributes-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        scratch = pattern;
+        previous = fs::current_path();
+        fs::current_path(scratch);
+        platform::write_vector(critical_error_vector, platform::handler_address(platform::Handler::critical_error));
+        stand_ins::critical_errors.clear();
+    }
+
+    void TearDown() override
+    {
+        platform::write_vector(
+            critical_error_vector, platform::far_address(host::system_handler_segment, critical_error_vector * 4));
+        fs::current_path(previous);
+        fs::remove_all(scratch);
+    }
+
+    static void file(const fs::path& name) { std::ofstream(name) << "data"; }
+
+    fs::path scratch;
+    fs::path previous;
+};
+
+TEST_F(AttributesTest, NamesAreFoundAsDoscmdFindsThem)
+{
+    file("kenemy.dat");
+    file("kenemy.bak");
+    fs::create_directory("Kenemy.bak");
+    fs::create_directory("game");
+    file("game/kenemy.1");
+    fs::create_symlink("no-such-target", "dangling");
+    fs::create_symlink("game", "to_folder");
+    fs::create_symlink("loop", "loop");
+    struct Case {
+        const char* path;
+        uint16_t error;
+        uint16_t attributes;
+    };
+    const Case cases[] = {
+        { "kenemy.dat", 0, 0 },
+        { "KENEMY.DAT", 0, 0 },
+        { "kenemy.bak", 0, 0 },       // the exact spelling wins
+        { "KENEMY.BAK", 0, folder },  // else the entry that sorts first
+        { "game", 0, folder },
+        { "GAME\\KENEMY.1", 0, 0 },  // every part in any case, "\" between them
+        { "dangling", 0, 0 },
+        { "to_folder", 0, folder },
+        { "loop", 0, 0 },
+        { "kenemy.4", file_not_found, 0 },
+        { "no_folder/kenemy.dat", path_not_found, 0 },
+        { "kenemy.dat/kenemy.1", path_not_found, 0 },
+    };
+    for (const Case& c : cases) {
+        const platform::AttributesResult found = platform::dos_get_attributes(c.path);
+        EXPECT_EQ(found.error, c.error) << c.path;
+        if (c.error == 0) {
+            EXPECT_EQ(found.attributes, c.attributes) << c.path;
+        }
+    }
+    const std::string absolute = (scratch / "GAME" / "KENEMY.1").string();
+    EXPECT_EQ(platform::dos_get_attributes(absolute.c_str()).error, 0) << absolute;
+    EXPECT_TRUE(stand_ins::critical_errors.empty());
+}
+
+TEST_F(AttributesTest, OnlyAFailureOfTheDeviceIsACriticalError)
+{
+    EXPECT_EQ(host::attributes_failure(ENOENT, "").error, file_not_found);
+    EXPECT_EQ(host::attributes_failure(ENOENT, "no_folder/").error, path_not_found);
+    EXPECT_EQ(host::attributes_failure(EACCES, "").error, access_denied);
+    EXPECT_TRUE(stand_ins::critical_errors.empty());
+    EXPECT_EQ(host::attributes_failure(EIO, "").error, general_failure);
+    EXPECT_EQ(stand_ins::critical_errors, std::vector<uint16_t> { critical_general_failure });
+}
+
+}  // namespace
