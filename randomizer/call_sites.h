@@ -12,16 +12,22 @@ enum class Flow : uint8_t { two, three, four };
 
 // The statements of one flow, in order. Each written piece of the screen is
 // four statements, and a flow writes nine pieces: six of the title, the rule,
-// the progress line and, after the draw, the completion line.
+// the progress line and, after the draw, the completion line. The checks look
+// at the files before the backup, after it and after the copy.
 enum class Step : uint16_t {
+    check_backup_name,                     // kenemy.bak must not be a folder
+    check_live_name,                       // nor kenemy.dat; is there a live file?
     drop_backup,
     keep_backup,
     first_title_piece,
     seed = first_title_piece + 8 * 4,
     draw,
-    first_choice,                        // the test for variant 1; the others follow
-    completion_piece = first_choice + 4,
+    first_choice,                          // the test for variant 1; the others follow
+    check_backup_made = first_choice + 4,  // kenemy.dat must be gone
+    check_variant,                         // the variant drawn must be a file
+    completion_piece,
     copy = completion_piece + 4,
+    check_copy_made,                       // kenemy.dat must be a file
     end,
 };
 

@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "process/command_line.h"
 #include "process/command_tail.h"
+#include "process/errors.h"
+#include "process/file_check.h"
 #include "process/program.h"
 #include "random/random.h"
 #include "randomizer/call_sites.h"
@@ -17,7 +19,8 @@ using process::text;
 namespace {
 
 // The file work, done by the command interpreter. Their messages go to the
-// null device named in each line; no outcome inside the interpreter is examined.
+// null device named in each line; what became of the files is checked by
+// their names instead.
 constexpr process::Text drop_backup = text("if exist kenemy.bak del kenemy.bak >NUL");
 constexpr process::Text keep_backup = text("if exist kenemy.dat ren kenemy.dat kenemy.bak >NUL");
 constexpr process::Text copy_variant[] = {
@@ -26,6 +29,21 @@ constexpr process::Text copy_variant[] = {
     text("copy kenemy.3 kenemy.dat >NUL"),
     text("copy kenemy.4 kenemy.dat >NUL"),
 };
+
+constexpr process::Text backup_name = text("kenemy.bak");
+constexpr process::Text live_name = text("kenemy.dat");
+constexpr process::Text variant_name[] = {
+    text("kenemy.1"),
+    text("kenemy.2"),
+    text("kenemy.3"),
+    text("kenemy.4"),
+};
+
+// The errors with which the checks stop the run.
+constexpr uint16_t folder_in_the_way = process::error_access_denied;
+constexpr uint16_t backup_not_made = process::error_file_already_exists;
+constexpr uint16_t variant_missing = process::error_file_not_found;
+constexpr uint16_t copy_not_made = process::error_device_fault;
 
 // What sets the three flows apart: the number of prepared variants, and with
 // it the cases of the choice and the title layout.
@@ -74,10 +92,56 @@ int16_t choose(const FlowPlan& plan, int16_t drawn)
     return 1;
 }
 
+enum class OldBackup : uint8_t { drop, keep };
+
+void stop_at_folder(process::FileKind kind)
+{
+    if (kind == process::FileKind::folder)
+        process::raise_error(folder_in_the_way);
+}
+
+// Before any file is touched. A folder under either name stops the run: DEL
+// given a folder's name empties the folder, and REN fails on one while the
+// copy still goes on. Without a live file, kenemy.bak is the only copy of the
+// last live data (a run before ended early), and it is kept.
+OldBackup check_names(Flow flow)
+{
+    at_call_site(call_site(flow, Step::check_backup_name));
+    stop_at_folder(process::file_kind(backup_name));
+    at_call_site(call_site(flow, Step::check_live_name));
+    process::FileKind live = process::file_kind(live_name);
+    stop_at_folder(live);
+    return live == process::FileKind::missing ? OldBackup::keep : OldBackup::drop;
+}
+
+// After the backup lines: a live file still there was not kept as the
+// backup, and the copy would write over it; a variant that is not a file
+// cannot be copied.
+void check_ready_to_copy(Flow flow, int16_t variant)
+{
+    at_call_site(call_site(flow, Step::check_backup_made));
+    if (process::file_kind(live_name) != process::FileKind::missing)
+        process::raise_error(backup_not_made);
+    at_call_site(call_site(flow, Step::check_variant));
+    process::FileKind found = process::file_kind(variant_name[variant - 1]);
+    stop_at_folder(found);
+    if (found == process::FileKind::missing)
+        process::raise_error(variant_missing);
+}
+
+void check_copy_made(Flow flow)
+{
+    at_call_site(call_site(flow, Step::check_copy_made));
+    if (process::file_kind(live_name) != process::FileKind::file)
+        process::raise_error(copy_not_made);
+}
+
 [[noreturn]] void run_flow(const FlowPlan& plan)
 {
-    at_call_site(call_site(plan.flow, Step::drop_backup));
-    process::run_command_line(drop_backup);
+    if (check_names(plan.flow) == OldBackup::drop) {
+        at_call_site(call_site(plan.flow, Step::drop_backup));
+        process::run_command_line(drop_backup);
+    }
     at_call_site(call_site(plan.flow, Step::keep_backup));
     process::run_command_line(keep_backup);
 
@@ -87,11 +151,13 @@ int16_t choose(const FlowPlan& plan, int16_t drawn)
     random_numbers::seed_generator(random_numbers::read_timer());
     at_call_site(call_site(plan.flow, Step::draw));
     int16_t variant = choose(plan, draw_variant(plan.variants));
+    check_ready_to_copy(plan.flow, variant);
 
     // The completion line is on the screen before the copy is made.
     write_piece(completion_site(plan.flow, PieceStatement::colour), completion_piece);
     at_call_site(call_site(plan.flow, Step::copy));
     process::run_command_line(copy_variant[variant - 1]);
+    check_copy_made(plan.flow);
 
     at_call_site(call_site(plan.flow, Step::end));
     process::program_end();

@@ -1,11 +1,13 @@
 // The utility's whole run on the simulated PC: the screen of each flow, the
-// argument dispatch, the command lines, the draw and the error reports.
+// argument dispatch, the command lines, the checks of the files, the draw and
+// the error reports.
 #include "randomizer/call_sites.h"
 #include "randomizer/run_sequence.h"
 #include "tests/support/sim_run.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,48 @@ std::string command_of(const sim::Child& child)
     return text.rfind("/C ", 0) == 0 ? text.substr(3) : text;
 }
 
+// The game folder by name and content, as the fake interpreter keeps it; a
+// folder's content is folder_mark.
+using Files = std::map<std::string, std::string>;
+constexpr const char* folder_mark = "<folder>";
+constexpr const char* removed = nullptr;
+
+Files game_files()
+{
+    return Files { { "kenemy.1", "variant 1" }, { "kenemy.2", "variant 2" }, { "kenemy.3", "variant 3" },
+        { "kenemy.4", "variant 4" }, { "kenemy.bak", "old backup" }, { "kenemy.dat", "live data" } };
+}
+
+// The game folder with some names given another content, or removed.
+Files game_with(std::initializer_list<std::pair<const char*, const char*>> changes)
+{
+    Files files = game_files();
+    for (const auto& [name, content] : changes) {
+        if (content == removed)
+            files.erase(name);
+        else
+            files[name] = content;
+    }
+    return files;
+}
+
+bool is_file(const Files& files, const std::string& name)
+{
+    auto entry = files.find(name);
+    return entry != files.end() && entry->second != folder_mark;
+}
+
+// What goes wrong: the fake interpreter fails at its job, or the drive
+// reports "drive not ready" (critical error 2) for every look-up of a name,
+// from the start or once the copy is made.
+enum class Fault { none, rename_fails, copy_creates_nothing, drive_not_ready, drive_fails_after_copy };
+
+constexpr uint16_t drive_not_ready = 2;
+
 struct UtilityRun {
     sim::Machine pc;
+    Files files = game_files();
+    Fault fault = Fault::none;
     std::vector<std::string> commands;
     std::vector<std::string> row_4_at_each_command;
 
@@ -49,11 +91,68 @@ struct UtilityRun {
         pc.child_hook = [this](sim::Child& child) {
             commands.push_back(command_of(child));
             row_4_at_each_command.push_back(trimmed_row(pc, 4));
+            carry_out(commands.back());
             return uint16_t { 0 };
         };
     }
 
-    sim::RunResult go() { return pc.run([] { process::process_entry(randomizer::run_sequence); }); }
+    sim::RunResult go()
+    {
+        if (fault == Fault::drive_not_ready)
+            fail_the_drive();
+        show_folder();
+        return pc.run([] { process::process_entry(randomizer::run_sequence); });
+    }
+
+    // The three command lines as COMMAND.COM carries them out, on files.
+    void carry_out(const std::string& command)
+    {
+        if (command == drop_backup)
+            delete_file("kenemy.bak");
+        else if (command == keep_backup)
+            rename_live_file();
+        else
+            copy_variant("kenemy." + command.substr(std::string("copy kenemy.").size(), 1));
+        show_folder();
+    }
+
+    void delete_file(const std::string& name)
+    {
+        if (is_file(files, name))
+            files.erase(name);
+    }
+
+    void rename_live_file()
+    {
+        if (fault == Fault::rename_fails || !is_file(files, "kenemy.dat") || files.count("kenemy.bak") != 0)
+            return;
+        files["kenemy.bak"] = files["kenemy.dat"];
+        files.erase("kenemy.dat");
+    }
+
+    void copy_variant(const std::string& variant)
+    {
+        if (fault == Fault::copy_creates_nothing || !is_file(files, variant))
+            return;
+        if (files.count("kenemy.dat") == 0 || is_file(files, "kenemy.dat"))
+            files["kenemy.dat"] = files[variant];
+        if (fault == Fault::drive_fails_after_copy)
+            fail_the_drive();
+    }
+
+    void fail_the_drive()
+    {
+        for (const auto& entry : files)
+            pc.critical_lookups[entry.first] = drive_not_ready;
+    }
+
+    // The folder as DOS's get-attributes call finds it.
+    void show_folder()
+    {
+        pc.folder.clear();
+        for (const auto& [name, content] : files)
+            pc.folder[name] = content == folder_mark ? platform::attribute_directory : 0;
+    }
 };
 
 // One row as (character, attribute) cells, from a description of its runs.
@@ -102,8 +201,8 @@ TEST(Screen, FlowTwoShowsTheTitleWithItsVersion)
     sim::RunResult result = run.go();
     EXPECT_EQ(result.return_code, 0);
     expect_row(run.pc, 1,
-        { { 27, "K", bright }, { 28, "esk ", green }, { 32, "E", bright }, { 33, "NEMY", green },
-            { 38, "R", bright }, { 39, "andomizer 1.5", green } });
+        { { 27, "K", bright }, { 28, "esk ", green }, { 32, "E", bright }, { 33, "NEMY", green }, { 38, "R", bright },
+            { 39, "andomizer 1.5", green } });
     EXPECT_EQ(run.pc.attribute(1, 37), grey) << "the column between NEMY and R is never written";
     expect_common_rows(run.pc);
 }
@@ -127,8 +226,20 @@ TEST(Dispatch, TheTailPicksTheFlow)
         int variants;  // tick 1000 draws the last variant of every flow
     };
     const Case cases[] = {
-        { "", 2 }, { "2", 2 }, { "3", 3 }, { "4", 4 }, { "1", 2 }, { "5", 2 }, { "34", 2 }, { "two", 2 },
-        { "03", 2 }, { "3 ", 2 }, { "   3", 3 }, { " 4", 4 }, { "\t3", 2 }, { "   ", 2 },
+        { "", 2 },
+        { "2", 2 },
+        { "3", 3 },
+        { "4", 4 },
+        { "1", 2 },
+        { "5", 2 },
+        { "34", 2 },
+        { "two", 2 },
+        { "03", 2 },
+        { "3 ", 2 },
+        { "   3", 3 },
+        { " 4", 4 },
+        { "\t3", 2 },
+        { "   ", 2 },
     };
     for (const Case& c : cases) {
         UtilityRun run(c.tail);
@@ -150,6 +261,83 @@ TEST(Sequence, BackupLinesFirstAndTheCompletionLineBeforeTheCopy)
     EXPECT_EQ(run.row_4_at_each_command[2], "RANDOMIZATION complete");
 }
 
+TEST(Sequence, TheNamesAreCheckedBeforeTheBackupBeforeTheCopyAndAfterIt)
+{
+    UtilityRun run("4");
+    run.go();
+    std::vector<std::string> calls;
+    for (const std::string& event : run.pc.events) {
+        if (event.rfind("attributes ", 0) == 0 || event == "execute")
+            calls.push_back(event);
+    }
+    EXPECT_EQ(calls,
+        (std::vector<std::string> { "attributes kenemy.bak", "attributes kenemy.dat", "execute", "execute",
+            "attributes kenemy.dat", "attributes kenemy.4", "execute", "attributes kenemy.dat" }));
+    EXPECT_EQ(run.files["kenemy.bak"], "live data");
+    EXPECT_EQ(run.files["kenemy.dat"], "variant 4");
+}
+
+// Every shape of the game folder that the backup lines or the copy cannot
+// deal with: the run stops before the live data could be lost, with the
+// error report on the row below the last line written.
+TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
+{
+    auto site = [](Step step) { return call_site(Flow::three, step); };
+    const Files backed_up = game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", removed } });
+    struct Case {
+        const char* name;
+        Files before;
+        Fault fault;
+        std::vector<std::string> commands;
+        int error;  // 0: the run completes
+        uint16_t counter;
+        int report_row;
+        Files after;
+    };
+    const Case cases[] = {
+        { "backup_is_a_folder", game_with({ { "kenemy.bak", folder_mark } }), Fault::none, {}, 75,
+            site(Step::check_backup_name), 2, game_with({ { "kenemy.bak", folder_mark } }) },
+        { "live_file_is_a_folder", game_with({ { "kenemy.dat", folder_mark } }), Fault::none, {}, 75,
+            site(Step::check_live_name), 2, game_with({ { "kenemy.dat", folder_mark } }) },
+        { "no_live_file_keeps_the_backup", game_with({ { "kenemy.dat", removed } }), Fault::none,
+            { keep_backup, copy_line(3) }, 0, 0, 0, game_with({ { "kenemy.dat", "variant 3" } }) },
+        { "rename_fails", game_files(), Fault::rename_fails, { drop_backup, keep_backup }, 58,
+            site(Step::check_backup_made), 5, game_with({ { "kenemy.bak", removed } }) },
+        { "variant_missing", game_with({ { "kenemy.3", removed } }), Fault::none, { drop_backup, keep_backup }, 53,
+            site(Step::check_variant), 5,
+            game_with({ { "kenemy.3", removed }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
+        { "variant_is_a_folder", game_with({ { "kenemy.3", folder_mark } }), Fault::none, { drop_backup, keep_backup },
+            75, site(Step::check_variant), 5,
+            game_with({ { "kenemy.3", folder_mark }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
+        { "copy_creates_nothing", game_files(), Fault::copy_creates_nothing, { drop_backup, keep_backup, copy_line(3) },
+            57, site(Step::check_copy_made), 6, backed_up },
+        { "drive_not_ready", game_files(), Fault::drive_not_ready, {}, 71, site(Step::check_backup_name), 2,
+            game_files() },
+        { "drive_fails_after_the_copy", game_files(), Fault::drive_fails_after_copy,
+            { drop_backup, keep_backup, copy_line(3) }, 71, site(Step::check_copy_made), 6,
+            game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } }) },
+    };
+    for (const Case& c : cases) {
+        UtilityRun run("3");
+        run.files = c.before;
+        run.fault = c.fault;
+        sim::RunResult result = run.go();
+        EXPECT_EQ(result.return_code, 0) << c.name;
+        EXPECT_EQ(run.commands, c.commands) << c.name;
+        if (c.error == 0) {
+            EXPECT_TRUE(run.pc.reported_errors.empty()) << c.name;
+            EXPECT_EQ(trimmed_row(run.pc, 4), "RANDOMIZATION complete") << c.name;
+        } else {
+            EXPECT_EQ(run.pc.reported_errors, std::vector<uint16_t> { uint16_t(c.error) }) << c.name;
+            EXPECT_EQ(trimmed_row(run.pc, c.report_row),
+                "Error " + std::to_string(c.error) + "  at pgm-ctr: " + std::to_string(c.counter))
+                << c.name;
+            EXPECT_EQ(trimmed_row(run.pc, 4), c.report_row == 6 ? "RANDOMIZATION complete" : "") << c.name;
+        }
+        EXPECT_EQ(run.files, c.after) << c.name;
+    }
+}
+
 TEST(Draw, TheTickCountDecidesTheVariantOnEitherUnit)
 {
     struct Case {
@@ -157,8 +345,12 @@ TEST(Draw, TheTickCountDecidesTheVariantOnEitherUnit)
         int variant[3];  // for 2, 3 and 4 variants
     };
     const Case cases[] = {
-        { 0, { 1, 1, 1 } }, { 1, { 1, 2, 2 } }, { 18, { 2, 2, 3 } }, { 1000, { 2, 3, 4 } },
-        { 860001, { 1, 2, 2 } }, { 1573039, { 1, 1, 1 } },
+        { 0, { 1, 1, 1 } },
+        { 1, { 1, 2, 2 } },
+        { 18, { 2, 2, 3 } },
+        { 1000, { 2, 3, 4 } },
+        { 860001, { 1, 2, 2 } },
+        { 1573039, { 1, 1, 1 } },
     };
     for (const char* unit : { "87=T", "87=F" }) {
         for (const Case& c : cases) {
@@ -192,8 +384,8 @@ TEST(Errors, WithoutComspecTheRunEndsAtTheFirstBackupLine)
     EXPECT_EQ(result.return_code, 0);
     EXPECT_TRUE(run.commands.empty());
     EXPECT_EQ(trimmed_row(run.pc, 1), "");
-    EXPECT_EQ(trimmed_row(run.pc, 2),
-        "Error 5  at pgm-ctr: " + std::to_string(call_site(Flow::three, Step::drop_backup)));
+    EXPECT_EQ(
+        trimmed_row(run.pc, 2), "Error 5  at pgm-ctr: " + std::to_string(call_site(Flow::three, Step::drop_backup)));
     EXPECT_EQ(run.pc.attribute(2, 1), grey);
 }
 
@@ -207,8 +399,9 @@ TEST(Errors, AnInterpreterThatCannotBeStarted)
         UtilityRun run("");
         run.pc.child_hook = [&](sim::Child&) { return c.dos_error; };
         run.go();
-        EXPECT_EQ(trimmed_row(run.pc, 2), "Error " + std::to_string(c.error) + "  at pgm-ctr: "
-                + std::to_string(call_site(Flow::two, Step::drop_backup)));
+        EXPECT_EQ(trimmed_row(run.pc, 2),
+            "Error " + std::to_string(c.error)
+                + "  at pgm-ctr: " + std::to_string(call_site(Flow::two, Step::drop_backup)));
         EXPECT_EQ(run.pc.children.size(), 1u);
     }
 }
@@ -219,6 +412,7 @@ TEST(Errors, ACriticalErrorAtTheCopyIsReportedBelowTheCompletionLine)
     run.pc.child_hook = [&](sim::Child& child) {
         if (command_of(child).rfind("copy", 0) == 0)
             run.pc.critical_error(2);
+        run.carry_out(command_of(child));
         return uint16_t { 0 };
     };
     run.go();
@@ -256,8 +450,8 @@ TEST(CallSites, IncreaseInCodeOrder)
     EXPECT_LT(randomizer::argument_test_site(4), call_site(Flow::two, Step::drop_backup));
     EXPECT_LT(call_site(Flow::two, Step::end), call_site(Flow::three, Step::drop_backup));
     EXPECT_LT(call_site(Flow::three, Step::end), call_site(Flow::four, Step::drop_backup));
-    EXPECT_LT(randomizer::piece_site(Flow::two, 7, randomizer::PieceStatement::line_end),
-        call_site(Flow::two, Step::seed));
+    EXPECT_LT(
+        randomizer::piece_site(Flow::two, 7, randomizer::PieceStatement::line_end), call_site(Flow::two, Step::seed));
     EXPECT_LT(randomizer::choice_site(Flow::four, 4), randomizer::completion_site(Flow::four, {}));
 }
 

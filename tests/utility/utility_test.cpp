@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -114,6 +115,7 @@ TEST(Files, TheLiveFileBecomesTheBackupAndTheDrawnVariantTheLiveFile)
 
 TEST(Files, RotationCases)
 {
+    const std::string completed = "RANDOMIZATION complete";
     struct Case {
         const char* name;
         bool backup_present;
@@ -121,11 +123,13 @@ TEST(Files, RotationCases)
         bool variant_present;
         std::optional<std::string> backup_after;
         std::optional<std::string> live_after;
+        std::string closing_row;  // the screen's last written row
     };
     const Case cases[] = {
-        { "no_backup", false, true, true, "live data", variant_bytes(2) },
-        { "no_live_file", true, false, true, std::nullopt, variant_bytes(2) },
-        { "drawn_variant_missing", true, true, false, "live data", std::nullopt },
+        { "no_backup", false, true, true, "live data", variant_bytes(2), completed },
+        { "no_live_file", true, false, true, "old backup", variant_bytes(2), completed },
+        { "drawn_variant_missing", true, true, false, "live data", std::nullopt,
+            "Error 53  at pgm-ctr: " + std::to_string(call_site(Flow::two, Step::check_variant)) },
     };
     for (const Case& c : cases) {
         GameFolder game;
@@ -136,10 +140,13 @@ TEST(Files, RotationCases)
         if (!c.variant_present)
             std::filesystem::remove(game.folder.path() / "kenemy.2");
         ProgramResult result = game.run({});
-        EXPECT_EQ(result.exit_status, 0) << c.name;
+        if (c.closing_row == completed) {
+            EXPECT_EQ(result.exit_status, 0) << c.name;
+        }
         EXPECT_EQ(game.folder.read("kenemy.bak"), c.backup_after) << c.name;
         EXPECT_EQ(game.folder.read("kenemy.dat"), c.live_after) << c.name;
-        EXPECT_EQ(lines_of(result.output).back(), "RANDOMIZATION complete") << c.name;
+        const std::vector<std::string> lines = lines_of(result.output);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.closing_row), lines.end()) << c.name;
     }
 }
 
