@@ -1,0 +1,232 @@
+// The live data survives every shape of the game folder that the three
+// command lines cannot deal with: build/bin/randomizer with build/bin/doscmd
+// on real files. Each run either completes or ends with its error report, and
+// the data that was live before is whole afterwards in kenemy.dat or in
+// kenemy.bak.
+#include "randomizer/call_sites.h"
+#include "tests/support/program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using randomizer::call_site;
+using randomizer::Flow;
+using randomizer::Step;
+using test_support::lines_of;
+using test_support::ProgramResult;
+using test_support::ScratchFolder;
+
+const std::string randomizer_program = BUILD_BIN_DIR "/randomizer";
+const std::string interpreter = BUILD_BIN_DIR "/doscmd";
+const std::string live_data = "the live data";
+const std::string old_backup = "the backup of the run before";
+
+constexpr uid_t nobody = 65534;
+// doscmd's COPY writes its new file as .doscmd-PID-N.tmp beside the target.
+constexpr const char* temporary_prefix = ".doscmd-";
+// Variants larger than the file-size limit of the copy that fails.
+constexpr std::size_t large_variant = 1024 * 1024;
+constexpr int file_size_limit_blocks = 64;
+
+std::string variant_bytes(int variant)
+{
+    return "variant " + std::to_string(variant);
+}
+
+// What a name stands for, as one string: a file's bytes, "<link>" for a
+// symbolic link, "<folder:" and its entries ">" for a folder, nothing when
+// there is no such entry.
+std::optional<std::string> entry_of(const ScratchFolder& game, const std::string& name)
+{
+    const fs::path path = game.path() / name;
+    const fs::file_status status = fs::symlink_status(path);
+    if (!fs::exists(status))
+        return std::nullopt;
+    if (fs::is_symlink(status))
+        return "<link>";
+    if (!fs::is_directory(status))
+        return game.read(name);
+    std::string entries = "<folder:";
+    for (const auto& entry : fs::directory_iterator(path))
+        entries += " " + entry.path().filename().string();
+    return entries + ">";
+}
+
+// The game folder of every case before its own change: two variants, the
+// live file and the backup of the run before.
+void prepare_game(const ScratchFolder& game)
+{
+    game.write("kenemy.1", variant_bytes(1));
+    game.write("kenemy.2", variant_bytes(2));
+    game.write("kenemy.dat", live_data);
+    game.write("kenemy.bak", old_backup);
+}
+
+void replace_with_folder(const ScratchFolder& game, const std::string& name)
+{
+    fs::remove(game.path() / name);
+    fs::create_directory(game.path() / name);
+    std::ofstream(game.path() / name / "inside") << "kept";
+}
+
+// A backup that the user may not delete: a folder anyone may write, with the
+// sticky bit, in which kenemy.bak belongs to root and everything else to
+// the user who runs the utility.
+void make_backup_undeletable(const ScratchFolder& game)
+{
+    fs::permissions(game.path(), fs::perms::all | fs::perms::sticky_bit);
+    for (const char* name : { "kenemy.1", "kenemy.2", "kenemy.dat" })
+        ASSERT_EQ(::chown((game.path() / name).c_str(), nobody, nobody), 0) << name;
+}
+
+// An interpreter that stands for doscmd on a full disk: doscmd itself, with
+// a file-size limit far below a variant's size and SIGXFSZ ignored, so that
+// the write fails as it would on a full disk.
+std::string full_disk_interpreter(const ScratchFolder& tools)
+{
+    const fs::path script = tools.path() / "full-disk-doscmd";
+    std::ofstream(script) << "#!/bin/sh\ntrap '' XFSZ\nulimit -f " << file_size_limit_blocks << "\nexec " << interpreter
+                          << " \"$@\"\n";
+    fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    return script.string();
+}
+
+std::string report(int number, Step step)
+{
+    return "Error " + std::to_string(number) + "  at pgm-ctr: " + std::to_string(call_site(Flow::two, step));
+}
+
+// Where the run stopped, and the screen's first rows that show it.
+std::vector<std::string> screen_rows(Step step, int error)
+{
+    const std::vector<std::string> heading = {
+        std::string(26, ' ') + "Kesk ENEMY Randomizer 1.5",
+        [] {
+            std::string rule;
+            for (int i = 0; i < 39; ++i)
+                rule += "-=";
+            return rule + "-";
+        }(),
+        "RANDOMIZING, please wait...",
+    };
+    if (step == Step::check_backup_name || step == Step::check_live_name)
+        return { "", report(error, step) };
+    std::vector<std::string> rows = heading;
+    if (step == Step::end) {
+        rows.push_back("RANDOMIZATION complete");
+        return rows;
+    }
+    if (step == Step::check_copy_made)
+        rows.push_back("RANDOMIZATION complete");
+    rows.push_back("");
+    rows.push_back(report(error, step));
+    return rows;
+}
+
+enum class User { caller, nobody };
+enum class Disk { roomy, full };
+
+struct Shape {
+    const char* name;
+    std::function<void(const ScratchFolder&)> change;
+    User user;
+    Disk disk;
+    Step stop;  // Step::end: the run completes
+    int error;
+    std::optional<std::string> live_after;
+    std::optional<std::string> backup_after;
+};
+
+ProgramResult run_utility(const ScratchFolder& game, const Shape& shape, const ScratchFolder& tools)
+{
+    test_support::ProgramRun run;
+    if (shape.user == User::nobody)
+        run.argv = { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" };
+    run.argv.push_back(randomizer_program);
+    run.folder = game.path();
+    run.environment = { { "PATH", "/usr/bin:/bin" }, { "TERM", "xterm" },
+        { "COMSPEC", shape.disk == Disk::full ? full_disk_interpreter(tools) : interpreter } };
+    return test_support::run_program(run);
+}
+
+TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
+{
+    const std::string folder_kept = "<folder: inside>";
+    const Shape shapes[] = {
+        { "backup_is_a_folder", [](const ScratchFolder& game) { replace_with_folder(game, "kenemy.bak"); },
+            User::caller, Disk::roomy, Step::check_backup_name, 75, live_data, folder_kept },
+        { "live_file_is_a_folder", [](const ScratchFolder& game) { replace_with_folder(game, "kenemy.dat"); },
+            User::caller, Disk::roomy, Step::check_live_name, 75, folder_kept, old_backup },
+        { "backup_is_a_link_to_a_folder",
+            [](const ScratchFolder& game) {
+                fs::remove(game.path() / "kenemy.bak");
+                fs::create_directory(game.path() / "elsewhere");
+                fs::create_directory_symlink("elsewhere", game.path() / "kenemy.bak");
+            },
+            User::caller, Disk::roomy, Step::check_backup_name, 75, live_data, "<link>" },
+        { "backup_is_a_dangling_link",
+            [](const ScratchFolder& game) {
+                fs::remove(game.path() / "kenemy.bak");
+                fs::create_symlink("nowhere", game.path() / "kenemy.bak");
+            },
+            User::caller, Disk::roomy, Step::check_backup_made, 58, live_data, "<link>" },
+        { "backup_cannot_be_deleted", make_backup_undeletable, User::nobody, Disk::roomy, Step::check_backup_made, 58,
+            live_data, old_backup },
+        { "variants_missing",
+            [](const ScratchFolder& game) {
+                fs::remove(game.path() / "kenemy.1");
+                fs::remove(game.path() / "kenemy.2");
+            },
+            User::caller, Disk::roomy, Step::check_variant, 53, std::nullopt, live_data },
+        { "copy_fails_on_a_full_disk",
+            [](const ScratchFolder& game) {
+                game.write("kenemy.1", std::string(large_variant, '1'));
+                game.write("kenemy.2", std::string(large_variant, '2'));
+            },
+            User::caller, Disk::full, Step::check_copy_made, 57, std::nullopt, live_data },
+        { "no_live_file_keeps_the_backup", [](const ScratchFolder& game) { fs::remove(game.path() / "kenemy.dat"); },
+            User::caller, Disk::roomy, Step::end, 0, std::nullopt, old_backup },
+    };
+    for (const Shape& shape : shapes) {
+        if (shape.user == User::nobody && ::geteuid() != 0) {
+            std::printf("%s left out: it needs root to run the utility as another user\n", shape.name);
+            continue;
+        }
+        ScratchFolder game;
+        ScratchFolder tools;
+        prepare_game(game);
+        shape.change(game);
+        const ProgramResult result = run_utility(game, shape, tools);
+
+        const std::vector<std::string> expected = screen_rows(shape.stop, shape.error);
+        std::vector<std::string> rows = lines_of(result.output);
+        rows.resize(std::min(rows.size(), expected.size()));
+        EXPECT_EQ(rows, expected) << shape.name << "\n" << result.output;
+        if (shape.stop == Step::end) {
+            const std::optional<std::string> live = entry_of(game, "kenemy.dat");
+            EXPECT_TRUE(live == variant_bytes(1) || live == variant_bytes(2)) << shape.name;
+        } else {
+            EXPECT_EQ(entry_of(game, "kenemy.dat"), shape.live_after) << shape.name;
+        }
+        EXPECT_EQ(entry_of(game, "kenemy.bak"), shape.backup_after) << shape.name;
+        for (const std::string& name : game.names())
+            EXPECT_NE(name.rfind(temporary_prefix, 0), 0u) << shape.name << ": " << name << " was left behind";
+    }
+}
+
+}  // namespace
