@@ -37,8 +37,8 @@ std::string error_report(int number, int counter)
     return "Error " + std::to_string(number) + "  at pgm-ctr: " + std::to_string(counter) + " ";
 }
 
-// The title, rule and progress lines of a flow, and the completion line.
-ExpectedScreen finished_screen(Flow flow)
+// The title, rule and progress lines of a flow.
+ExpectedScreen heading_screen(Flow flow)
 {
     ExpectedScreen screen(screen_rows, 80);
     int shift = flow == Flow::two ? 0 : 2;
@@ -53,6 +53,13 @@ ExpectedScreen finished_screen(Flow flow)
         rule += "-=";
     screen.put(2, 1, rule + "-", bright_green);
     screen.put(3, 1, "RANDOMIZING, please wait...", green);
+    return screen;
+}
+
+// The heading and the completion line.
+ExpectedScreen finished_screen(Flow flow)
+{
+    ExpectedScreen screen = heading_screen(flow);
     screen.put(4, 1, "RANDOMIZATION complete", green);
     return screen;
 }
@@ -269,6 +276,44 @@ TEST_F(RandomizTest, FortyColumnsStopFlow3AtTheTitle)
     expected.put(4, 1, report, light_grey);
     EXPECT_EQ(dos_test::screen_differences(*outcome.after, expected), "");
     expect_cursor(*outcome.after, 4, static_cast<int>(report.size()) + 1, corrected_shape(*outcome.before));
+    EXPECT_FALSE(folder.exists("KENEMY.DAT"));
+    EXPECT_EQ(folder.read("KENEMY.BAK"), old_live_file);
+}
+
+// A folder named KENEMY.BAK: DEL would empty it and REN would fail on it, so
+// the run stops before the first command line with error 75 on row 2, and
+// the folder and the live file stay as they were.
+TEST_F(RandomizTest, AFolderNamedKenemyBakStopsTheRunBeforeAnyFileIsTouched)
+{
+    std::filesystem::remove(folder.path() / "KENEMY.BAK");
+    std::filesystem::create_directory(folder.path() / "KENEMY.BAK");
+    folder.write("KENEMY.BAK/INSIDE.TXT", old_backup_file);
+    Outcome outcome = run_checked(DosRun {});
+    ASSERT_TRUE(outcome.after);
+    ExpectedScreen expected(screen_rows, 80);
+    std::string report = error_report(75, randomizer::call_site(Flow::two, randomizer::Step::check_backup_name));
+    expected.put(2, 1, report, light_grey);
+    EXPECT_EQ(dos_test::screen_differences(*outcome.after, expected), "");
+    expect_cursor(*outcome.after, 2, static_cast<int>(report.size()) + 1, corrected_shape(*outcome.before));
+    EXPECT_EQ(folder.read("KENEMY.DAT"), old_live_file);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "KENEMY.BAK"));
+    EXPECT_EQ(folder.read("KENEMY.BAK/INSIDE.TXT"), old_backup_file);
+}
+
+// Neither variant of flow 2 there, so whatever the tick draws is missing:
+// error 53 below the progress line, no copy tried, the live file kept as the
+// backup.
+TEST_F(RandomizTest, AMissingVariantStopsTheRunBeforeTheCopy)
+{
+    std::filesystem::remove(folder.path() / "KENEMY.1");
+    std::filesystem::remove(folder.path() / "KENEMY.2");
+    Outcome outcome = run_checked(DosRun {});
+    ASSERT_TRUE(outcome.after);
+    ExpectedScreen expected = heading_screen(Flow::two);
+    std::string report = error_report(53, randomizer::call_site(Flow::two, randomizer::Step::check_variant));
+    expected.put(5, 1, report, light_grey);
+    EXPECT_EQ(dos_test::screen_differences(*outcome.after, expected), "");
+    expect_cursor(*outcome.after, 5, static_cast<int>(report.size()) + 1, corrected_shape(*outcome.before));
     EXPECT_FALSE(folder.exists("KENEMY.DAT"));
     EXPECT_EQ(folder.read("KENEMY.BAK"), old_live_file);
 }
