@@ -15,8 +15,8 @@ enum class Flow : uint8_t { two, three, four };
 // the progress line and, after the draw, the completion line. The checks look
 // at the files before the backup, after it and after the copy.
 enum class Step : uint16_t {
-    check_backup_name,                     // kenemy.bak must not be a folder
-    check_live_name,                       // nor kenemy.dat; is there a live file?
+    check_backup_name,  // kenemy.bak must not be a folder
+    check_live_name,    // nor kenemy.dat; is there a live file?
     drop_backup,
     keep_backup,
     first_title_piece,
@@ -27,7 +27,7 @@ enum class Step : uint16_t {
     check_variant,                         // the variant drawn must be a file
     completion_piece,
     copy = completion_piece + 4,
-    check_copy_made,                       // kenemy.dat must be a file
+    check_copy_made,  // kenemy.dat must be a file
     end,
 };
 
