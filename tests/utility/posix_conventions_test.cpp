@@ -1,0 +1,165 @@
+// build/bin/randomizer as a POSIX program among others: its options, exit
+// statuses and messages, its standard handles, the signals it inherits and
+// hands on, the interpreter it finds by itself, and runs started together.
+// Stand-ins for the command interpreter are shell scripts in a folder of
+// their own, outside the game folder.
+#include "tests/support/program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::lines_of;
+using test_support::ScratchFolder;
+
+const fs::path program = fs::path(BUILD_BIN_DIR) / "randomizer";
+const fs::path interpreter = fs::path(BUILD_BIN_DIR) / "doscmd";
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string variant_bytes(int variant)
+{
+    return "variant " + std::to_string(variant) + "\n";
+}
+
+// A game folder with four variants, a live file and an old backup.
+struct GameFolder {
+    ScratchFolder folder;
+
+    GameFolder()
+    {
+        for (int variant = 1; variant <= 4; ++variant)
+            folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
+        folder.write("kenemy.dat", "live data");
+        folder.write("kenemy.bak", "old backup");
+    }
+
+    // Every file's name and bytes.
+    std::map<std::string, std::string> contents() const
+    {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : folder.names())
+            files[name] = folder.read(name).value_or("(a folder)");
+        return files;
+    }
+};
+
+// A shell script standing in for the command interpreter.
+std::string stand_in(const ScratchFolder& tools, const std::string& name, const std::string& body)
+{
+    const fs::path path = tools.path() / name;
+    tools.write(name, "#!/bin/sh\n" + body);
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+}
+
+struct ShellResult {
+    int status = -1;     // as the shell reports it: 128+n after signal n
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
+// Runs a shell command line in folder, with a plain environment and COMSPEC
+// when one is given, its standard output into a pipe and its standard error
+// kept apart.
+ShellResult run_shell(const fs::path& folder, const std::string& command, const std::string& comspec = "")
+{
+    ScratchFolder capture;
+    const fs::path errors = capture.path() / "errors";
+    const fs::path status = capture.path() / "status";
+    test_support::ProgramRun run;
+    run.argv = { "/bin/sh", "-c",
+        "{ " + command + "; } 2>" + quoted(errors.string()) + "; echo $? >" + quoted(status.string()) };
+    run.folder = folder;
+    run.environment = { { "PATH", "/usr/bin:/bin" }, { "TZ", "UTC" }, { "TERM", "xterm" } };
+    if (!comspec.empty())
+        run.environment["COMSPEC"] = comspec;
+    ShellResult result;
+    result.output = test_support::run_program(run).output;
+    result.errors = capture.read("errors").value_or("");
+    result.status = std::stoi(capture.read("status").value_or("-1"));
+    return result;
+}
+
+std::string randomizer_command(const std::string& arguments = "")
+{
+    return quoted(program.string()) + (arguments.empty() ? "" : " " + arguments);
+}
+
+TEST(PlainWords, HelpAndVersionGoToStandardOutputAndTouchNoFile)
+{
+    struct Case {
+        const char* argument;
+        std::string expected_start;
+    };
+    const Case cases[] = {
+        { "--help", "Usage: randomizer [2|3|4]\n" },
+        { "--version", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\n" },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        const auto before = game.contents();
+        const ShellResult result = run_shell(game.folder.path(), randomizer_command(c.argument), interpreter);
+        EXPECT_EQ(result.status, 0) << c.argument;
+        EXPECT_TRUE(result.output.starts_with(c.expected_start)) << c.argument << ": " << result.output;
+        EXPECT_EQ(result.errors, "") << c.argument;
+        EXPECT_EQ(game.contents(), before) << c.argument;
+    }
+    const ShellResult help = run_shell(fs::temp_directory_path(), randomizer_command("--help"));
+    for (const char* word : { "--help", "--version", "COMSPEC", "doscmd", "Exit status" })
+        EXPECT_NE(help.output.find(word), std::string::npos) << word;
+}
+
+TEST(PlainWords, AnythingElseIsTheUtilitysOwnArgument)
+{
+    for (const char* arguments : { "--HELP", "--help 3", "-h", "--version=1", "' --help'" }) {
+        GameFolder game;
+        const ShellResult result = run_shell(game.folder.path(), randomizer_command(arguments), interpreter);
+        EXPECT_EQ(result.status, 0) << arguments;
+        EXPECT_EQ(game.folder.read("kenemy.bak"), "live data") << arguments;
+        EXPECT_EQ(lines_of(result.output).back(), "RANDOMIZATION complete") << arguments;
+    }
+}
+
+// The stand-in reports which descriptor the channel is on, points its
+// standard output at the null device as doscmd's >NUL does, then reports a
+// critical error through the channel.
+TEST(StandardHandles, ClosedHandlesAreNeverTakenByTheChannel)
+{
+    ScratchFolder tools;
+    const std::string reporter = stand_in(
+        tools, "reporter", "echo \"$DOSCMD_CRITICAL_FD\" >> " + quoted((tools.path() / "channels").string()) + "\n");
+    for (const char* closing : { "<&- >&-", ">&-", "<&- >&- 2>&-" }) {
+        GameFolder game;
+        fs::remove(tools.path() / "channels");
+        run_shell(game.folder.path(), randomizer_command() + " " + closing, reporter);
+        const std::vector<std::string> channels = lines_of(tools.read("channels").value_or(""));
+        ASSERT_EQ(channels.size(), 3u) << closing;
+        for (const std::string& channel : channels)
+            EXPECT_GT(std::stoi(channel), 2) << closing;
+    }
+}
+
+TEST(StandardHandles, ARunWithInputAndOutputClosedDoesItsWork)
+{
+    GameFolder game;
+    const ShellResult result = run_shell(game.folder.path(), randomizer_command("4") + " <&- >&-", interpreter);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
+    EXPECT_TRUE(game.folder.read("kenemy.dat").value_or("").starts_with("variant "));
+}
+
+}  // namespace
