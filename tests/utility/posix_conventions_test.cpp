@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -160,6 +161,89 @@ TEST(StandardHandles, ARunWithInputAndOutputClosedDoesItsWork)
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
     EXPECT_TRUE(game.folder.read("kenemy.dat").value_or("").starts_with("variant "));
+}
+
+// Variants large enough that a copy takes a while, each of its own bytes.
+std::string large_variant(int variant)
+{
+    std::string bytes(512 * 1024, static_cast<char>('0' + variant));
+    return "variant " + std::to_string(variant) + "\n" + bytes;
+}
+
+TEST(FolderLock, RunsStartedTogetherInOneFolderTakeTurns)
+{
+    constexpr int runs = 8;
+    constexpr int rounds = 4;
+    GameFolder game;
+    std::vector<std::string> variants;
+    for (int variant = 1; variant <= 4; ++variant) {
+        variants.push_back(large_variant(variant));
+        game.folder.write("kenemy." + std::to_string(variant), variants.back());
+    }
+    std::string together;
+    for (int run = 0; run < runs; ++run)
+        together += randomizer_command("4") + " >/dev/null & ";
+    for (int round = 0; round < rounds; ++round) {
+        run_shell(game.folder.path(), together + "wait", interpreter);
+        const auto is_variant = [&](const std::optional<std::string>& bytes) {
+            return bytes && std::find(variants.begin(), variants.end(), *bytes) != variants.end();
+        };
+        EXPECT_TRUE(is_variant(game.folder.read("kenemy.dat"))) << "round " << round;
+        EXPECT_TRUE(is_variant(game.folder.read("kenemy.bak"))) << "round " << round;
+        EXPECT_EQ(game.folder.names(),
+            (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }))
+            << "round " << round;
+    }
+}
+
+// The stand-in notes each command line's start and end with its parent's
+// number, sleeping in between: a run that did not wait would start a command
+// line while the other one's sleeps.
+TEST(FolderLock, ASecondRunWaitsForTheFirstToEnd)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string log = (tools.path() / "log").string();
+    const std::string sleeper = stand_in(tools, "sleeper",
+        "echo \"begin $PPID\" >> " + quoted(log) + "\nsleep 0.2\necho \"end $PPID\" >> " + quoted(log) + "\n");
+    const std::string first_started = "until [ -s " + quoted(log) + " ]; do sleep 0.01; done; ";
+    run_shell(game.folder.path(),
+        randomizer_command() + " >/dev/null & " + first_started + randomizer_command() + " >/dev/null; wait", sleeper);
+    // Each line as "begin A" or "end B", the runs named in the order they first appear.
+    std::vector<std::string> steps;
+    std::map<std::string, std::string> names;
+    for (const std::string& line : lines_of(tools.read("log").value_or(""))) {
+        const std::size_t blank = line.find(' ');
+        const std::string parent = line.substr(blank + 1);
+        if (!names.contains(parent))
+            names[parent] = std::string(1, static_cast<char>('A' + names.size()));
+        steps.push_back(line.substr(0, blank) + " " + names[parent]);
+    }
+    std::vector<std::string> expected;
+    for (const char* run : { "A", "B" }) {
+        for (int line = 0; line < 3; ++line) {
+            expected.push_back(std::string("begin ") + run);
+            expected.push_back(std::string("end ") + run);
+        }
+    }
+    EXPECT_EQ(steps, expected);
+}
+
+TEST(FolderLock, HelpDoesNotWaitForARunInTheFolder)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string log = (tools.path() / "log").string();
+    const std::string sleeper
+        = stand_in(tools, "sleeper", "echo begin >> " + quoted(log) + "\nsleep 0.3\necho end >> " + quoted(log) + "\n");
+    const std::string first_started = "until [ -s " + quoted(log) + " ]; do sleep 0.01; done; ";
+    run_shell(game.folder.path(),
+        randomizer_command() + " >/dev/null & " + first_started + randomizer_command("--help")
+            + " >/dev/null && echo help >> " + quoted(log) + "; wait",
+        sleeper);
+    const std::vector<std::string> lines = lines_of(tools.read("log").value_or(""));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "help");
 }
 
 }  // namespace
