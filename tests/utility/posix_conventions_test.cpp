@@ -4,13 +4,17 @@
 // Stand-ins for the command interpreter are shell scripts in a folder of
 // their own, outside the game folder.
 #include "tests/support/program_runner.h"
+#include "tests/support/tmux_pane.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,6 +101,30 @@ ShellResult run_shell(const fs::path& folder, const std::string& command, const 
 std::string randomizer_command(const std::string& arguments = "")
 {
     return quoted(program.string()) + (arguments.empty() ? "" : " " + arguments);
+}
+
+// Waits until the file at path exists and is not empty.
+bool wait_for(const fs::path& path)
+{
+    for (int tries = 0; tries < 150; ++tries) {
+        if (fs::exists(path) && fs::file_size(path) > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The standard signals named in a SigIgn line of /proc/<pid>/status, as
+// bits 0 to 30 for signals 1 to 31.
+uint64_t ignored_signals(const std::string& status_line)
+{
+    constexpr uint64_t standard_signals = 0x7FFFFFFF;
+    return std::stoull(status_line.substr(status_line.find('\t') + 1), nullptr, 16) & standard_signals;
+}
+
+uint64_t bit(int signal_number)
+{
+    return uint64_t { 1 } << (signal_number - 1);
 }
 
 TEST(PlainWords, HelpAndVersionGoToStandardOutputAndTouchNoFile)
@@ -244,6 +272,35 @@ TEST(FolderLock, HelpDoesNotWaitForARunInTheFolder)
     const std::vector<std::string> lines = lines_of(tools.read("log").value_or(""));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], "help");
+}
+
+// On a terminal the program catches SIGINT and SIGHUP; started with them
+// ignored (trap '', nohup) it must neither die of them nor hand them on to
+// the interpreter at their default. The stand-in sends them to the program
+// and notes what it inherited, which must be what the program inherited.
+TEST(Signals, IgnoredAtStartStayIgnoredInTheRunAndInTheInterpreter)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string inherited = quoted((tools.path() / "inherited").string());
+    const std::string sender = stand_in(tools, "sender",
+        "grep SigIgn /proc/self/status >> " + inherited + "\nkill -INT $PPID; kill -HUP $PPID; kill -XFSZ $PPID\n");
+    const fs::path done = tools.path() / "done";
+    test_support::TmuxPane pane(80, 25,
+        "trap '' INT HUP XFSZ; grep SigIgn /proc/self/status > " + quoted((tools.path() / "at_start").string())
+            + "; cd " + quoted(game.folder.path().string()) + " && COMSPEC=" + quoted(sender) + " "
+            + randomizer_command(),
+        done);
+    ASSERT_TRUE(wait_for(done));
+    EXPECT_EQ(tools.read("done"), "status=0\n");
+    const std::string at_start = tools.read("at_start").value_or("SigIgn:\t0");
+    const uint64_t ignored = ignored_signals(at_start);
+    EXPECT_EQ(
+        ignored & (bit(SIGINT) | bit(SIGHUP) | bit(SIGXFSZ) | bit(SIGPIPE)), bit(SIGINT) | bit(SIGHUP) | bit(SIGXFSZ));
+    const std::vector<std::string> lines = lines_of(tools.read("inherited").value_or(""));
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(ignored_signals(line), ignored) << line;
 }
 
 }  // namespace
