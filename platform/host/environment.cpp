@@ -33,6 +33,15 @@ std::vector<std::string> environment_entries(char* const* list)
     return entries;
 }
 
+std::optional<std::string> variable_value(const std::vector<std::string>& entries, std::string_view name)
+{
+    for (const std::string& entry : entries) {
+        if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
+            return entry.substr(name.size() + 1);
+    }
+    return std::nullopt;
+}
+
 void set_environment(std::vector<std::string> entries)
 {
     process_block = environment_block(entries);

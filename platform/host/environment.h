@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -18,6 +20,9 @@ std::vector<uint8_t> environment_block(const std::vector<std::string>& entries);
 
 // The entries of a POSIX environment list (NULL-ended).
 std::vector<std::string> environment_entries(char* const* list);
+
+// The value of the entry "name=value" among entries, nothing without one.
+std::optional<std::string> variable_value(const std::vector<std::string>& entries, std::string_view name);
 
 // Keeps the process's environment: the entries for its children and the
 // block built from them for the core.

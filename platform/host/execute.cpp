@@ -63,6 +63,8 @@ std::string folder_of(const std::string& path)
     return path.substr(0, slash);
 }
 
+CommandOutcome last_outcome = CommandOutcome::none_run;
+
 struct Channel {
     int read_end = -1;
     int write_end = -1;
@@ -201,6 +203,11 @@ std::vector<std::string> child_environment(const std::vector<std::string>& inher
     return environment;
 }
 
+CommandOutcome last_command_outcome()
+{
+    return last_outcome;
+}
+
 uint16_t dos_error_for_start(int error, const std::string& path)
 {
     switch (error) {
@@ -243,6 +250,7 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
 {
     host::screen().hand_over();
     host::Channel channel;
+    host::last_outcome = host::CommandOutcome::start_refused;
     if (const int error = host::open_channel(channel); error != 0)
         return host::dos_error_for_start(error, path);
     const host::Started started = host::start_child(path, host::child_arguments(path, argument_block),
@@ -256,6 +264,7 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
     const std::vector<uint8_t> reports = host::read_reports(channel.read_end);
     host::close_descriptor(channel.read_end);
     static_cast<void>(host::wait_for(started.child));
+    host::last_outcome = reports.empty() ? host::CommandOutcome::ran : host::CommandOutcome::critical_error;
     host::screen().take_back();
     for (const uint8_t code : reports)
         host::deliver_critical_error(code);

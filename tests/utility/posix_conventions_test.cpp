@@ -198,6 +198,69 @@ std::string large_variant(int variant)
     return "variant " + std::to_string(variant) + "\n" + bytes;
 }
 
+TEST(ExitStatus, ZeroAfterACompleteRunOneAfterAReportAndTheSignalsNumberPlus128)
+{
+    ScratchFolder tools;
+    struct Case {
+        const char* name;
+        std::string comspec;
+        int status;
+    };
+    const Case cases[] = {
+        { "complete", interpreter.string(), 0 },
+        { "report", "/nonexistent-interpreter", 1 },
+        { "disk_error", stand_in(tools, "disk-error", "printf '\\002' >&\"$DOSCMD_CRITICAL_FD\"\n"), 1 },
+        { "terminated", stand_in(tools, "terminator", "kill -TERM $PPID\n"), 128 + SIGTERM },
+        { "hung_up", stand_in(tools, "hanger", "kill -HUP $PPID\n"), 128 + SIGHUP },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        const ShellResult result = run_shell(game.folder.path(), randomizer_command(), c.comspec);
+        EXPECT_EQ(result.status, c.status) << c.name;
+    }
+}
+
+// Into a pipe the screen is plain text, so the report already ends its line;
+// the sentence follows on standard error.
+TEST(ErrorReport, TheReportEndsItsLineAndASentenceSaysWhatFailed)
+{
+    ScratchFolder tools;
+    struct Case {
+        const char* name;
+        std::string comspec;
+        std::string report;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        { "missing", "/nonexistent-interpreter", "Error 53  at pgm-ctr: 6",
+            "randomizer: the command interpreter that COMSPEC names, \"/nonexistent-interpreter\", was not found" },
+        { "a_folder", "/tmp", "Error 75  at pgm-ctr: 6",
+            "randomizer: the command interpreter that COMSPEC names, \"/tmp\", may not be run" },
+        { "drive_not_ready", stand_in(tools, "not-ready", "printf '\\002' >&\"$DOSCMD_CRITICAL_FD\"\n"),
+            "Error 71  at pgm-ctr: 6", "randomizer: the drive was not ready" },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        const ShellResult result = run_shell(game.folder.path(), randomizer_command(), c.comspec);
+        EXPECT_EQ(result.output, "\n" + c.report + "\n") << c.name;
+        EXPECT_TRUE(result.errors.starts_with(c.sentence)) << c.name << ": " << result.errors;
+        EXPECT_EQ(lines_of(result.errors).size(), 1u) << c.name << ": " << result.errors;
+    }
+}
+
+// The stand-in reports a critical error after its own >NUL: with the
+// channel on a standard handle the report would be lost.
+TEST(StandardHandles, TheChannelStillReportsDiskErrorsWithInputAndOutputClosed)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string reporter
+        = stand_in(tools, "reporter", "exec >/dev/null\nprintf '\\002' >&\"$DOSCMD_CRITICAL_FD\"\n");
+    const ShellResult result = run_shell(game.folder.path(), randomizer_command() + " <&- >&-", reporter);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.errors.starts_with("randomizer: the drive was not ready")) << result.errors;
+}
+
 TEST(FolderLock, RunsStartedTogetherInOneFolderTakeTurns)
 {
     constexpr int runs = 8;

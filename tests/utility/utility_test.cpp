@@ -212,8 +212,13 @@ TEST(Errors, AMissingOrUnstartableInterpreterIsReportedOnRowTwoAndNothingIsTouch
     for (const Case& c : cases) {
         GameFolder game;
         ProgramResult result = game.run({}, 1000, c.comspec);
-        EXPECT_EQ(result.exit_status, 0) << c.name;
-        EXPECT_EQ(lines_of(result.output), (std::vector<std::string> { "", c.report })) << c.name;
+        EXPECT_EQ(result.exit_status, 1) << c.name;
+        // The screen, then the sentence on standard error.
+        std::vector<std::string> lines = lines_of(result.output);
+        ASSERT_EQ(lines.size(), 3u) << c.name;
+        EXPECT_TRUE(lines[2].starts_with("randomizer: ")) << c.name;
+        lines.pop_back();
+        EXPECT_EQ(lines, (std::vector<std::string> { "", c.report })) << c.name;
         EXPECT_EQ(game.folder.read("kenemy.dat"), "live data") << c.name;
         EXPECT_EQ(game.folder.read("kenemy.bak"), "old backup") << c.name;
     }
