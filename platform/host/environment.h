@@ -24,6 +24,15 @@ std::vector<std::string> environment_entries(char* const* list);
 // The value of the entry "name=value" among entries, nothing without one.
 std::optional<std::string> variable_value(const std::vector<std::string>& entries, std::string_view name);
 
+// The doscmd installed beside this program, in the folder of its own
+// executable; empty when that folder cannot be found.
+std::string interpreter_beside_program();
+
+// The entries with COMSPEC=interpreter added when they hold no COMSPEC entry
+// at all (an empty one counts) and the interpreter's file exists; otherwise
+// the entries as they are.
+std::vector<std::string> with_default_interpreter(std::vector<std::string> entries, const std::string& interpreter);
+
 // Keeps the process's environment: the entries for its children and the
 // block built from them for the core.
 void set_environment(std::vector<std::string> entries);

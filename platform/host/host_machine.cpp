@@ -18,7 +18,7 @@ void start_machine(int argc, char** argv, char** envp)
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     set_command_tail(command_tail(arguments));
-    set_environment(environment_entries(envp));
+    set_environment(with_default_interpreter(environment_entries(envp), interpreter_beside_program()));
 
     const OutputKind output = ::isatty(STDOUT_FILENO) ? OutputKind::terminal : OutputKind::other;
     const Presentation presentation = choose_presentation(output, std::getenv("TERM"), std::getenv("NO_COLOR"));

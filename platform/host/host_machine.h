@@ -9,7 +9,8 @@ namespace host {
 extern uint16_t reported_error;
 
 // Takes the game folder's lock, builds the PSP's command tail from the
-// arguments, the environment block from envp, and the screen on standard
+// arguments, the environment block from envp (with COMSPEC naming the
+// doscmd beside the program when envp has none), and the screen on standard
 // output, and installs the signal handlers. Called once, before the core
 // starts.
 void start_machine(int argc, char** argv, char** envp);

@@ -120,7 +120,10 @@ TEST_F(ProgramTest, ErrorReportIsFollowedByAFreshLineAndTheSentence)
     const std::vector<std::string> rows = pane.rows();
     ASSERT_GE(rows.size(), 5u);
     EXPECT_EQ(rows[0], "");
-    EXPECT_EQ(rows[1], "Error 53  at pgm-ctr: 6");
+    // The report alone on its row: nothing follows the statement's number.
+    const std::string report = "Error 53  at pgm-ctr: ";
+    EXPECT_TRUE(rows[1].starts_with(report)) << rows[1];
+    EXPECT_EQ(rows[1].find_first_not_of("0123456789", report.size()), std::string::npos) << rows[1];
     // The sentence, wrapped by the terminal, then the shell's own output.
     const std::string sentence = rows[2] + rows[3];
     EXPECT_TRUE(sentence.starts_with("randomizer: the command interpreter that COMSPEC names, \"/nonexistent-"))

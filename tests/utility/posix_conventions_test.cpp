@@ -3,6 +3,7 @@
 // hands on, the interpreter it finds by itself, and runs started together.
 // Stand-ins for the command interpreter are shell scripts in a folder of
 // their own, outside the game folder.
+#include "randomizer/call_sites.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/tmux_pane.h"
 
@@ -96,6 +97,14 @@ ShellResult run_shell(const fs::path& folder, const std::string& command, const 
     result.errors = capture.read("errors").value_or("");
     result.status = std::stoi(capture.read("status").value_or("-1"));
     return result;
+}
+
+// The report of an error met by the first command line of a run for two
+// variants.
+std::string first_line_report(int number)
+{
+    return "Error " + std::to_string(number) + "  at pgm-ctr: "
+        + std::to_string(randomizer::call_site(randomizer::Flow::two, randomizer::Step::drop_backup));
 }
 
 std::string randomizer_command(const std::string& arguments = "")
@@ -232,12 +241,12 @@ TEST(ErrorReport, TheReportEndsItsLineAndASentenceSaysWhatFailed)
         std::string sentence;
     };
     const Case cases[] = {
-        { "missing", "/nonexistent-interpreter", "Error 53  at pgm-ctr: 6",
+        { "missing", "/nonexistent-interpreter", first_line_report(53),
             "randomizer: the command interpreter that COMSPEC names, \"/nonexistent-interpreter\", was not found" },
-        { "a_folder", "/tmp", "Error 75  at pgm-ctr: 6",
+        { "a_folder", "/tmp", first_line_report(75),
             "randomizer: the command interpreter that COMSPEC names, \"/tmp\", may not be run" },
         { "drive_not_ready", stand_in(tools, "not-ready", "printf '\\002' >&\"$DOSCMD_CRITICAL_FD\"\n"),
-            "Error 71  at pgm-ctr: 6", "randomizer: the drive was not ready" },
+            first_line_report(71), "randomizer: the drive was not ready" },
     };
     for (const Case& c : cases) {
         GameFolder game;
@@ -259,6 +268,37 @@ TEST(StandardHandles, TheChannelStillReportsDiskErrorsWithInputAndOutputClosed)
     const ShellResult result = run_shell(game.folder.path(), randomizer_command() + " <&- >&-", reporter);
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.errors.starts_with("randomizer: the drive was not ready")) << result.errors;
+}
+
+// The lookup goes by the program's own folder: a copy of the two programs
+// elsewhere finds its own doscmd, and without it reports error 5 although
+// build/bin still holds one.
+TEST(DefaultInterpreter, WithoutComspecTheDoscmdBesideTheProgramDoesTheWork)
+{
+    ScratchFolder installed;
+    for (const fs::path& binary : { program, interpreter }) {
+        fs::copy_file(binary, installed.path() / binary.filename());
+        fs::permissions(installed.path() / binary.filename(), fs::perms::owner_all);
+    }
+    const std::string copied = quoted((installed.path() / "randomizer").string());
+    {
+        GameFolder game;
+        const ShellResult result = run_shell(game.folder.path(), copied + " 3");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
+        EXPECT_TRUE(game.folder.read("kenemy.dat").value_or("").starts_with("variant "));
+    }
+    fs::remove(installed.path() / "doscmd");
+    {
+        GameFolder game;
+        const auto before = game.contents();
+        const ShellResult result = run_shell(game.folder.path(), copied);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, "\n" + first_line_report(5) + "\n");
+        EXPECT_TRUE(result.errors.starts_with("randomizer: COMSPEC is not set")) << result.errors;
+        EXPECT_EQ(game.contents(), before);
+    }
 }
 
 TEST(FolderLock, RunsStartedTogetherInOneFolderTakeTurns)

@@ -203,7 +203,6 @@ TEST(Errors, AMissingOrUnstartableInterpreterIsReportedOnRowTwoAndNothingIsTouch
         std::string report;
     };
     const Case cases[] = {
-        { "no_comspec", std::nullopt, "Error 5  at pgm-ctr: " + counter },
         { "no_such_file", "/nonexistent-interpreter", "Error 53  at pgm-ctr: " + counter },
         { "no_such_folder", "/no/such/folder/doscmd", "Error 76  at pgm-ctr: " + counter },
         { "empty", "", "Error 53  at pgm-ctr: " + counter },
