@@ -22,6 +22,8 @@ constexpr char wrapping_on[] = "\x1b[?7h";
 constexpr char cursor_off[] = "\x1b[?25l";
 constexpr char cursor_on[] = "\x1b[?25h";
 constexpr char new_line[] = "\r\n";
+// Erase in display, all of it (ED 2); ED 3 would wipe the scrollback too.
+constexpr char clear_whole_terminal[] = "\x1b[2J";
 
 std::unique_ptr<Screen> process_screen;
 
@@ -245,6 +247,11 @@ PageCells Screen::page_cells() const
 
 void Screen::hold_terminal()
 {
+    // The video memory starts blank. The first escape sequence clears the
+    // whole terminal to match it, however large the window: the screen's
+    // 80 by 25 cells cover only its top left corner.
+    if (!terminal_state.touched)
+        emit(clear_whole_terminal);
     terminal_state.touched = 1;
     if (terminal_state.disturbed) {
         terminal_state.disturbed = 0;

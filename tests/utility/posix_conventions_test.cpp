@@ -1,6 +1,7 @@
 // build/bin/randomizer as a POSIX program among others: its options, exit
 // statuses and messages, its standard handles, the signals it inherits and
-// hands on, the interpreter it finds by itself, and runs started together.
+// hands on, the interpreter it finds by itself, a terminal larger than its
+// screen, and runs started together.
 // Stand-ins for the command interpreter are shell scripts in a folder of
 // their own, outside the game folder.
 #include "randomizer/call_sites.h"
@@ -299,6 +300,32 @@ TEST(DefaultInterpreter, WithoutComspecTheDoscmdBesideTheProgramDoesTheWork)
         EXPECT_TRUE(result.errors.starts_with("randomizer: COMSPEC is not set")) << result.errors;
         EXPECT_EQ(game.contents(), before);
     }
+}
+
+// A window larger than the screen is cleared whole: the shell's earlier
+// output stays neither to the right of the 80 columns nor below the 25 rows,
+// but it stays in the scrollback.
+TEST(LargeTerminal, IsClearedWholeAndShowsTheScreenInItsTopLeftCorner)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const fs::path done = tools.path() / "done";
+    const std::string earlier = "for i in $(seq 1 60); do printf 'earlier-%s %0105d\\n' $i 0; done; ";
+    test_support::TmuxPane pane(120, 40,
+        earlier + "cd " + quoted(game.folder.path().string()) + " && COMSPEC=" + quoted(interpreter.string()) + " "
+            + randomizer_command("3"),
+        done);
+    ASSERT_TRUE(wait_for(done));
+    const std::vector<std::string> rows = pane.rows();
+    ASSERT_EQ(rows.size(), 40u);
+    EXPECT_NE(rows[0].find("Kesk ENEMY Randomizer"), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[2], "RANDOMIZING, please wait...");
+    EXPECT_EQ(rows[3], "RANDOMIZATION complete");
+    for (std::size_t row = 0; row < 4; ++row)
+        EXPECT_LE(rows[row].size(), 80u) << "row " << row + 1 << ": " << rows[row];
+    for (std::size_t row = 4; row < rows.size(); ++row)
+        EXPECT_EQ(rows[row], "") << "row " << row + 1;
+    EXPECT_NE(pane.history().find("earlier-1 "), std::string::npos);
 }
 
 TEST(FolderLock, RunsStartedTogetherInOneFolderTakeTurns)
