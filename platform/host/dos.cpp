@@ -25,7 +25,8 @@ constexpr int error_report_status = 1;
 {
     screen().finish(LineEnd::fresh_line);
     const std::string sentence = "randomizer: "
-        + error_sentence({ reported_error, last_command_outcome(), variable_value(inherited_environment(), "COMSPEC") })
+        + error_sentence(
+            { reported_error, last_command_outcome(), variable_value(inherited_environment(), interpreter_variable) })
         + "\n";
     write_all(STDERR_FILENO, sentence.data(), sentence.size());
     std::exit(error_report_status);

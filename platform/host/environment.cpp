@@ -12,7 +12,6 @@ namespace {
 std::vector<std::string> process_entries;
 std::vector<uint8_t> process_block { 0 };
 
-constexpr char interpreter_variable[] = "COMSPEC";
 constexpr char interpreter_name[] = "doscmd";
 constexpr char own_executable[] = "/proc/self/exe";
 

@@ -13,6 +13,9 @@ namespace host {
 // The block is addressed with 16-bit offsets.
 constexpr std::size_t environment_block_limit = 0x10000;
 
+// The variable that names the command interpreter.
+constexpr char interpreter_variable[] = "COMSPEC";
+
 // The DOS environment block for these entries: each entry followed by a zero
 // byte, the block closed by an empty entry. An entry that would not fit whole
 // is left out; entries are never cut, and their bytes pass unchanged.
