@@ -32,7 +32,7 @@ TEST(ErrorSentence, TellsTheFailureByTheNumberAndWhereTheRunStood)
         { 71, CommandOutcome::critical_error, "/opt/doscmd", "the drive was not ready" },
         { 72, CommandOutcome::critical_error, "/opt/doscmd", "a disk error" },
         // A path too long for DOS is refused before any start; the blanks
-        // behind the "=" are not part of the path.
+        // behind the "=" do not belong to the path.
         { 76, CommandOutcome::none_run, "  /very/long", "\"/very/long\", was not found (a folder on its path" },
         { 76, CommandOutcome::start_refused, "/no/folder/doscmd", "\"/no/folder/doscmd\", was not found" },
         { 5, CommandOutcome::ran, "/opt/doscmd", "error 5:" },
