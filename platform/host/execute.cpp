@@ -14,6 +14,7 @@
 #include "platform/host/execute.h"
 
 #include "platform/host/environment.h"
+#include "platform/host/signals.h"
 #include "platform/host/terminal.h"
 #include "platform/host/vectors.h"
 #include "platform/machine.h"
@@ -47,7 +48,7 @@ enum DosError : uint16_t {
 
 bool folder_exists(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -61,6 +62,8 @@ std::string folder_of(const std::string& path)
         return "/";
     return path.substr(0, slash);
 }
+
+CommandOutcome last_outcome = CommandOutcome::none_run;
 
 struct Channel {
     int read_end = -1;
@@ -99,11 +102,12 @@ struct Started {
 };
 
 // Starts path with its arguments and environment, the channel's write end
-// inherited and every signal at its default disposition, so that the child
-// does not inherit this process's ignored SIGPIPE. glibc's posix_spawn
+// inherited. The signals this process took over go back to their default
+// (the child does not inherit its ignored SIGPIPE); a signal that was ignored
+// when this process started stays ignored in the child. glibc's posix_spawn
 // reports a failed exec through its return value.
-[[nodiscard]] Started start_child(const char* path, std::vector<std::string> arguments,
-                                  std::vector<std::string> environment, int channel_descriptor)
+[[nodiscard]] Started start_child(
+    const char* path, std::vector<std::string> arguments, std::vector<std::string> environment, int channel_descriptor)
 {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -115,12 +119,10 @@ struct Started {
     }
     // A dup2 onto itself clears the descriptor's close-on-exec flag.
     int error = posix_spawn_file_actions_adddup2(&actions, channel_descriptor, channel_descriptor);
-    sigset_t all_signals;
     sigset_t no_signals;
-    sigfillset(&all_signals);
     sigemptyset(&no_signals);
     if (error == 0)
-        error = posix_spawnattr_setsigdefault(&attributes, &all_signals);
+        error = posix_spawnattr_setsigdefault(&attributes, &signals_taken_over());
     if (error == 0)
         error = posix_spawnattr_setsigmask(&attributes, &no_signals);
     if (error == 0)
@@ -201,6 +203,11 @@ std::vector<std::string> child_environment(const std::vector<std::string>& inher
     return environment;
 }
 
+CommandOutcome last_command_outcome()
+{
+    return last_outcome;
+}
+
 uint16_t dos_error_for_start(int error, const std::string& path)
 {
     switch (error) {
@@ -243,10 +250,10 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
 {
     host::screen().hand_over();
     host::Channel channel;
+    host::last_outcome = host::CommandOutcome::start_refused;
     if (const int error = host::open_channel(channel); error != 0)
         return host::dos_error_for_start(error, path);
-    const host::Started started = host::start_child(
-        path, host::child_arguments(path, argument_block),
+    const host::Started started = host::start_child(path, host::child_arguments(path, argument_block),
         host::child_environment(host::inherited_environment(), channel.write_end), channel.write_end);
     host::close_descriptor(channel.write_end);
     if (started.error != 0) {
@@ -257,6 +264,7 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
     const std::vector<uint8_t> reports = host::read_reports(channel.read_end);
     host::close_descriptor(channel.read_end);
     static_cast<void>(host::wait_for(started.child));
+    host::last_outcome = reports.empty() ? host::CommandOutcome::ran : host::CommandOutcome::critical_error;
     host::screen().take_back();
     for (const uint8_t code : reports)
         host::deliver_critical_error(code);

@@ -21,6 +21,17 @@ std::vector<std::string> child_arguments(const char* path, const uint8_t* argume
 // variable replaced by one that names channel_descriptor.
 std::vector<std::string> child_environment(const std::vector<std::string>& inherited, int channel_descriptor);
 
+// How the last command line went, as far as this process can tell: the
+// core's error numbers alone do not say whether the interpreter ran.
+enum class CommandOutcome {
+    none_run,        // no program started yet
+    start_refused,   // the program could not be started
+    ran,             // it ran and reported no critical error
+    critical_error,  // it ran and reported at least one critical error
+};
+
+CommandOutcome last_command_outcome();
+
 // The DOS error code that stands for a refused start of the program at path
 // with this errno: 2 no such file, 3 no such folder, 5 access denied (a
 // folder named as the program included), 8 not enough memory, 11 not an

@@ -1,6 +1,7 @@
 #include "platform/host/host_machine.h"
 
 #include "platform/host/environment.h"
+#include "platform/host/folder_lock.h"
 #include "platform/host/psp.h"
 #include "platform/host/signals.h"
 #include "platform/host/terminal.h"
@@ -12,17 +13,18 @@ namespace host {
 
 void start_machine(int argc, char** argv, char** envp)
 {
+    lock_game_folder();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     set_command_tail(command_tail(arguments));
-    set_environment(environment_entries(envp));
+    set_environment(with_default_interpreter(environment_entries(envp), interpreter_beside_program()));
 
     const OutputKind output = ::isatty(STDOUT_FILENO) ? OutputKind::terminal : OutputKind::other;
     const Presentation presentation = choose_presentation(output, std::getenv("TERM"), std::getenv("NO_COLOR"));
     start_screen(presentation, output, STDOUT_FILENO);
-    install_signal_handlers(presentation == Presentation::plain_text ? TerminalSignals::left_alone
-                                                                     : TerminalSignals::handled);
+    install_signal_handlers(
+        presentation == Presentation::plain_text ? TerminalSignals::left_alone : TerminalSignals::handled);
 }
 
 }  // namespace host

@@ -1,5 +1,7 @@
 // build/bin/randomizer: the utility as a POSIX program on a terminal.
 #include "platform/host/host_machine.h"
+#include "platform/host/options.h"
+#include "platform/host/standard_handles.h"
 #include "process/startup.h"
 #include "randomizer/run_sequence.h"
 
@@ -7,6 +9,9 @@
 
 int main(int argc, char** argv)
 {
+    host::open_missing_standard_handles();
+    if (const host::Request request = host::request_of(argc, argv); request != host::Request::run)
+        return host::answer(request);
     host::start_machine(argc, argv, environ);
     process::process_entry(randomizer::run_sequence);
 }

@@ -16,6 +16,8 @@ namespace {
 constexpr char wrapping_off[] = "\x1b[?7l";
 constexpr char cursor_off[] = "\x1b[?25l";
 
+sigset_t taken_over;
+
 void write_literal(const char* text, std::size_t size_with_zero)
 {
     write_all(terminal_state.descriptor, text, size_with_zero - 1);
@@ -25,7 +27,7 @@ void write_literal(const char* text, std::size_t size_with_zero)
 // been caught.
 void die_of(int signal_number)
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
@@ -44,11 +46,27 @@ void on_termination(int signal_number)
 
 void install(int signal_number, void (*handler)(int))
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(signal_number, &action, nullptr);
+}
+
+bool ignored_at_start(int signal_number)
+{
+    struct sigaction current { };
+    sigaction(signal_number, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
+// Gives signal_number its handler (or SIG_IGN) unless it is ignored already.
+void take_over(int signal_number, void (*handler)(int))
+{
+    if (ignored_at_start(signal_number))
+        return;
+    install(signal_number, handler);
+    sigaddset(&taken_over, signal_number);
 }
 
 void on_stop(int signal_number)
@@ -87,18 +105,20 @@ void restore_terminal()
 
 void install_signal_handlers(TerminalSignals terminal_signals)
 {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    install(SIGFPE, on_arithmetic_fault);
+    sigemptyset(&taken_over);
+    take_over(SIGPIPE, SIG_IGN);
+    take_over(SIGFPE, on_arithmetic_fault);
     if (terminal_signals != TerminalSignals::handled)
         return;
-    install(SIGINT, on_termination);
-    install(SIGTERM, on_termination);
-    install(SIGHUP, on_termination);
-    install(SIGTSTP, on_stop);
-    install(SIGCONT, on_continue);
+    for (const int ending : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
+        take_over(ending, on_termination);
+    take_over(SIGTSTP, on_stop);
+    take_over(SIGCONT, on_continue);
+}
+
+const sigset_t& signals_taken_over()
+{
+    return taken_over;
 }
 
 }  // namespace host

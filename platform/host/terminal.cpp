@@ -21,6 +21,9 @@ constexpr char wrapping_off[] = "\x1b[?7l";
 constexpr char wrapping_on[] = "\x1b[?7h";
 constexpr char cursor_off[] = "\x1b[?25l";
 constexpr char cursor_on[] = "\x1b[?25h";
+constexpr char new_line[] = "\r\n";
+// Erase in display, all of it (ED 2); ED 3 would wipe the scrollback too.
+constexpr char clear_whole_terminal[] = "\x1b[2J";
 
 std::unique_ptr<Screen> process_screen;
 
@@ -94,7 +97,10 @@ std::string plain_text(const PageCells& cells)
 }
 
 Screen::Screen(Presentation presentation, OutputKind output, int fd)
-    : presentation_(presentation), output_kind_(output), out_(fd), video_memory_(video_memory_size)
+    : presentation_(presentation)
+    , output_kind_(output)
+    , out_(fd)
+    , video_memory_(video_memory_size)
 {
     terminal_state.descriptor = fd;
     for (std::size_t i = 0; i < video_memory_.size(); i += 2) {
@@ -124,8 +130,8 @@ uint16_t Screen::load(uint16_t segment, uint16_t offset) const
     const uint32_t linear = static_cast<uint32_t>(segment) * 16 + offset;
     if (linear < video_memory_base || linear + 1 >= video_memory_base + video_memory_size)
         return 0xFFFF;  // no memory answers there
-    return static_cast<uint16_t>(video_memory_[linear - video_memory_base]
-                                 | video_memory_[linear + 1 - video_memory_base] << 8);
+    return static_cast<uint16_t>(
+        video_memory_[linear - video_memory_base] | video_memory_[linear + 1 - video_memory_base] << 8);
 }
 
 platform::CursorState Screen::cursor(uint8_t page) const
@@ -207,7 +213,7 @@ void Screen::take_back()
     attribute_in_force_ = -1;
 }
 
-void Screen::finish()
+void Screen::finish(LineEnd line_end)
 {
     if (!escapes()) {
         out_.flush();
@@ -221,6 +227,8 @@ void Screen::finish()
         emit(wrapping_on);
         emit_cursor_place();
         emit(cursor_on);
+        if (line_end == LineEnd::fresh_line && cursor_.column != 0)
+            emit(new_line);
         terminal_state.held = 0;
         terminal_state.cursor_hidden = 0;
     }
@@ -239,6 +247,11 @@ PageCells Screen::page_cells() const
 
 void Screen::hold_terminal()
 {
+    // The video memory starts blank. The first escape sequence clears the
+    // whole terminal to match it, however large the window: the screen's
+    // 80 by 25 cells cover only its top left corner.
+    if (!terminal_state.touched)
+        emit(clear_whole_terminal);
     terminal_state.touched = 1;
     if (terminal_state.disturbed) {
         terminal_state.disturbed = 0;

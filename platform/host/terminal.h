@@ -34,6 +34,11 @@ enum class Presentation {
 
 enum class OutputKind { terminal, other };
 
+// Where the end of the run leaves the terminal's cursor: at its place on the
+// screen, or at the start of a fresh line below it (after an error report,
+// so that the shell's prompt does not follow the report on its line).
+enum class LineEnd { at_cursor, fresh_line };
+
 Presentation choose_presentation(OutputKind output, const char* term, const char* no_color);
 
 // The select graphic rendition sequence for a PC attribute.
@@ -63,8 +68,9 @@ public:
     void take_back();
 
     // The end of the run: the terminal given back, the cursor at its place
-    // and shown; for plain output the screen as text.
-    void finish();
+    // (or on a fresh line) and shown; for plain output the screen as text,
+    // each row ended by a line feed.
+    void finish(LineEnd line_end = LineEnd::at_cursor);
 
     PageCells page_cells() const;
 

@@ -90,6 +90,28 @@ TEST(EnvironmentBlock, IsReadThroughTheMachine)
     EXPECT_EQ(host::inherited_environment(), (std::vector<std::string> { "A=1", "B=2" }));
 }
 
+TEST(DefaultInterpreter, IsAddedOnlyWhenThereIsNoComspecEntryAndTheFileExists)
+{
+    using Entries = std::vector<std::string>;
+    const std::string present = "/proc/self/exe";
+    const std::string missing = "/nonexistent/doscmd";
+    const struct {
+        Entries entries;
+        std::string interpreter;
+        Entries expected;
+    } cases[] = {
+        { { "A=1" }, present, { "A=1", "COMSPEC=" + present } },
+        { { "COMSPECX=1", "XCOMSPEC=2", "COMSPEC" }, present,
+            { "COMSPECX=1", "XCOMSPEC=2", "COMSPEC", "COMSPEC=" + present } },
+        { { "COMSPEC=" }, present, { "COMSPEC=" } },
+        { { "COMSPEC=/bin/other" }, present, { "COMSPEC=/bin/other" } },
+        { { "A=1" }, missing, { "A=1" } },
+        { { "A=1" }, "", { "A=1" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::with_default_interpreter(c.entries, c.interpreter), c.expected) << c.interpreter;
+}
+
 TEST(Cp437, ShowsThePcGlyphsForControlBytes)
 {
     EXPECT_EQ(host::cp437_glyph(0x00), U' ');

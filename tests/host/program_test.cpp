@@ -64,15 +64,14 @@ protected:
 
     // The shell command that runs the program in the folder, with COMSPEC
     // naming comspec (none when empty) and the further variables given.
-    std::string command(const std::string& arguments, const std::string& comspec,
-                        const std::string& variables = "") const
+    std::string command(
+        const std::string& arguments, const std::string& comspec, const std::string& variables = "") const
     {
         std::string line = "cd '" + folder.string() + "' && env -u NO_COLOR -u COMSPEC ";
         if (!comspec.empty())
             line += "COMSPEC='" + comspec + "' ";
         return line + variables + " '" + program.string() + "' " + arguments;
     }
-
 
     fs::path folder;
 };
@@ -109,17 +108,27 @@ TEST_F(ProgramTest, TerminalShowsTheScreenAndTheCursorAfterTheRun)
     EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
 }
 
-TEST_F(ProgramTest, ErrorReportEndsTheRunWithTheCursorBehindIt)
+TEST_F(ProgramTest, ErrorReportIsFollowedByAFreshLineAndTheSentence)
 {
     if (shell_output("tmux -V 2>/dev/null").empty())
         GTEST_SKIP() << "tmux is not installed";
-    Pane pane(80, 25, "printf 'old text\\n'; " + command("", ""), folder / "done");
+    Pane pane(
+        80, 25, "printf 'old text\\n'; " + command("", "/nonexistent-interpreter"), folder / "done", "echo after;");
     ASSERT_TRUE(wait_for(folder / "done"));
+    EXPECT_EQ(read_file(folder / "done"), "status=1\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::vector<std::string> rows = pane.rows();
-    ASSERT_GE(rows.size(), 2u);
+    ASSERT_GE(rows.size(), 5u);
     EXPECT_EQ(rows[0], "");
-    EXPECT_TRUE(rows[1].starts_with("Error 5  at pgm-ctr: ")) << rows[1];
-    EXPECT_EQ(pane.cursor(), std::to_string(rows[1].size() + 1) + " 1 1");
+    // The report alone on its row: nothing follows the statement's number.
+    const std::string report = "Error 53  at pgm-ctr: ";
+    EXPECT_TRUE(rows[1].starts_with(report)) << rows[1];
+    EXPECT_EQ(rows[1].find_first_not_of("0123456789", report.size()), std::string::npos) << rows[1];
+    // The sentence, wrapped by the terminal, then the shell's own output.
+    const std::string sentence = rows[2] + rows[3];
+    EXPECT_TRUE(sentence.starts_with("randomizer: the command interpreter that COMSPEC names, \"/nonexistent-"))
+        << sentence;
+    EXPECT_EQ(rows[4], "after");
     EXPECT_EQ(read_file(folder / "kenemy.dat"), "original\n");
 }
 
@@ -198,36 +207,43 @@ TEST_F(ProgramTest, ClosedOutputDoesNotStopTheRun)
 }
 
 // The interpreter hides the cursor and turns the colour red, then waits; a
-// SIGTERM to the program must give the terminal back and end it by that
-// signal.
+// SIGTERM or SIGQUIT (Ctrl-\\) to the program must give the terminal back and
+// end it by that signal.
 TEST_F(ProgramTest, TerminationRestoresTheTerminal)
 {
     if (shell_output("tmux -V 2>/dev/null").empty())
         GTEST_SKIP() << "tmux is not installed";
     const fs::path sleeper = folder / "sleeper";
     std::ofstream(sleeper) << "#!/bin/sh\n"
-                              "echo $PPID > '" << (folder / "parent").string() << "'\n"
+                              "echo $PPID > '"
+                           << (folder / "parent").string()
+                           << "'\n"
                               "printf '\\033[?25l\\033[31m'\n"
                               "exec sleep 30\n";
     fs::permissions(sleeper, fs::perms::owner_all);
-    Pane pane(80, 25, command("3", sleeper.string()), folder / "done", "echo after;");
-    ASSERT_TRUE(wait_for(folder / "parent"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const pid_t parent = std::stoi(read_file(folder / "parent"));
-    ASSERT_EQ(::kill(parent, SIGTERM), 0);
-    ASSERT_TRUE(wait_for(folder / "done"));
-    EXPECT_EQ(read_file(folder / "done"), "status=" + std::to_string(128 + SIGTERM) + "\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(pane.cursor().ends_with(" 1")) << pane.cursor();
-    bool after_seen = false;
-    for (const std::string& row : pane.rows(true)) {
-        if (row.find("after") != std::string::npos) {
-            after_seen = true;
-            EXPECT_EQ(row.find("\x1b[31m"), std::string::npos) << row;
+    for (const int signal_number : { SIGTERM, SIGQUIT }) {
+        fs::remove(folder / "parent");
+        fs::remove(folder / "done");
+        // SIGQUIT dumps core by default: no core file in the game folder.
+        Pane pane(80, 25, "ulimit -c 0; " + command("3", sleeper.string()), folder / "done", "echo after;");
+        ASSERT_TRUE(wait_for(folder / "parent"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const pid_t parent = std::stoi(read_file(folder / "parent"));
+        ASSERT_EQ(::kill(parent, signal_number), 0);
+        ASSERT_TRUE(wait_for(folder / "done"));
+        EXPECT_EQ(read_file(folder / "done"), "status=" + std::to_string(128 + signal_number) + "\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(pane.cursor().ends_with(" 1")) << signal_number << ": " << pane.cursor();
+        bool after_seen = false;
+        for (const std::string& row : pane.rows(true)) {
+            if (row.find("after") != std::string::npos) {
+                after_seen = true;
+                EXPECT_EQ(row.find("\x1b[31m"), std::string::npos) << signal_number << ": " << row;
+            }
         }
+        EXPECT_TRUE(after_seen) << signal_number;
+        ::kill(-parent, SIGKILL);
     }
-    EXPECT_TRUE(after_seen);
-    ::kill(-parent, SIGKILL);
 }
 
 }  // namespace

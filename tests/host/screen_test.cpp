@@ -63,11 +63,11 @@ TEST_F(ScreenTest, CellsAreBufferedAndPlacedOnlyWhenTheyDoNotFollowOn)
 
     screen.place_cursor(0, 4, 0);
     EXPECT_EQ(output.take(),
-              "\x1b[?7l"
-              "\x1b[1;1H\x1b[0;37;40mAB\x1b[0;92;40m\xE2\x94\x80"
-              "\x1b[3;6HD\x1b[0;97;40;5mE"
-              "\x1b[4;1HF"
-              "\x1b[5;1H");
+        "\x1b[2J\x1b[?7l"
+        "\x1b[1;1H\x1b[0;37;40mAB\x1b[0;92;40m\xE2\x94\x80"
+        "\x1b[3;6HD\x1b[0;97;40;5mE"
+        "\x1b[4;1HF"
+        "\x1b[5;1H");
     // A cell at the cursor's place follows on from the placement.
     screen.store(video, offset_of(4, 0), 0x8F00 | 'G');
     screen.place_cursor(0, 0, 0);
@@ -84,7 +84,9 @@ TEST_F(ScreenTest, ClearingPlacesOncePerRowAndColoursOnce)
     EXPECT_EQ(count_sequences(out, 'H'), 25 + 1);
     EXPECT_EQ(count_sequences(out, 'm'), 1 + 1);  // one colour, and the reset at the end
     EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 2000);
-    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
+    // The whole terminal is cleared once, first; its scrollback is kept.
+    EXPECT_TRUE(out.starts_with("\x1b[2J")) << out.substr(0, 20);
+    EXPECT_EQ(count_sequences(out, 'J'), 1);
     EXPECT_EQ(out.find("\x1b[3J"), std::string::npos);
 }
 
@@ -92,7 +94,7 @@ TEST_F(ScreenTest, CursorShapeHidesAndShowsAtOnce)
 {
     host::Screen screen = make(Presentation::colour);
     screen.set_cursor_shape(0x2607);
-    EXPECT_EQ(output.take(), "\x1b[?7l\x1b[?25l");
+    EXPECT_EQ(output.take(), "\x1b[2J\x1b[?7l\x1b[?25l");
     EXPECT_EQ(host::terminal_state.cursor_hidden, 1);
     EXPECT_EQ(screen.cursor(0).shape, 0x2607);
     screen.set_cursor_shape(0x0607);
@@ -138,7 +140,7 @@ TEST_F(ScreenTest, NoColorKeepsPlacementWithoutColours)
     screen.take_back();
     screen.finish();
     const std::string out = output.take();
-    EXPECT_EQ(out, "\x1b[?7l\x1b[?25l\x1b[2;1Hxy\x1b[?7h\x1b[?7h\x1b[1;1H\x1b[?25h");
+    EXPECT_EQ(out, "\x1b[2J\x1b[?7l\x1b[?25l\x1b[2;1Hxy\x1b[?7h\x1b[?7h\x1b[1;1H\x1b[?25h");
     EXPECT_EQ(out.find('m'), std::string::npos);
 }
 
@@ -181,8 +183,8 @@ TEST_F(ScreenTest, OnlyPageZeroOfVideoMemoryIsShown)
 {
     host::Screen screen = make(Presentation::colour);
     EXPECT_EQ(screen.load(video, offset_of(24, 79)), 0x0720);
-    screen.store(video, 0x1000, 0x1E00 | 'p');  // page 1
-    screen.store(0xB000, 0x0000, 0x0700 | 'm'); // the monochrome segment
+    screen.store(video, 0x1000, 0x1E00 | 'p');   // page 1
+    screen.store(0xB000, 0x0000, 0x0700 | 'm');  // the monochrome segment
     screen.finish();
     EXPECT_EQ(output.take(), "");
     EXPECT_EQ(screen.load(video, 0x1000), 0x1E00 | 'p');

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,18 +24,20 @@ public:
         if (::pipe(ends_) != 0)
             ADD_FAILURE() << "pipe";
     }
-    ~HeldTerminal()
-    {
-        ::close(ends_[0]);
-    }
+    ~HeldTerminal() { ::close(ends_[0]); }
 
-    // Runs body in a child whose screen is held; returns in the parent.
-    template<typename Body>
-    void start(Body body)
+    // Runs body in a child whose screen is held, with the signals given
+    // ignored before the handlers are installed; returns in the parent.
+    template <typename Body> void start(Body body, std::initializer_list<int> ignored_at_start = {})
     {
         child_ = ::fork();
         if (child_ == 0) {
             ::close(ends_[0]);
+            // A signal that dumps core must leave no core file behind.
+            const rlimit no_core {};
+            ::setrlimit(RLIMIT_CORE, &no_core);
+            for (const int signal_number : ignored_at_start)
+                std::signal(signal_number, SIG_IGN);
             // A process group of its own, with its parent outside it, so that
             // the system does not discard a stop signal.
             ::setpgid(0, 0);
@@ -82,7 +85,7 @@ private:
 
 TEST(TerminalSignals, EndingSignalsRestoreTheTerminalAndStillEndTheRun)
 {
-    for (const int signal_number : { SIGINT, SIGTERM, SIGHUP }) {
+    for (const int signal_number : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
         HeldTerminal terminal;
         terminal.start([signal_number] { ::raise(signal_number); });
         const std::string written = terminal.read_all();
@@ -90,6 +93,27 @@ TEST(TerminalSignals, EndingSignalsRestoreTheTerminalAndStillEndTheRun)
         EXPECT_TRUE(written.ends_with(host::terminal_restore_sequence)) << signal_number;
         ASSERT_TRUE(WIFSIGNALED(status)) << signal_number;
         EXPECT_EQ(WTERMSIG(status), signal_number);
+    }
+}
+
+TEST(TerminalSignals, SignalsIgnoredAtStartStayIgnored)
+{
+    constexpr int taken_over_status = 3;
+    for (const int signal_number : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP }) {
+        HeldTerminal terminal;
+        terminal.start(
+            [signal_number] {
+                ::raise(signal_number);
+                if (sigismember(&host::signals_taken_over(), signal_number))
+                    ::_exit(taken_over_status);
+                host::screen().finish();
+            },
+            { signal_number });
+        const std::string written = terminal.read_all();
+        const int status = terminal.wait(WUNTRACED);
+        ASSERT_TRUE(WIFEXITED(status)) << signal_number;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a child would get it at its default: " << signal_number;
+        EXPECT_TRUE(written.ends_with("\x1b[1;2H\x1b[?25h")) << "the run went on to its end: " << signal_number;
     }
 }
 
@@ -107,9 +131,10 @@ TEST(TerminalSignals, StopShowsTheCursorAndContinueHidesItAgain)
     ::kill(terminal.child(), SIGCONT);
     // Once continued, the screen no longer trusts the terminal's cursor and
     // colours: the next cell is placed and coloured afresh.
-    EXPECT_EQ(terminal.read_all(), "\x1b[?7l\x1b[?25l"
-                                   "\x1b[1;2H\x1b[0;92;40mL"
-                                   "\x1b[0m\x1b[?7h\x1b[1;2H\x1b[?25h");
+    EXPECT_EQ(terminal.read_all(),
+        "\x1b[?7l\x1b[?25l"
+        "\x1b[1;2H\x1b[0;92;40mL"
+        "\x1b[0m\x1b[?7h\x1b[1;2H\x1b[?25h");
     const int status = terminal.wait();
     EXPECT_TRUE(WIFEXITED(status));
 }

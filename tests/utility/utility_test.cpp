@@ -210,7 +210,6 @@ TEST(Errors, AMissingOrUnstartableInterpreterIsReportedOnRowTwoAndNothingIsTouch
         std::string report;
     };
     const Case cases[] = {
-        { "no_comspec", std::nullopt, "Error 5  at pgm-ctr: " + counter },
         { "no_such_file", "/nonexistent-interpreter", "Error 53  at pgm-ctr: " + counter },
         { "no_such_folder", "/no/such/folder/doscmd", "Error 76  at pgm-ctr: " + counter },
         { "empty", "", "Error 53  at pgm-ctr: " + counter },
@@ -219,8 +218,13 @@ TEST(Errors, AMissingOrUnstartableInterpreterIsReportedOnRowTwoAndNothingIsTouch
     for (const Case& c : cases) {
         GameFolder game;
         ProgramResult result = game.run({}, 1000, c.comspec);
-        EXPECT_EQ(result.exit_status, 0) << c.name;
-        EXPECT_EQ(lines_of(result.output), (std::vector<std::string> { "", c.report })) << c.name;
+        EXPECT_EQ(result.exit_status, 1) << c.name;
+        // The screen, then the sentence on standard error.
+        std::vector<std::string> lines = lines_of(result.output);
+        ASSERT_EQ(lines.size(), 3u) << c.name;
+        EXPECT_TRUE(lines[2].starts_with("randomizer: ")) << c.name;
+        lines.pop_back();
+        EXPECT_EQ(lines, (std::vector<std::string> { "", c.report })) << c.name;
         EXPECT_EQ(game.folder.read("kenemy.dat"), "live data") << c.name;
         EXPECT_EQ(game.folder.read("kenemy.bak"), "old backup") << c.name;
     }

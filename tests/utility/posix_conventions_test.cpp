@@ -1,0 +1,436 @@
+// build/bin/randomizer as a POSIX program among others: its options, exit
+// statuses and messages, its standard handles, the signals it inherits and
+// hands on, the interpreter it finds by itself, a terminal larger than its
+// screen, and runs started together.
+// Stand-ins for the command interpreter are shell scripts in a folder of
+// their own, outside the game folder.
+#include "randomizer/call_sites.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/tmux_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::lines_of;
+using test_support::ScratchFolder;
+
+const fs::path program = fs::path(BUILD_BIN_DIR) / "randomizer";
+const fs::path interpreter = fs::path(BUILD_BIN_DIR) / "doscmd";
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string variant_bytes(int variant)
+{
+    return "variant " + std::to_string(variant) + "\n";
+}
+
+// A game folder with four variants, a live file and an old backup.
+struct GameFolder {
+    ScratchFolder folder;
+
+    GameFolder()
+    {
+        for (int variant = 1; variant <= 4; ++variant)
+            folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
+        folder.write("kenemy.dat", "live data");
+        folder.write("kenemy.bak", "old backup");
+    }
+
+    // Every file's name and bytes.
+    std::map<std::string, std::string> contents() const
+    {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : folder.names())
+            files[name] = folder.read(name).value_or("(a folder)");
+        return files;
+    }
+};
+
+// A shell script standing in for the command interpreter.
+std::string stand_in(const ScratchFolder& tools, const std::string& name, const std::string& body)
+{
+    const fs::path path = tools.path() / name;
+    tools.write(name, "#!/bin/sh\n" + body);
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+}
+
+struct ShellResult {
+    int status = -1;     // as the shell reports it: 128+n after signal n
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
+// Runs a shell command line in folder, with a plain environment and COMSPEC
+// when one is given, its standard output into a pipe and its standard error
+// kept apart.
+ShellResult run_shell(const fs::path& folder, const std::string& command, const std::string& comspec = "")
+{
+    ScratchFolder capture;
+    const fs::path errors = capture.path() / "errors";
+    const fs::path status = capture.path() / "status";
+    test_support::ProgramRun run;
+    run.argv = { "/bin/sh", "-c",
+        "{ " + command + "; } 2>" + quoted(errors.string()) + "; echo $? >" + quoted(status.string()) };
+    run.folder = folder;
+    run.environment = { { "PATH", "/usr/bin:/bin" }, { "TZ", "UTC" }, { "TERM", "xterm" } };
+    if (!comspec.empty())
+        run.environment["COMSPEC"] = comspec;
+    ShellResult result;
+    result.output = test_support::run_program(run).output;
+    result.errors = capture.read("errors").value_or("");
+    result.status = std::stoi(capture.read("status").value_or("-1"));
+    return result;
+}
+
+// The report of an error met by the first command line of a run for two
+// variants.
+std::string first_line_report(int number)
+{
+    return "Error " + std::to_string(number) + "  at pgm-ctr: "
+        + std::to_string(randomizer::call_site(randomizer::Flow::two, randomizer::Step::drop_backup));
+}
+
+std::string randomizer_command(const std::string& arguments = "")
+{
+    return quoted(program.string()) + (arguments.empty() ? "" : " " + arguments);
+}
+
+// Waits until the file at path exists and is not empty.
+bool wait_for(const fs::path& path)
+{
+    for (int tries = 0; tries < 150; ++tries) {
+        if (fs::exists(path) && fs::file_size(path) > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The standard signals named in a SigIgn line of /proc/<pid>/status, as
+// bits 0 to 30 for signals 1 to 31.
+uint64_t ignored_signals(const std::string& status_line)
+{
+    constexpr uint64_t standard_signals = 0x7FFFFFFF;
+    return std::stoull(status_line.substr(status_line.find('\t') + 1), nullptr, 16) & standard_signals;
+}
+
+uint64_t bit(int signal_number)
+{
+    return uint64_t { 1 } << (signal_number - 1);
+}
+
+TEST(PlainWords, HelpAndVersionGoToStandardOutputAndTouchNoFile)
+{
+    struct Case {
+        const char* argument;
+        std::string expected_start;
+    };
+    const Case cases[] = {
+        { "--help", "Usage: randomizer [2|3|4]\n" },
+        { "--version", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\n" },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        const auto before = game.contents();
+        const ShellResult result = run_shell(game.folder.path(), randomizer_command(c.argument), interpreter);
+        EXPECT_EQ(result.status, 0) << c.argument;
+        EXPECT_TRUE(result.output.starts_with(c.expected_start)) << c.argument << ": " << result.output;
+        EXPECT_EQ(result.errors, "") << c.argument;
+        EXPECT_EQ(game.contents(), before) << c.argument;
+    }
+    const ShellResult help = run_shell(fs::temp_directory_path(), randomizer_command("--help"));
+    for (const char* word : { "--help", "--version", "COMSPEC", "doscmd", "Exit status" })
+        EXPECT_NE(help.output.find(word), std::string::npos) << word;
+}
+
+TEST(PlainWords, AnythingElseIsTheUtilitysOwnArgument)
+{
+    for (const char* arguments : { "--HELP", "--help 3", "-h", "--version=1", "' --help'" }) {
+        GameFolder game;
+        const ShellResult result = run_shell(game.folder.path(), randomizer_command(arguments), interpreter);
+        EXPECT_EQ(result.status, 0) << arguments;
+        EXPECT_EQ(game.folder.read("kenemy.bak"), "live data") << arguments;
+        EXPECT_EQ(lines_of(result.output).back(), "RANDOMIZATION complete") << arguments;
+    }
+}
+
+// The stand-in reports which descriptor the channel is on, points its
+// standard output at the null device as doscmd's >NUL does, then reports a
+// critical error through the channel.
+TEST(StandardHandles, ClosedHandlesAreNeverTakenByTheChannel)
+{
+    ScratchFolder tools;
+    const std::string reporter = stand_in(
+        tools, "reporter", "echo \"$DOSCMD_CRITICAL_FD\" >> " + quoted((tools.path() / "channels").string()) + "\n");
+    for (const char* closing : { "<&- >&-", ">&-", "<&- >&- 2>&-" }) {
+        GameFolder game;
+        fs::remove(tools.path() / "channels");
+        run_shell(game.folder.path(), randomizer_command() + " " + closing, reporter);
+        const std::vector<std::string> channels = lines_of(tools.read("channels").value_or(""));
+        ASSERT_EQ(channels.size(), 3u) << closing;
+        for (const std::string& channel : channels)
+            EXPECT_GT(std::stoi(channel), 2) << closing;
+    }
+}
+
+TEST(StandardHandles, ARunWithInputAndOutputClosedDoesItsWork)
+{
+    GameFolder game;
+    const ShellResult result = run_shell(game.folder.path(), randomizer_command("4") + " <&- >&-", interpreter);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
+    EXPECT_TRUE(game.folder.read("kenemy.dat").value_or("").starts_with("variant "));
+}
+
+// Variants large enough that a copy takes a while, each of its own bytes.
+std::string large_variant(int variant)
+{
+    std::string bytes(512 * 1024, static_cast<char>('0' + variant));
+    return "variant " + std::to_string(variant) + "\n" + bytes;
+}
+
+TEST(ExitStatus, ZeroAfterACompleteRunOneAfterAReportAndTheSignalsNumberPlus128)
+{
+    ScratchFolder tools;
+    struct Case {
+        const char* name;
+        std::string comspec;
+        int status;
+    };
+    const Case cases[] = {
+        { "complete", interpreter.string(), 0 },
+        { "report", "/nonexistent-interpreter", 1 },
+        { "disk_error", stand_in(tools, "disk-error", "printf '\\002' >&\"$DOSCMD_CRITICAL_FD\"\n"), 1 },
+        { "terminated", stand_in(tools, "terminator", "kill -TERM $PPID\n"), 128 + SIGTERM },
+        { "hung_up", stand_in(tools, "hanger", "kill -HUP $PPID\n"), 128 + SIGHUP },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        const ShellResult result = run_shell(game.folder.path(), randomizer_command(), c.comspec);
+        EXPECT_EQ(result.status, c.status) << c.name;
+    }
+}
+
+// Into a pipe the screen is plain text, so the report already ends its line;
+// the sentence follows on standard error.
+TEST(ErrorReport, TheReportEndsItsLineAndASentenceSaysWhatFailed)
+{
+    ScratchFolder tools;
+    struct Case {
+        const char* name;
+        std::string comspec;
+        std::string report;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        { "missing", "/nonexistent-interpreter", first_line_report(53),
+            "randomizer: the command interpreter that COMSPEC names, \"/nonexistent-interpreter\", was not found" },
+        { "a_folder", "/tmp", first_line_report(75),
+            "randomizer: the command interpreter that COMSPEC names, \"/tmp\", may not be run" },
+        { "drive_not_ready", stand_in(tools, "not-ready", "printf '\\002' >&\"$DOSCMD_CRITICAL_FD\"\n"),
+            first_line_report(71), "randomizer: the drive was not ready" },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        const ShellResult result = run_shell(game.folder.path(), randomizer_command(), c.comspec);
+        EXPECT_EQ(result.output, "\n" + c.report + "\n") << c.name;
+        EXPECT_TRUE(result.errors.starts_with(c.sentence)) << c.name << ": " << result.errors;
+        EXPECT_EQ(lines_of(result.errors).size(), 1u) << c.name << ": " << result.errors;
+    }
+}
+
+// The stand-in reports a critical error after its own >NUL: with the
+// channel on a standard handle the report would be lost.
+TEST(StandardHandles, TheChannelStillReportsDiskErrorsWithInputAndOutputClosed)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string reporter
+        = stand_in(tools, "reporter", "exec >/dev/null\nprintf '\\002' >&\"$DOSCMD_CRITICAL_FD\"\n");
+    const ShellResult result = run_shell(game.folder.path(), randomizer_command() + " <&- >&-", reporter);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.errors.starts_with("randomizer: the drive was not ready")) << result.errors;
+}
+
+// The lookup goes by the program's own folder: a copy of the two programs
+// elsewhere finds its own doscmd, and without it reports error 5 although
+// build/bin still holds one.
+TEST(DefaultInterpreter, WithoutComspecTheDoscmdBesideTheProgramDoesTheWork)
+{
+    ScratchFolder installed;
+    for (const fs::path& binary : { program, interpreter }) {
+        fs::copy_file(binary, installed.path() / binary.filename());
+        fs::permissions(installed.path() / binary.filename(), fs::perms::owner_all);
+    }
+    const std::string copied = quoted((installed.path() / "randomizer").string());
+    {
+        GameFolder game;
+        const ShellResult result = run_shell(game.folder.path(), copied + " 3");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
+        EXPECT_TRUE(game.folder.read("kenemy.dat").value_or("").starts_with("variant "));
+    }
+    fs::remove(installed.path() / "doscmd");
+    {
+        GameFolder game;
+        const auto before = game.contents();
+        const ShellResult result = run_shell(game.folder.path(), copied);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, "\n" + first_line_report(5) + "\n");
+        EXPECT_TRUE(result.errors.starts_with("randomizer: COMSPEC is not set")) << result.errors;
+        EXPECT_EQ(game.contents(), before);
+    }
+}
+
+// A window larger than the screen is cleared whole: the shell's earlier
+// output stays neither to the right of the 80 columns nor below the 25 rows,
+// but it stays in the scrollback.
+TEST(LargeTerminal, IsClearedWholeAndShowsTheScreenInItsTopLeftCorner)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const fs::path done = tools.path() / "done";
+    const std::string earlier = "for i in $(seq 1 60); do printf 'earlier-%s %0105d\\n' $i 0; done; ";
+    test_support::TmuxPane pane(120, 40,
+        earlier + "cd " + quoted(game.folder.path().string()) + " && COMSPEC=" + quoted(interpreter.string()) + " "
+            + randomizer_command("3"),
+        done);
+    ASSERT_TRUE(wait_for(done));
+    const std::vector<std::string> rows = pane.rows();
+    ASSERT_EQ(rows.size(), 40u);
+    EXPECT_NE(rows[0].find("Kesk ENEMY Randomizer"), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[2], "RANDOMIZING, please wait...");
+    EXPECT_EQ(rows[3], "RANDOMIZATION complete");
+    for (std::size_t row = 0; row < 4; ++row)
+        EXPECT_LE(rows[row].size(), 80u) << "row " << row + 1 << ": " << rows[row];
+    for (std::size_t row = 4; row < rows.size(); ++row)
+        EXPECT_EQ(rows[row], "") << "row " << row + 1;
+    EXPECT_NE(pane.history().find("earlier-1 "), std::string::npos);
+}
+
+TEST(FolderLock, RunsStartedTogetherInOneFolderTakeTurns)
+{
+    constexpr int runs = 8;
+    constexpr int rounds = 4;
+    GameFolder game;
+    std::vector<std::string> variants;
+    for (int variant = 1; variant <= 4; ++variant) {
+        variants.push_back(large_variant(variant));
+        game.folder.write("kenemy." + std::to_string(variant), variants.back());
+    }
+    std::string together;
+    for (int run = 0; run < runs; ++run)
+        together += randomizer_command("4") + " >/dev/null & ";
+    for (int round = 0; round < rounds; ++round) {
+        run_shell(game.folder.path(), together + "wait", interpreter);
+        const auto is_variant = [&](const std::optional<std::string>& bytes) {
+            return bytes && std::find(variants.begin(), variants.end(), *bytes) != variants.end();
+        };
+        EXPECT_TRUE(is_variant(game.folder.read("kenemy.dat"))) << "round " << round;
+        EXPECT_TRUE(is_variant(game.folder.read("kenemy.bak"))) << "round " << round;
+        EXPECT_EQ(game.folder.names(),
+            (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }))
+            << "round " << round;
+    }
+}
+
+// The stand-in notes each command line's start and end with its parent's
+// number, sleeping in between: a run that did not wait would start a command
+// line while the other one's sleeps.
+TEST(FolderLock, ASecondRunWaitsForTheFirstToEnd)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string log = (tools.path() / "log").string();
+    const std::string sleeper = stand_in(tools, "sleeper",
+        "echo \"begin $PPID\" >> " + quoted(log) + "\nsleep 0.2\necho \"end $PPID\" >> " + quoted(log) + "\n");
+    const std::string first_started = "until [ -s " + quoted(log) + " ]; do sleep 0.01; done; ";
+    run_shell(game.folder.path(),
+        randomizer_command() + " >/dev/null & " + first_started + randomizer_command() + " >/dev/null; wait", sleeper);
+    // Each line as "begin A" or "end B", the runs named in the order they first appear.
+    std::vector<std::string> steps;
+    std::map<std::string, std::string> names;
+    for (const std::string& line : lines_of(tools.read("log").value_or(""))) {
+        const std::size_t blank = line.find(' ');
+        const std::string parent = line.substr(blank + 1);
+        if (!names.contains(parent))
+            names[parent] = std::string(1, static_cast<char>('A' + names.size()));
+        steps.push_back(line.substr(0, blank) + " " + names[parent]);
+    }
+    std::vector<std::string> expected;
+    for (const char* run : { "A", "B" }) {
+        for (int line = 0; line < 3; ++line) {
+            expected.push_back(std::string("begin ") + run);
+            expected.push_back(std::string("end ") + run);
+        }
+    }
+    EXPECT_EQ(steps, expected);
+}
+
+TEST(FolderLock, HelpDoesNotWaitForARunInTheFolder)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string log = (tools.path() / "log").string();
+    const std::string sleeper
+        = stand_in(tools, "sleeper", "echo begin >> " + quoted(log) + "\nsleep 0.3\necho end >> " + quoted(log) + "\n");
+    const std::string first_started = "until [ -s " + quoted(log) + " ]; do sleep 0.01; done; ";
+    run_shell(game.folder.path(),
+        randomizer_command() + " >/dev/null & " + first_started + randomizer_command("--help")
+            + " >/dev/null && echo help >> " + quoted(log) + "; wait",
+        sleeper);
+    const std::vector<std::string> lines = lines_of(tools.read("log").value_or(""));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "help");
+}
+
+// On a terminal the program catches SIGINT and SIGHUP; started with them
+// ignored (trap '', nohup) it must neither die of them nor hand them on to
+// the interpreter at their default. The stand-in sends them to the program
+// and notes what it inherited, which must be what the program inherited.
+TEST(Signals, IgnoredAtStartStayIgnoredInTheRunAndInTheInterpreter)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string inherited = quoted((tools.path() / "inherited").string());
+    const std::string sender = stand_in(tools, "sender",
+        "grep SigIgn /proc/self/status >> " + inherited + "\nkill -INT $PPID; kill -HUP $PPID; kill -XFSZ $PPID\n");
+    const fs::path done = tools.path() / "done";
+    test_support::TmuxPane pane(80, 25,
+        "trap '' INT HUP XFSZ; grep SigIgn /proc/self/status > " + quoted((tools.path() / "at_start").string())
+            + "; cd " + quoted(game.folder.path().string()) + " && COMSPEC=" + quoted(sender) + " "
+            + randomizer_command(),
+        done);
+    ASSERT_TRUE(wait_for(done));
+    EXPECT_EQ(tools.read("done"), "status=0\n");
+    const std::string at_start = tools.read("at_start").value_or("SigIgn:\t0");
+    const uint64_t ignored = ignored_signals(at_start);
+    EXPECT_EQ(
+        ignored & (bit(SIGINT) | bit(SIGHUP) | bit(SIGXFSZ) | bit(SIGPIPE)), bit(SIGINT) | bit(SIGHUP) | bit(SIGXFSZ));
+    const std::vector<std::string> lines = lines_of(tools.read("inherited").value_or(""));
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(ignored_signals(line), ignored) << line;
+}
+
+}  // namespace
