@@ -41,7 +41,7 @@ bool wait_for(const fs::path& path)
     return false;
 }
 
-// A game folder with three prepared versions and a data file.
+// A game folder with four prepared versions and a data file.
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override
@@ -51,7 +51,7 @@ protected:
         char pattern[] = "/tmp/host-program-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
-        for (int variant = 1; variant <= 3; ++variant)
+        for (int variant = 1; variant <= 4; ++variant)
             std::ofstream(folder / ("kenemy." + std::to_string(variant))) << "variant " << variant << "\n";
         std::ofstream(folder / "kenemy.dat") << "original\n";
     }

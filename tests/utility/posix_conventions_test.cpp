@@ -72,6 +72,13 @@ std::string stand_in(const ScratchFolder& tools, const std::string& name, const 
     return path.string();
 }
 
+// The line of a stand-in that then does the file work, as the real
+// interpreter would, so that the run goes on to its end.
+std::string file_work()
+{
+    return quoted(interpreter.string()) + " \"$@\"\n";
+}
+
 struct ShellResult {
     int status = -1;     // as the shell reports it: 128+n after signal n
     std::string output;  // standard output
@@ -178,8 +185,8 @@ TEST(PlainWords, AnythingElseIsTheUtilitysOwnArgument)
 TEST(StandardHandles, ClosedHandlesAreNeverTakenByTheChannel)
 {
     ScratchFolder tools;
-    const std::string reporter = stand_in(
-        tools, "reporter", "echo \"$DOSCMD_CRITICAL_FD\" >> " + quoted((tools.path() / "channels").string()) + "\n");
+    const std::string reporter = stand_in(tools, "reporter",
+        "echo \"$DOSCMD_CRITICAL_FD\" >> " + quoted((tools.path() / "channels").string()) + "\n" + file_work());
     for (const char* closing : { "<&- >&-", ">&-", "<&- >&- 2>&-" }) {
         GameFolder game;
         fs::remove(tools.path() / "channels");
@@ -363,7 +370,8 @@ TEST(FolderLock, ASecondRunWaitsForTheFirstToEnd)
     ScratchFolder tools;
     const std::string log = (tools.path() / "log").string();
     const std::string sleeper = stand_in(tools, "sleeper",
-        "echo \"begin $PPID\" >> " + quoted(log) + "\nsleep 0.2\necho \"end $PPID\" >> " + quoted(log) + "\n");
+        "echo \"begin $PPID\" >> " + quoted(log) + "\nsleep 0.2\n" + file_work() + "echo \"end $PPID\" >> "
+            + quoted(log) + "\n");
     const std::string first_started = "until [ -s " + quoted(log) + " ]; do sleep 0.01; done; ";
     run_shell(game.folder.path(),
         randomizer_command() + " >/dev/null & " + first_started + randomizer_command() + " >/dev/null; wait", sleeper);
@@ -414,7 +422,8 @@ TEST(Signals, IgnoredAtStartStayIgnoredInTheRunAndInTheInterpreter)
     ScratchFolder tools;
     const std::string inherited = quoted((tools.path() / "inherited").string());
     const std::string sender = stand_in(tools, "sender",
-        "grep SigIgn /proc/self/status >> " + inherited + "\nkill -INT $PPID; kill -HUP $PPID; kill -XFSZ $PPID\n");
+        "grep SigIgn /proc/self/status >> " + inherited + "\nkill -INT $PPID; kill -HUP $PPID; kill -XFSZ $PPID\n"
+            + file_work());
     const fs::path done = tools.path() / "done";
     test_support::TmuxPane pane(80, 25,
         "trap '' INT HUP XFSZ; grep SigIgn /proc/self/status > " + quoted((tools.path() / "at_start").string())
