@@ -10,30 +10,27 @@ using platform::FpuSingleResult;
 namespace {
 
 // The layout of an IEEE double.
-constexpr int double_fraction_bits = 52;
-constexpr int double_sign_position = 63;
-constexpr DoubleBits double_sign_bit = DoubleBits { 1 } << double_sign_position;
-constexpr DoubleBits double_implicit_bit = DoubleBits { 1 } << double_fraction_bits;
-constexpr DoubleBits double_fraction_mask = double_implicit_bit - 1;
+constexpr uint8_t double_fraction_bits = 52;
+constexpr uint8_t double_exponent_bits = 11;
+constexpr int16_t double_exponent_bias = 1023;
+constexpr int16_t double_exponent_all_ones = 0x7FF;
+constexpr DoubleBits double_sign_bit = DoubleBits { 1 } << (double_fraction_bits + double_exponent_bits);
 constexpr DoubleBits double_quiet_bit = DoubleBits { 1 } << (double_fraction_bits - 1);
-constexpr int32_t double_exponent_bias = 1023;
-constexpr int32_t double_exponent_all_ones = 0x7FF;
 constexpr DoubleBits double_infinity = 0x7FF0000000000000;
-constexpr DoubleBits double_minus_one = 0xBFF0000000000000;
 
 // The coprocessor's "real indefinite": the quiet NaN that an invalid
 // operation delivers when it has no NaN operand to pass on.
 constexpr DoubleBits default_nan = 0xFFF8000000000000;
 
 // The layout of an IEEE single.
-constexpr int single_fraction_bits = 23;
-constexpr int single_sign_position = 31;
-constexpr int32_t single_exponent_bias = 127;
-constexpr int32_t single_exponent_all_ones = 0xFF;
+constexpr uint8_t single_fraction_bits = 23;
+constexpr uint8_t single_exponent_bits = 8;
+constexpr int16_t single_exponent_bias = 127;
+constexpr uint32_t single_sign_bit = uint32_t { 1 } << (single_fraction_bits + single_exponent_bits);
 constexpr uint32_t single_infinity = 0x7F800000;
 constexpr uint32_t single_quiet_nan = 0x7FC00000;
 // A NaN keeps the top bits of its payload when it becomes a single.
-constexpr int nan_payload_shift = double_fraction_bits - single_fraction_bits;
+constexpr uint8_t nan_payload_shift = double_fraction_bits - single_fraction_bits;
 
 // The 16-bit integer range and the coprocessor's "integer indefinite", which
 // stands in the destination of a failed store.
@@ -41,371 +38,328 @@ constexpr uint64_t int16_positive_limit = 32767;
 constexpr uint64_t int16_negative_limit = 32768;
 constexpr int16_t integer_indefinite = -32768;
 // Every double of at least 2^16 in magnitude lies outside the 16-bit range.
-constexpr int int16_magnitude_bits = 16;
+constexpr int16_t int16_magnitude_bits = 16;
 
-// Rounding works on a significand whose leading one stands at this bit, so
-// that the bits below the kept ones decide the rounding.
-constexpr int working_leading_bit = 62;
-constexpr uint64_t working_leading_one = uint64_t { 1 } << working_leading_bit;
-constexpr uint64_t working_carry_limit = uint64_t { 1 } << (working_leading_bit + 1);
+// A number taken apart keeps its significand with the leading one at bit 63
+// and the biased exponent that goes with it, so that its value is
+// significand * 2^(exponent - bias - 63): a normal double keeps its own
+// exponent, a subnormal one goes below 1.
+constexpr uint8_t significand_top = 63;
+constexpr DoubleBits significand_leading_one = DoubleBits { 1 } << significand_top;
+// The exponent of a whole number held in the significand as it stands.
+constexpr int16_t whole_number_exponent = double_exponent_bias + significand_top;
 
-constexpr int word_bits = 64;
-// The leading zeros of a 64-bit word whose leading one stands at a bit.
-constexpr int zeros_above(int bit) { return word_bits - 1 - bit; }
+// A significand shifted right to a rounding point keeps the two bits below
+// that point: the first bit shifted out, and one that is set when any later
+// bit was.
+constexpr uint8_t guard_bits = 2;
+constexpr uint8_t guard_mask = 3;
+constexpr uint8_t guard_units_bit = 4;
 
 struct Format {
-    int fraction_bits;
-    int sign_position;
-    int32_t exponent_all_ones;
+    uint8_t fraction_bits;
+    uint8_t exponent_bits;
 };
 
-constexpr Format double_format { double_fraction_bits, double_sign_position, double_exponent_all_ones };
-constexpr Format single_format { single_fraction_bits, single_sign_position, single_exponent_all_ones };
+constexpr Format double_format { double_fraction_bits, double_exponent_bits };
+constexpr Format single_format { single_fraction_bits, single_exponent_bits };
+
+enum class Kind : uint8_t { finite, infinite, nan };
+
+struct Number {
+    uint64_t significand;  // 0 for a zero
+    int16_t exponent;
+    bool negative;
+    Kind kind;
+};
 
 struct Packed {
     uint64_t bits;
     uint8_t exceptions;
 };
 
-// A finite, non-zero double taken apart: its significand has the leading one
-// at double_fraction_bits also for a subnormal, whose exponent then goes
-// below 1.
-struct Unpacked {
-    bool negative;
-    int32_t exponent;  // biased
-    uint64_t significand;
-};
-
-bool is_negative(DoubleBits value) { return (value & double_sign_bit) != 0; }
-
-int32_t exponent_field(DoubleBits value)
+uint64_t shifted_left(uint64_t value, uint8_t count)
 {
-    return static_cast<int32_t>((value >> double_fraction_bits) & double_exponent_all_ones);
+    for (; count != 0; --count) {
+        value <<= 1;
+    }
+    return value;
 }
 
-DoubleBits fraction_field(DoubleBits value) { return value & double_fraction_mask; }
+// Shifts right and keeps bit 0 set once any bit shifted out was one, so that
+// rounding still sees that the value lay above the truncated one. A count
+// below one shifts nothing.
+uint64_t shift_right_jamming(uint64_t value, int16_t count)
+{
+    for (; count > 0; --count) {
+        value = (value >> 1) | (value & 1);
+    }
+    return value;
+}
 
-DoubleBits magnitude(DoubleBits value) { return value & ~double_sign_bit; }
+bool is_inexact(uint64_t guarded)
+{
+    return (static_cast<uint8_t>(guarded) & guard_mask) != 0;
+}
 
-bool is_zero(DoubleBits value) { return magnitude(value) == 0; }
-
-bool is_infinity(DoubleBits value) { return magnitude(value) == double_infinity; }
-
-bool is_nan(DoubleBits value) { return magnitude(value) > double_infinity; }
-
-bool is_signaling_nan(DoubleBits value) { return is_nan(value) && (value & double_quiet_bit) == 0; }
+// A guarded significand rounded to nearest, ties to even: the guard bits and
+// the lowest kept bit together carry into the units when they reach four.
+uint64_t round_guarded(uint64_t guarded)
+{
+    uint8_t increment = 1 + ((static_cast<uint8_t>(guarded) & guard_units_bit) != 0 ? 1 : 0);
+    return (guarded + increment) >> guard_bits;
+}
 
 uint8_t exception_if(bool raised, platform::FpuException exception)
 {
     return raised ? static_cast<uint8_t>(exception) : uint8_t { 0 };
 }
 
-DoubleBits sign_of(bool negative) { return negative ? double_sign_bit : 0; }
-
-int leading_zeros(uint64_t value)
+void normalize(Number& number)
 {
-    if (value == 0) {
-        return word_bits;
+    if (number.significand == 0) {
+        return;
     }
-    int count = 0;
-    for (int width = word_bits / 2; width > 0; width /= 2) {
-        if ((value >> (word_bits - width)) == 0) {
-            count += width;
-            value <<= width;
-        }
+    while ((number.significand & significand_leading_one) == 0) {
+        number.significand <<= 1;
+        --number.exponent;
     }
-    return count;
 }
 
-// Shifts right and keeps a one in bit 0 when any bit shifted out was one, so
-// that rounding still sees that the value lay above the truncated one.
-uint64_t shift_right_jamming(uint64_t value, uint32_t count)
+Number unpack(DoubleBits value)
 {
-    if (count == 0) {
-        return value;
+    Number number;
+    number.negative = (value & double_sign_bit) != 0;
+    number.exponent = static_cast<int16_t>(value >> double_fraction_bits) & double_exponent_all_ones;
+    number.significand = value << double_exponent_bits;
+    number.kind = Kind::finite;
+    if (number.exponent == double_exponent_all_ones) {
+        number.kind = (number.significand << 1) == 0 ? Kind::infinite : Kind::nan;
     }
-    if (count >= word_bits - 1) {
-        return value != 0 ? 1 : 0;
-    }
-    uint64_t lost = value & ((uint64_t { 1 } << count) - 1);
-    return (value >> count) | (lost != 0 ? 1 : 0);
-}
-
-struct Wide {
-    uint64_t high;
-    uint64_t low;
-};
-
-// The full 128-bit product, from four 32-bit partial products.
-Wide multiply_wide(uint64_t left, uint64_t right)
-{
-    constexpr int half_bits = 32;
-    constexpr uint64_t half_mask = 0xFFFFFFFF;
-    uint64_t left_low = left & half_mask;
-    uint64_t left_high = left >> half_bits;
-    uint64_t right_low = right & half_mask;
-    uint64_t right_high = right >> half_bits;
-
-    uint64_t low_low = left_low * right_low;
-    uint64_t low_high = left_low * right_high;
-    uint64_t high_low = left_high * right_low;
-    uint64_t high_high = left_high * right_high;
-
-    uint64_t middle = (low_low >> half_bits) + (low_high & half_mask) + (high_low & half_mask);
-    Wide product;
-    product.low = (middle << half_bits) | (low_low & half_mask);
-    product.high = high_high + (low_high >> half_bits) + (high_low >> half_bits) + (middle >> half_bits);
-    return product;
-}
-
-Unpacked unpack(DoubleBits value)
-{
-    Unpacked number;
-    number.negative = is_negative(value);
-    number.exponent = exponent_field(value);
-    number.significand = fraction_field(value);
     if (number.exponent == 0) {
-        int shift = leading_zeros(number.significand) - zeros_above(double_fraction_bits);
-        number.significand <<= shift;
-        number.exponent = 1 - shift;
+        number.exponent = 1;
     } else {
-        number.significand |= double_implicit_bit;
+        number.significand |= significand_leading_one;
     }
+    normalize(number);
     return number;
 }
 
-// Rounds to nearest, ties to even, and packs. The significand has its leading
-// one at working_leading_bit; the exponent is the biased exponent of the
-// result less one, so that the leading one, added into the exponent field,
-// completes it (and a carry out of rounding moves the exponent up by itself).
-// Tininess is detected after rounding, as the x86 units do.
-Packed round_and_pack(bool negative, int32_t exponent, uint64_t significand, Format format)
+bool is_signaling_nan(const Number& number)
 {
-    const int round_shift = working_leading_bit - format.fraction_bits;
-    const uint64_t round_mask = (uint64_t { 1 } << round_shift) - 1;
-    const uint64_t round_half = uint64_t { 1 } << (round_shift - 1);
-    // The largest finite biased exponent is one below all ones; less one as
-    // this function takes it.
-    const int32_t largest_exponent = format.exponent_all_ones - 2;
-    const uint64_t sign = negative ? uint64_t { 1 } << format.sign_position : 0;
-    uint8_t exceptions = 0;
-
-    if (exponent < 0) {
-        bool tiny = exponent < -1 || significand + round_half < working_carry_limit;
-        significand = shift_right_jamming(significand, static_cast<uint32_t>(-exponent));
-        exponent = 0;
-        if (tiny && (significand & round_mask) != 0) {
-            exceptions |= platform::fpu_underflow;
-        }
-    } else if (exponent > largest_exponent
-               || (exponent == largest_exponent && significand + round_half >= working_carry_limit)) {
-        uint64_t infinity = static_cast<uint64_t>(format.exponent_all_ones) << format.fraction_bits;
-        return Packed { sign | infinity, static_cast<uint8_t>(platform::fpu_overflow | platform::fpu_inexact) };
-    }
-
-    uint64_t round_bits = significand & round_mask;
-    if (round_bits != 0) {
-        exceptions |= platform::fpu_inexact;
-    }
-    significand = (significand + round_half) >> round_shift;
-    if (round_bits == round_half) {
-        significand &= ~uint64_t { 1 };
-    }
-    if (significand == 0) {
-        exponent = 0;
-    }
-    uint64_t bits = sign + (static_cast<uint64_t>(exponent) << format.fraction_bits) + significand;
-    return Packed { bits, exceptions };
+    constexpr uint64_t quiet_bit = significand_leading_one >> 1;
+    return number.kind == Kind::nan && (number.significand & quiet_bit) == 0;
 }
 
-FpuResult to_result(Packed packed) { return FpuResult { packed.bits, packed.exceptions }; }
+// Rounds to nearest, ties to even, and packs. The exponent field is added
+// onto the rounded significand, whose leading one then completes it, so that
+// a carry out of rounding moves the exponent up by itself and a subnormal
+// result that rounds up to the smallest normal becomes one. Tininess is
+// detected after rounding, as the x86 units do.
+Packed round_and_pack(Number number, Format format)
+{
+    const int16_t exponent_all_ones = static_cast<int16_t>((1 << format.exponent_bits) - 1);
+    const uint8_t guard_shift = significand_top - format.fraction_bits - guard_bits;
+    const uint64_t sign = shifted_left(number.negative ? 1 : 0, format.fraction_bits + format.exponent_bits);
+    const uint64_t infinity = shifted_left(static_cast<uint64_t>(exponent_all_ones), format.fraction_bits);
+    if (number.significand == 0) {
+        return Packed { sign, 0 };
+    }
+    normalize(number);
+
+    if (number.exponent < exponent_all_ones) {
+        int16_t shift = guard_shift;
+        bool tiny = false;
+        if (number.exponent < 1) {
+            // Rounded to the full precision, a value just below the smallest
+            // normal may reach it, and is then not tiny.
+            const uint64_t carried = shifted_left(2, format.fraction_bits);
+            tiny = number.exponent < 0 || round_guarded(shift_right_jamming(number.significand, shift)) < carried;
+            shift = static_cast<int16_t>(shift + 1 - number.exponent);
+            number.exponent = 1;
+        }
+        uint64_t guarded = shift_right_jamming(number.significand, shift);
+        uint8_t exceptions = 0;
+        if (is_inexact(guarded)) {
+            exceptions = platform::fpu_inexact | exception_if(tiny, platform::fpu_underflow);
+        }
+        uint64_t magnitude
+            = shifted_left(static_cast<uint64_t>(number.exponent - 1), format.fraction_bits) + round_guarded(guarded);
+        if (magnitude < infinity) {
+            return Packed { sign | magnitude, exceptions };
+        }
+    }
+    return Packed { sign | infinity, static_cast<uint8_t>(platform::fpu_overflow | platform::fpu_inexact) };
+}
+
+FpuResult to_result(Packed packed)
+{
+    return FpuResult { packed.bits, packed.exceptions };
+}
+
+DoubleBits sign_of(bool negative)
+{
+    return negative ? double_sign_bit : 0;
+}
 
 // An operation with a NaN operand passes the first NaN on, made quiet; a
 // signaling NaN among the operands is an invalid operation.
-FpuResult propagate_nan(DoubleBits left, DoubleBits right)
+FpuResult propagate_nan(DoubleBits left, const Number& a, DoubleBits right, const Number& b)
 {
-    uint8_t exceptions = exception_if(is_signaling_nan(left) || is_signaling_nan(right), platform::fpu_invalid);
-    DoubleBits chosen = is_nan(left) ? left : right;
+    uint8_t exceptions = exception_if(is_signaling_nan(a) || is_signaling_nan(b), platform::fpu_invalid);
+    DoubleBits chosen = a.kind == Kind::nan ? left : right;
     return FpuResult { chosen | double_quiet_bit, exceptions };
 }
 
-FpuResult invalid_operation() { return FpuResult { default_nan, platform::fpu_invalid }; }
+FpuResult invalid_operation()
+{
+    return FpuResult { default_nan, platform::fpu_invalid };
+}
+
+// The top 64 bits of the product of a significand below 2^63 and any other,
+// with bit 0 set when any of the lower 64 was one: shift and add, one bit of
+// the multiplier at a time, the bits that leave the sum at its bottom
+// gathered as they go.
+uint64_t multiply_high_jamming(uint64_t multiplicand, uint64_t multiplier)
+{
+    uint64_t high = 0;
+    uint8_t lost = 0;
+    for (uint8_t step = 0; step <= significand_top; ++step) {
+        if ((static_cast<uint8_t>(multiplier) & 1) != 0) {
+            high += multiplicand;
+        }
+        lost |= static_cast<uint8_t>(high) & 1;
+        high >>= 1;
+        multiplier >>= 1;
+    }
+    return high | lost;
+}
 
 }  // namespace
 
 DoubleBits from_int32(int32_t value)
 {
-    if (value == 0) {
-        return 0;
-    }
     bool negative = value < 0;
-    uint64_t size = negative ? uint64_t { 0 } - static_cast<uint64_t>(static_cast<int64_t>(value))
-                             : static_cast<uint64_t>(value);
-    int shift = leading_zeros(size) - zeros_above(double_fraction_bits);
-    size <<= shift;
-    uint64_t exponent = static_cast<uint64_t>(double_exponent_bias + double_fraction_bits - shift);
-    return sign_of(negative) | (exponent << double_fraction_bits) | (size & double_fraction_mask);
+    uint32_t size = negative ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    return round_and_pack(Number { size, whole_number_exponent, negative, Kind::finite }, double_format).bits;
 }
 
 FpuResult multiply(DoubleBits left, DoubleBits right)
 {
-    bool negative = is_negative(left) != is_negative(right);
-    if (is_nan(left) || is_nan(right)) {
-        return propagate_nan(left, right);
+    Number a = unpack(left);
+    Number b = unpack(right);
+    if (a.kind == Kind::nan || b.kind == Kind::nan) {
+        return propagate_nan(left, a, right, b);
     }
-    if (is_infinity(left) || is_infinity(right)) {
-        if (is_zero(left) || is_zero(right)) {
+    bool negative = a.negative != b.negative;
+    if (a.kind == Kind::infinite || b.kind == Kind::infinite) {
+        if (a.significand == 0 || b.significand == 0) {
             return invalid_operation();
         }
         return FpuResult { sign_of(negative) | double_infinity, 0 };
     }
-    if (is_zero(left) || is_zero(right)) {
-        return FpuResult { sign_of(negative), 0 };
-    }
-
-    // The operands' significands are placed so that the high half of their
-    // product has its leading one at bit 61 or 62.
-    constexpr int left_placement = working_leading_bit - double_fraction_bits;
-    constexpr int right_placement = left_placement + 1;
-    Unpacked a = unpack(left);
-    Unpacked b = unpack(right);
-    int32_t exponent = a.exponent + b.exponent - double_exponent_bias;
-    Wide product = multiply_wide(a.significand << left_placement, b.significand << right_placement);
-    uint64_t significand = product.high | (product.low != 0 ? 1 : 0);
-    if (significand < working_leading_one) {
-        significand <<= 1;
-        --exponent;
-    }
-    return to_result(round_and_pack(negative, exponent, significand, double_format));
+    // The multiplicand is halved so that the running sum never carries out;
+    // the product of two significands of 2^63 or more then has its top half
+    // at 2^61 or more, and the exponent allows for both factors of two.
+    int16_t exponent = static_cast<int16_t>(a.exponent + b.exponent - double_exponent_bias + 2);
+    uint64_t significand = multiply_high_jamming(a.significand >> 1, b.significand);
+    return to_result(round_and_pack(Number { significand, exponent, negative, Kind::finite }, double_format));
 }
 
 FpuResult add(DoubleBits left, DoubleBits right)
 {
-    if (is_nan(left) || is_nan(right)) {
-        return propagate_nan(left, right);
+    Number a = unpack(left);
+    Number b = unpack(right);
+    if (a.kind == Kind::nan || b.kind == Kind::nan) {
+        return propagate_nan(left, a, right, b);
     }
-    if (is_infinity(left)) {
-        if (is_infinity(right) && is_negative(left) != is_negative(right)) {
+    if (a.kind == Kind::infinite) {
+        if (b.kind == Kind::infinite && a.negative != b.negative) {
             return invalid_operation();
         }
         return FpuResult { left, 0 };
     }
-    if (is_infinity(right)) {
+    if (b.kind == Kind::infinite) {
         return FpuResult { right, 0 };
     }
-    if (is_zero(left) && is_zero(right)) {
-        return FpuResult { sign_of(is_negative(left) && is_negative(right)), 0 };
-    }
-    if (is_zero(left)) {
-        return FpuResult { right, 0 };
-    }
-    if (is_zero(right)) {
-        return FpuResult { left, 0 };
-    }
 
-    Unpacked larger = unpack(left);
-    Unpacked smaller = unpack(right);
-    if (smaller.exponent > larger.exponent
-        || (smaller.exponent == larger.exponent && smaller.significand > larger.significand)) {
-        Unpacked swapped = larger;
-        larger = smaller;
-        smaller = swapped;
+    // The larger magnitude comes first; a zero is never the larger unless
+    // both are zeros.
+    if ((right << 1) > (left << 1)) {
+        Number swapped = a;
+        a = b;
+        b = swapped;
     }
-
-    // Both significands get their leading one at bit 61, leaving bit 62 for
-    // the carry of a sum.
-    constexpr int placement = working_leading_bit - 1 - double_fraction_bits;
-    uint64_t large = larger.significand << placement;
-    uint64_t small = shift_right_jamming(smaller.significand << placement,
-                                         static_cast<uint32_t>(larger.exponent - smaller.exponent));
-    uint64_t total = larger.negative == smaller.negative ? large + small : large - small;
+    // Both significands are halved, leaving bit 63 for the carry of a sum.
+    uint64_t large = a.significand >> 1;
+    uint64_t small = shift_right_jamming(b.significand >> 1, static_cast<int16_t>(a.exponent - b.exponent));
+    uint64_t total = a.negative == b.negative ? large + small : large - small;
     if (total == 0) {
-        // Exact cancellation gives +0 when rounding to nearest.
-        return FpuResult { 0, 0 };
+        // Two zeros keep their common sign; exact cancellation gives +0
+        // when rounding to nearest.
+        return FpuResult { sign_of(a.negative && b.negative), 0 };
     }
-    int shift = leading_zeros(total) - zeros_above(working_leading_bit);
-    return to_result(round_and_pack(larger.negative, larger.exponent - shift, total << shift, double_format));
+    int16_t exponent = static_cast<int16_t>(a.exponent + 1);
+    return to_result(round_and_pack(Number { total, exponent, a.negative, Kind::finite }, double_format));
 }
 
 FpuResult floor(DoubleBits value)
 {
-    if (is_nan(value)) {
-        return FpuResult { value | double_quiet_bit, exception_if(is_signaling_nan(value), platform::fpu_invalid) };
+    Number number = unpack(value);
+    if (number.kind == Kind::nan) {
+        return FpuResult { value | double_quiet_bit, exception_if(is_signaling_nan(number), platform::fpu_invalid) };
     }
-    int32_t exponent = exponent_field(value);
-    if (exponent >= double_exponent_bias + double_fraction_bits) {
+    // The bits of the significand below the units.
+    int16_t fraction_bits = static_cast<int16_t>(whole_number_exponent - number.exponent);
+    if (fraction_bits <= significand_top - double_fraction_bits) {
         // Already a whole number, infinities included.
         return FpuResult { value, 0 };
     }
-    if (exponent < double_exponent_bias) {
-        // Below 1 in magnitude: 0 for a positive value, -1 for a negative one.
-        if (is_zero(value)) {
-            return FpuResult { value, 0 };
-        }
-        return FpuResult { is_negative(value) ? double_minus_one : 0, platform::fpu_inexact };
+    uint64_t guarded = shift_right_jamming(number.significand, static_cast<int16_t>(fraction_bits - guard_bits));
+    bool inexact = is_inexact(guarded);
+    uint64_t whole = guarded >> guard_bits;
+    if (number.negative && inexact) {
+        // Toward minus infinity: a negative value with a fraction goes to
+        // the next whole number of larger magnitude.
+        ++whole;
     }
-    DoubleBits fraction_mask = double_fraction_mask >> (exponent - double_exponent_bias);
-    if ((value & fraction_mask) == 0) {
-        return FpuResult { value, 0 };
-    }
-    if (is_negative(value)) {
-        // Moves the magnitude up to the next whole number; a carry out of
-        // the fraction moves the exponent up as it should.
-        value += fraction_mask;
-    }
-    return FpuResult { value & ~fraction_mask, platform::fpu_inexact };
+    Packed packed
+        = round_and_pack(Number { whole, whole_number_exponent, number.negative, Kind::finite }, double_format);
+    return FpuResult { packed.bits, exception_if(inexact, platform::fpu_inexact) };
 }
 
 FpuInt16Result store_int16(DoubleBits value)
 {
     constexpr FpuInt16Result out_of_range { integer_indefinite, platform::fpu_invalid };
-    int32_t exponent = exponent_field(value);
-    if (is_nan(value) || exponent >= double_exponent_bias + int16_magnitude_bits) {
+    Number number = unpack(value);
+    if (number.kind == Kind::nan || number.exponent >= double_exponent_bias + int16_magnitude_bits) {
         return out_of_range;
     }
-    if (exponent < double_exponent_bias - 1) {
-        // Below one half in magnitude: rounds to 0.
-        return FpuInt16Result { 0, exception_if(!is_zero(value), platform::fpu_inexact) };
-    }
-
-    uint64_t significand = fraction_field(value) | double_implicit_bit;
-    int shift = double_exponent_bias + double_fraction_bits - exponent;
-    uint64_t whole = significand >> shift;
-    uint64_t rest = significand & ((uint64_t { 1 } << shift) - 1);
-    uint64_t half = uint64_t { 1 } << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1) != 0)) {
-        ++whole;
-    }
-
-    bool negative = is_negative(value);
-    if (whole > (negative ? int16_negative_limit : int16_positive_limit)) {
+    uint64_t guarded = shift_right_jamming(
+        number.significand, static_cast<int16_t>(whole_number_exponent - number.exponent - guard_bits));
+    uint64_t whole = round_guarded(guarded);
+    if (whole > (number.negative ? int16_negative_limit : int16_positive_limit)) {
         return out_of_range;
     }
-    int32_t signed_whole = negative ? -static_cast<int32_t>(whole) : static_cast<int32_t>(whole);
-    return FpuInt16Result { static_cast<int16_t>(signed_whole), exception_if(rest != 0, platform::fpu_inexact) };
+    uint16_t size = static_cast<uint16_t>(whole);
+    int16_t stored = static_cast<int16_t>(number.negative ? 0 - size : size);
+    return FpuInt16Result { stored, exception_if(is_inexact(guarded), platform::fpu_inexact) };
 }
 
 FpuSingleResult to_single(DoubleBits value)
 {
-    bool negative = is_negative(value);
-    uint32_t sign = negative ? uint32_t { 1 } << single_sign_position : 0;
-    if (is_nan(value)) {
-        uint32_t payload = static_cast<uint32_t>(fraction_field(value) >> nan_payload_shift);
+    Number number = unpack(value);
+    uint32_t sign = number.negative ? single_sign_bit : 0;
+    if (number.kind == Kind::nan) {
+        uint32_t payload = static_cast<uint32_t>((value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift);
         return FpuSingleResult { sign | single_quiet_nan | payload,
-                                 exception_if(is_signaling_nan(value), platform::fpu_invalid) };
+            exception_if(is_signaling_nan(number), platform::fpu_invalid) };
     }
-    if (is_infinity(value)) {
+    if (number.kind == Kind::infinite) {
         return FpuSingleResult { sign | single_infinity, 0 };
     }
-    if (is_zero(value)) {
-        return FpuSingleResult { sign, 0 };
-    }
-
-    Unpacked number = unpack(value);
-    // Rebiased for the single, less one as round_and_pack takes it.
-    int32_t exponent = number.exponent - double_exponent_bias + single_exponent_bias - 1;
-    uint64_t significand = number.significand << (working_leading_bit - double_fraction_bits);
-    Packed packed = round_and_pack(negative, exponent, significand, single_format);
+    number.exponent = static_cast<int16_t>(number.exponent - double_exponent_bias + single_exponent_bias);
+    Packed packed = round_and_pack(number, single_format);
     return FpuSingleResult { static_cast<uint32_t>(packed.bits), packed.exceptions };
 }
 

@@ -4,8 +4,11 @@
 // with ties to even, and reports the IEEE exceptions it raised, with the same
 // meaning as the fpu_* functions of platform/machine.h.
 //
-// The code uses 64-bit shifts, additions and multiplications but no 64-bit
-// division, so that the DOS build needs no helper library.
+// The code is written for 16-bit code: every operation goes through one
+// rounding and packing step, and 64-bit values are only added, compared and
+// shifted by one bit at a time (multiplication too is shift and add), which
+// the processor does in a few instructions, so that the DOS build is small
+// and needs no helper library.
 #pragma once
 
 #include "platform/machine.h"
