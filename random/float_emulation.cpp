@@ -73,11 +73,6 @@ struct Number {
     Kind kind;
 };
 
-struct Packed {
-    uint64_t bits;
-    uint8_t exceptions;
-};
-
 uint64_t shifted_left(uint64_t value, uint8_t count)
 {
     for (; count != 0; --count) {
@@ -87,12 +82,16 @@ uint64_t shifted_left(uint64_t value, uint8_t count)
 }
 
 // Shifts right and keeps bit 0 set once any bit shifted out was one, so that
-// rounding still sees that the value lay above the truncated one. A count
-// below one shifts nothing.
+// rounding still sees that the value lay above the truncated one. Shifts
+// made one after the other gather the same bit as one shift by their sum. A
+// count below one shifts nothing.
 uint64_t shift_right_jamming(uint64_t value, int16_t count)
 {
     for (; count > 0; --count) {
-        value = (value >> 1) | (value & 1);
+        if ((static_cast<uint8_t>(value) & 1) != 0) {
+            value |= 2;
+        }
+        value >>= 1;
     }
     return value;
 }
@@ -106,7 +105,7 @@ bool is_inexact(uint64_t guarded)
 // the lowest kept bit together carry into the units when they reach four.
 uint64_t round_guarded(uint64_t guarded)
 {
-    uint8_t increment = 1 + ((static_cast<uint8_t>(guarded) & guard_units_bit) != 0 ? 1 : 0);
+    uint8_t increment = (static_cast<uint8_t>(guarded) & guard_units_bit) != 0 ? 2 : 1;
     return (guarded + increment) >> guard_bits;
 }
 
@@ -126,9 +125,8 @@ void normalize(Number& number)
     }
 }
 
-Number unpack(DoubleBits value)
+void unpack(DoubleBits value, Number& number)
 {
-    Number number;
     number.negative = (value & double_sign_bit) != 0;
     number.exponent = static_cast<int16_t>(value >> double_fraction_bits) & double_exponent_all_ones;
     number.significand = value << double_exponent_bits;
@@ -142,7 +140,6 @@ Number unpack(DoubleBits value)
         number.significand |= significand_leading_one;
     }
     normalize(number);
-    return number;
 }
 
 bool is_signaling_nan(const Number& number)
@@ -153,48 +150,43 @@ bool is_signaling_nan(const Number& number)
 
 // Rounds to nearest, ties to even, and packs. The exponent field is added
 // onto the rounded significand, whose leading one then completes it, so that
-// a carry out of rounding moves the exponent up by itself and a subnormal
-// result that rounds up to the smallest normal becomes one. Tininess is
-// detected after rounding, as the x86 units do.
-Packed round_and_pack(Number number, Format format)
+// a carry out of rounding moves the exponent up by itself. A result below
+// the smallest normal once rounded to the full precision is tiny, as the x86
+// units detect it after rounding: it is rounded again from the same bits to
+// the precision of a subnormal, which may still round up to the smallest
+// normal.
+FpuResult round_and_pack(Number& number, Format format)
 {
     const int16_t exponent_all_ones = static_cast<int16_t>((1 << format.exponent_bits) - 1);
-    const uint8_t guard_shift = significand_top - format.fraction_bits - guard_bits;
-    const uint64_t sign = shifted_left(number.negative ? 1 : 0, format.fraction_bits + format.exponent_bits);
-    const uint64_t infinity = shifted_left(static_cast<uint64_t>(exponent_all_ones), format.fraction_bits);
-    if (number.significand == 0) {
-        return Packed { sign, 0 };
-    }
-    normalize(number);
-
-    if (number.exponent < exponent_all_ones) {
-        int16_t shift = guard_shift;
-        bool tiny = false;
-        if (number.exponent < 1) {
-            // Rounded to the full precision, a value just below the smallest
-            // normal may reach it, and is then not tiny.
-            const uint64_t carried = shifted_left(2, format.fraction_bits);
-            tiny = number.exponent < 0 || round_guarded(shift_right_jamming(number.significand, shift)) < carried;
-            shift = static_cast<int16_t>(shift + 1 - number.exponent);
-            number.exponent = 1;
+    uint64_t magnitude = 0;
+    uint8_t exceptions = 0;
+    if (number.significand != 0) {
+        normalize(number);
+        if (number.exponent > exponent_all_ones) {
+            // Far beyond the largest finite value; an exponent field of all
+            // ones already gives infinity below.
+            number.exponent = exponent_all_ones;
         }
-        uint64_t guarded = shift_right_jamming(number.significand, shift);
-        uint8_t exceptions = 0;
-        if (is_inexact(guarded)) {
-            exceptions = platform::fpu_inexact | exception_if(tiny, platform::fpu_underflow);
-        }
-        uint64_t magnitude
+        uint64_t guarded = shift_right_jamming(number.significand, significand_top - format.fraction_bits - guard_bits);
+        magnitude
             = shifted_left(static_cast<uint64_t>(number.exponent - 1), format.fraction_bits) + round_guarded(guarded);
-        if (magnitude < infinity) {
-            return Packed { sign | magnitude, exceptions };
+        uint8_t tiny = 0;
+        if (static_cast<int64_t>(magnitude) < static_cast<int64_t>(shifted_left(1, format.fraction_bits))) {
+            guarded = shift_right_jamming(guarded, static_cast<int16_t>(1 - number.exponent));
+            magnitude = round_guarded(guarded);
+            tiny = platform::fpu_underflow;
+        }
+        if (is_inexact(guarded)) {
+            exceptions = platform::fpu_inexact | tiny;
+        }
+        uint64_t infinity = shifted_left(static_cast<uint64_t>(exponent_all_ones), format.fraction_bits);
+        if (magnitude >= infinity) {
+            magnitude = infinity;
+            exceptions = platform::fpu_overflow | platform::fpu_inexact;
         }
     }
-    return Packed { sign | infinity, static_cast<uint8_t>(platform::fpu_overflow | platform::fpu_inexact) };
-}
-
-FpuResult to_result(Packed packed)
-{
-    return FpuResult { packed.bits, packed.exceptions };
+    uint64_t sign = shifted_left(number.negative ? 1 : 0, format.fraction_bits + format.exponent_bits);
+    return FpuResult { sign | magnitude, exceptions };
 }
 
 DoubleBits sign_of(bool negative)
@@ -202,18 +194,19 @@ DoubleBits sign_of(bool negative)
     return negative ? double_sign_bit : 0;
 }
 
+FpuResult invalid_operation()
+{
+    return FpuResult { default_nan, platform::fpu_invalid };
+}
+
 // An operation with a NaN operand passes the first NaN on, made quiet; a
 // signaling NaN among the operands is an invalid operation.
 FpuResult propagate_nan(DoubleBits left, const Number& a, DoubleBits right, const Number& b)
 {
-    uint8_t exceptions = exception_if(is_signaling_nan(a) || is_signaling_nan(b), platform::fpu_invalid);
+    bool signaling = is_signaling_nan(a);
+    signaling |= is_signaling_nan(b);
     DoubleBits chosen = a.kind == Kind::nan ? left : right;
-    return FpuResult { chosen | double_quiet_bit, exceptions };
-}
-
-FpuResult invalid_operation()
-{
-    return FpuResult { default_nan, platform::fpu_invalid };
+    return FpuResult { chosen | double_quiet_bit, exception_if(signaling, platform::fpu_invalid) };
 }
 
 // The top 64 bits of the product of a significand below 2^63 and any other,
@@ -235,44 +228,25 @@ uint64_t multiply_high_jamming(uint64_t multiplicand, uint64_t multiplier)
     return high | lost;
 }
 
-}  // namespace
-
-DoubleBits from_int32(int32_t value)
+FpuResult product(Number& a, Number& b)
 {
-    bool negative = value < 0;
-    uint32_t size = negative ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    return round_and_pack(Number { size, whole_number_exponent, negative, Kind::finite }, double_format).bits;
-}
-
-FpuResult multiply(DoubleBits left, DoubleBits right)
-{
-    Number a = unpack(left);
-    Number b = unpack(right);
-    if (a.kind == Kind::nan || b.kind == Kind::nan) {
-        return propagate_nan(left, a, right, b);
-    }
-    bool negative = a.negative != b.negative;
+    a.negative ^= b.negative;
     if (a.kind == Kind::infinite || b.kind == Kind::infinite) {
         if (a.significand == 0 || b.significand == 0) {
             return invalid_operation();
         }
-        return FpuResult { sign_of(negative) | double_infinity, 0 };
+        return FpuResult { sign_of(a.negative) | double_infinity, 0 };
     }
     // The multiplicand is halved so that the running sum never carries out;
     // the product of two significands of 2^63 or more then has its top half
     // at 2^61 or more, and the exponent allows for both factors of two.
-    int16_t exponent = static_cast<int16_t>(a.exponent + b.exponent - double_exponent_bias + 2);
-    uint64_t significand = multiply_high_jamming(a.significand >> 1, b.significand);
-    return to_result(round_and_pack(Number { significand, exponent, negative, Kind::finite }, double_format));
+    a.exponent = static_cast<int16_t>(a.exponent + b.exponent - double_exponent_bias + 2);
+    a.significand = multiply_high_jamming(a.significand >> 1, b.significand);
+    return round_and_pack(a, double_format);
 }
 
-FpuResult add(DoubleBits left, DoubleBits right)
+FpuResult sum(DoubleBits left, Number& a, DoubleBits right, Number& b)
 {
-    Number a = unpack(left);
-    Number b = unpack(right);
-    if (a.kind == Kind::nan || b.kind == Kind::nan) {
-        return propagate_nan(left, a, right, b);
-    }
     if (a.kind == Kind::infinite) {
         if (b.kind == Kind::infinite && a.negative != b.negative) {
             return invalid_operation();
@@ -285,29 +259,75 @@ FpuResult add(DoubleBits left, DoubleBits right)
 
     // The larger magnitude comes first; a zero is never the larger unless
     // both are zeros.
+    Number* large = &a;
+    Number* small = &b;
     if ((right << 1) > (left << 1)) {
-        Number swapped = a;
-        a = b;
-        b = swapped;
+        large = &b;
+        small = &a;
     }
     // Both significands are halved, leaving bit 63 for the carry of a sum.
-    uint64_t large = a.significand >> 1;
-    uint64_t small = shift_right_jamming(b.significand >> 1, static_cast<int16_t>(a.exponent - b.exponent));
-    uint64_t total = a.negative == b.negative ? large + small : large - small;
-    if (total == 0) {
+    uint64_t addend
+        = shift_right_jamming(small->significand >> 1, static_cast<int16_t>(large->exponent - small->exponent));
+    large->significand >>= 1;
+    if (large->negative == small->negative) {
+        large->significand += addend;
+    } else {
+        large->significand -= addend;
+    }
+    if (large->significand == 0) {
         // Two zeros keep their common sign; exact cancellation gives +0
         // when rounding to nearest.
-        return FpuResult { sign_of(a.negative && b.negative), 0 };
+        large->negative = a.negative && b.negative;
     }
-    int16_t exponent = static_cast<int16_t>(a.exponent + 1);
-    return to_result(round_and_pack(Number { total, exponent, a.negative, Kind::finite }, double_format));
+    ++large->exponent;
+    return round_and_pack(*large, double_format);
+}
+
+enum class Operation : uint8_t { multiply, add };
+
+// Both operations take their operands apart alike, and pass a NaN operand on
+// alike.
+FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
+{
+    Number a;
+    Number b;
+    unpack(left, a);
+    unpack(right, b);
+    if (a.kind == Kind::nan || b.kind == Kind::nan) {
+        return propagate_nan(left, a, right, b);
+    }
+    if (operation == Operation::multiply) {
+        return product(a, b);
+    }
+    return sum(left, a, right, b);
+}
+
+}  // namespace
+
+DoubleBits from_int32(int32_t value)
+{
+    bool negative = value < 0;
+    uint32_t size = negative ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    Number number { size, whole_number_exponent, negative, Kind::finite };
+    return round_and_pack(number, double_format).value;
+}
+
+FpuResult multiply(DoubleBits left, DoubleBits right)
+{
+    return arithmetic(left, right, Operation::multiply);
+}
+
+FpuResult add(DoubleBits left, DoubleBits right)
+{
+    return arithmetic(left, right, Operation::add);
 }
 
 FpuResult floor(DoubleBits value)
 {
-    Number number = unpack(value);
+    Number number;
+    unpack(value, number);
     if (number.kind == Kind::nan) {
-        return FpuResult { value | double_quiet_bit, exception_if(is_signaling_nan(number), platform::fpu_invalid) };
+        return propagate_nan(value, number, value, number);
     }
     // The bits of the significand below the units.
     int16_t fraction_bits = static_cast<int16_t>(whole_number_exponent - number.exponent);
@@ -317,21 +337,23 @@ FpuResult floor(DoubleBits value)
     }
     uint64_t guarded = shift_right_jamming(number.significand, static_cast<int16_t>(fraction_bits - guard_bits));
     bool inexact = is_inexact(guarded);
-    uint64_t whole = guarded >> guard_bits;
+    number.significand = guarded >> guard_bits;
+    number.exponent = whole_number_exponent;
     if (number.negative && inexact) {
         // Toward minus infinity: a negative value with a fraction goes to
         // the next whole number of larger magnitude.
-        ++whole;
+        ++number.significand;
     }
-    Packed packed
-        = round_and_pack(Number { whole, whole_number_exponent, number.negative, Kind::finite }, double_format);
-    return FpuResult { packed.bits, exception_if(inexact, platform::fpu_inexact) };
+    FpuResult whole = round_and_pack(number, double_format);
+    whole.exceptions = exception_if(inexact, platform::fpu_inexact);
+    return whole;
 }
 
 FpuInt16Result store_int16(DoubleBits value)
 {
     constexpr FpuInt16Result out_of_range { integer_indefinite, platform::fpu_invalid };
-    Number number = unpack(value);
+    Number number;
+    unpack(value, number);
     if (number.kind == Kind::nan || number.exponent >= double_exponent_bias + int16_magnitude_bits) {
         return out_of_range;
     }
@@ -348,19 +370,23 @@ FpuInt16Result store_int16(DoubleBits value)
 
 FpuSingleResult to_single(DoubleBits value)
 {
-    Number number = unpack(value);
+    Number number;
+    unpack(value, number);
     uint32_t sign = number.negative ? single_sign_bit : 0;
-    if (number.kind == Kind::nan) {
-        uint32_t payload = static_cast<uint32_t>((value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift);
-        return FpuSingleResult { sign | single_quiet_nan | payload,
-            exception_if(is_signaling_nan(number), platform::fpu_invalid) };
-    }
-    if (number.kind == Kind::infinite) {
-        return FpuSingleResult { sign | single_infinity, 0 };
+    if (number.kind != Kind::finite) {
+        // An infinity stays one; a NaN is made quiet and keeps the top bits
+        // of its payload.
+        FpuResult special { value, 0 };
+        if (number.kind == Kind::nan) {
+            special = propagate_nan(value, number, value, number);
+        }
+        uint32_t payload
+            = static_cast<uint32_t>((special.value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift);
+        return FpuSingleResult { sign | single_infinity | payload, special.exceptions };
     }
     number.exponent = static_cast<int16_t>(number.exponent - double_exponent_bias + single_exponent_bias);
-    Packed packed = round_and_pack(number, single_format);
-    return FpuSingleResult { static_cast<uint32_t>(packed.bits), packed.exceptions };
+    FpuResult packed = round_and_pack(number, single_format);
+    return FpuSingleResult { static_cast<uint32_t>(packed.value), packed.exceptions };
 }
 
 }  // namespace float_emulation
