@@ -64,7 +64,13 @@ struct Format {
 constexpr Format double_format { double_fraction_bits, double_exponent_bits };
 constexpr Format single_format { single_fraction_bits, single_exponent_bits };
 
-enum class Kind : uint8_t { finite, infinite, nan };
+enum class Kind : uint8_t { finite, infinite, quiet_nan, signaling_nan };
+
+// An infinity is taken apart with an exponent far above that of every finite
+// value, so that arithmetic on it overflows in the rounding step, which
+// delivers an infinity of the right sign; the sum or product of two
+// infinities stays well inside the exponent's range.
+constexpr int16_t infinity_exponent = 0x4000;
 
 struct Number {
     uint64_t significand;  // 0 for a zero
@@ -125,27 +131,34 @@ void normalize(Number& number)
     }
 }
 
-void unpack(DoubleBits value, Number& number)
+bool is_nan(const Number& number)
 {
-    number.negative = (value & double_sign_bit) != 0;
-    number.exponent = static_cast<int16_t>(value >> double_fraction_bits) & double_exponent_all_ones;
-    number.significand = value << double_exponent_bits;
-    number.kind = Kind::finite;
-    if (number.exponent == double_exponent_all_ones) {
-        number.kind = (number.significand << 1) == 0 ? Kind::infinite : Kind::nan;
-    }
-    if (number.exponent == 0) {
-        number.exponent = 1;
-    } else {
-        number.significand |= significand_leading_one;
-    }
-    normalize(number);
+    return number.kind >= Kind::quiet_nan;
 }
 
-bool is_signaling_nan(const Number& number)
+void unpack(DoubleBits value, Number& number)
 {
     constexpr uint64_t quiet_bit = significand_leading_one >> 1;
-    return number.kind == Kind::nan && (number.significand & quiet_bit) == 0;
+    number.negative = (value & double_sign_bit) != 0;
+    int16_t exponent = static_cast<int16_t>(value >> double_fraction_bits) & double_exponent_all_ones;
+    number.significand = (value << double_exponent_bits) | significand_leading_one;
+    number.kind = Kind::finite;
+    if (exponent == 0) {
+        // A subnormal: no leading one, and the exponent of the smallest
+        // normal.
+        number.significand ^= significand_leading_one;
+        exponent = 1;
+    }
+    if (exponent == double_exponent_all_ones) {
+        exponent = infinity_exponent;
+        if ((number.significand << 1) != 0) {
+            number.kind = (number.significand & quiet_bit) != 0 ? Kind::quiet_nan : Kind::signaling_nan;
+        } else {
+            number.kind = Kind::infinite;
+        }
+    }
+    number.exponent = exponent;
+    normalize(number);
 }
 
 // Rounds to nearest, ties to even, and packs. The exponent field is added
@@ -171,7 +184,8 @@ FpuResult round_and_pack(Number& number, Format format)
         magnitude
             = shifted_left(static_cast<uint64_t>(number.exponent - 1), format.fraction_bits) + round_guarded(guarded);
         uint8_t tiny = 0;
-        if (static_cast<int64_t>(magnitude) < static_cast<int64_t>(shifted_left(1, format.fraction_bits))) {
+        if (number.exponent < 1
+            && static_cast<int64_t>(magnitude) < static_cast<int64_t>(shifted_left(1, format.fraction_bits))) {
             guarded = shift_right_jamming(guarded, static_cast<int16_t>(1 - number.exponent));
             magnitude = round_guarded(guarded);
             tiny = platform::fpu_underflow;
@@ -189,23 +203,12 @@ FpuResult round_and_pack(Number& number, Format format)
     return FpuResult { sign | magnitude, exceptions };
 }
 
-DoubleBits sign_of(bool negative)
-{
-    return negative ? double_sign_bit : 0;
-}
-
-FpuResult invalid_operation()
-{
-    return FpuResult { default_nan, platform::fpu_invalid };
-}
-
 // An operation with a NaN operand passes the first NaN on, made quiet; a
 // signaling NaN among the operands is an invalid operation.
 FpuResult propagate_nan(DoubleBits left, const Number& a, DoubleBits right, const Number& b)
 {
-    bool signaling = is_signaling_nan(a);
-    signaling |= is_signaling_nan(b);
-    DoubleBits chosen = a.kind == Kind::nan ? left : right;
+    bool signaling = a.kind == Kind::signaling_nan || b.kind == Kind::signaling_nan;
+    DoubleBits chosen = is_nan(a) ? left : right;
     return FpuResult { chosen | double_quiet_bit, exception_if(signaling, platform::fpu_invalid) };
 }
 
@@ -228,78 +231,70 @@ uint64_t multiply_high_jamming(uint64_t multiplicand, uint64_t multiplier)
     return high | lost;
 }
 
-FpuResult product(Number& a, Number& b)
-{
-    a.negative ^= b.negative;
-    if (a.kind == Kind::infinite || b.kind == Kind::infinite) {
-        if (a.significand == 0 || b.significand == 0) {
-            return invalid_operation();
-        }
-        return FpuResult { sign_of(a.negative) | double_infinity, 0 };
-    }
-    // The multiplicand is halved so that the running sum never carries out;
-    // the product of two significands of 2^63 or more then has its top half
-    // at 2^61 or more, and the exponent allows for both factors of two.
-    a.exponent = static_cast<int16_t>(a.exponent + b.exponent - double_exponent_bias + 2);
-    a.significand = multiply_high_jamming(a.significand >> 1, b.significand);
-    return round_and_pack(a, double_format);
-}
-
-FpuResult sum(DoubleBits left, Number& a, DoubleBits right, Number& b)
-{
-    if (a.kind == Kind::infinite) {
-        if (b.kind == Kind::infinite && a.negative != b.negative) {
-            return invalid_operation();
-        }
-        return FpuResult { left, 0 };
-    }
-    if (b.kind == Kind::infinite) {
-        return FpuResult { right, 0 };
-    }
-
-    // The larger magnitude comes first; a zero is never the larger unless
-    // both are zeros.
-    Number* large = &a;
-    Number* small = &b;
-    if ((right << 1) > (left << 1)) {
-        large = &b;
-        small = &a;
-    }
-    // Both significands are halved, leaving bit 63 for the carry of a sum.
-    uint64_t addend
-        = shift_right_jamming(small->significand >> 1, static_cast<int16_t>(large->exponent - small->exponent));
-    large->significand >>= 1;
-    if (large->negative == small->negative) {
-        large->significand += addend;
-    } else {
-        large->significand -= addend;
-    }
-    if (large->significand == 0) {
-        // Two zeros keep their common sign; exact cancellation gives +0
-        // when rounding to nearest.
-        large->negative = a.negative && b.negative;
-    }
-    ++large->exponent;
-    return round_and_pack(*large, double_format);
-}
-
 enum class Operation : uint8_t { multiply, add };
 
-// Both operations take their operands apart alike, and pass a NaN operand on
-// alike.
+// Both operations take their operands apart alike and pass a NaN operand on
+// alike. An infinite operand gives an exact infinity, unless nothing is
+// left of the magnitude: infinity times zero, or infinities of opposite
+// signs added, are invalid operations.
 FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
 {
     Number a;
     Number b;
     unpack(left, a);
     unpack(right, b);
-    if (a.kind == Kind::nan || b.kind == Kind::nan) {
+    if (is_nan(a) || is_nan(b)) {
         return propagate_nan(left, a, right, b);
     }
+    Number* result = &a;
     if (operation == Operation::multiply) {
-        return product(a, b);
+        // The multiplicand is halved so that the running sum never carries
+        // out; the product of two significands of 2^63 or more then has its
+        // top half at 2^61 or more, and the exponent allows for both factors
+        // of two.
+        a.negative ^= b.negative;
+        a.exponent = static_cast<int16_t>(a.exponent + b.exponent - double_exponent_bias + 2);
+        a.significand = multiply_high_jamming(a.significand >> 1, b.significand);
+    } else {
+        // The larger magnitude comes first; a zero is never the larger
+        // unless both are zeros.
+        Number* small = &b;
+        if ((right << 1) > (left << 1)) {
+            result = &b;
+            small = &a;
+        }
+        // Both significands are halved, leaving bit 63 for the carry of a
+        // sum.
+        uint64_t addend
+            = shift_right_jamming(small->significand >> 1, static_cast<int16_t>(result->exponent - small->exponent));
+        result->significand >>= 1;
+        if (result->negative == small->negative) {
+            result->significand += addend;
+        } else {
+            result->significand -= addend;
+        }
+        if (result->significand == 0) {
+            // Two zeros keep their common sign; exact cancellation gives +0
+            // when rounding to nearest.
+            result->negative = a.negative && b.negative;
+        }
+        ++result->exponent;
     }
-    return sum(left, a, right, b);
+    FpuResult rounded = round_and_pack(*result, double_format);
+    if (a.kind == Kind::infinite || b.kind == Kind::infinite) {
+        if ((rounded.value << 1) == 0) {
+            return FpuResult { default_nan, platform::fpu_invalid };
+        }
+        rounded.exceptions = 0;
+    }
+    return rounded;
+}
+
+// The significand shifted so that its units stand above the guard bits.
+uint64_t guarded_whole(const Number& number)
+{
+    return shift_right_jamming(
+        number.significand, static_cast<int16_t>(whole_number_exponent - number.exponent - guard_bits));
 }
 
 }  // namespace
@@ -326,26 +321,20 @@ FpuResult floor(DoubleBits value)
 {
     Number number;
     unpack(value, number);
-    if (number.kind == Kind::nan) {
+    if (is_nan(number)) {
         return propagate_nan(value, number, value, number);
     }
-    // The bits of the significand below the units.
-    int16_t fraction_bits = static_cast<int16_t>(whole_number_exponent - number.exponent);
-    if (fraction_bits <= significand_top - double_fraction_bits) {
+    if (number.exponent >= double_exponent_bias + double_fraction_bits) {
         // Already a whole number, infinities included.
         return FpuResult { value, 0 };
     }
-    uint64_t guarded = shift_right_jamming(number.significand, static_cast<int16_t>(fraction_bits - guard_bits));
-    bool inexact = is_inexact(guarded);
-    number.significand = guarded >> guard_bits;
+    // Toward minus infinity: a negative value with a fraction goes to the
+    // next whole number of larger magnitude.
+    uint64_t guarded = guarded_whole(number);
+    number.significand = (guarded + (number.negative ? guard_mask : 0)) >> guard_bits;
     number.exponent = whole_number_exponent;
-    if (number.negative && inexact) {
-        // Toward minus infinity: a negative value with a fraction goes to
-        // the next whole number of larger magnitude.
-        ++number.significand;
-    }
     FpuResult whole = round_and_pack(number, double_format);
-    whole.exceptions = exception_if(inexact, platform::fpu_inexact);
+    whole.exceptions = exception_if(is_inexact(guarded), platform::fpu_inexact);
     return whole;
 }
 
@@ -354,11 +343,10 @@ FpuInt16Result store_int16(DoubleBits value)
     constexpr FpuInt16Result out_of_range { integer_indefinite, platform::fpu_invalid };
     Number number;
     unpack(value, number);
-    if (number.kind == Kind::nan || number.exponent >= double_exponent_bias + int16_magnitude_bits) {
+    if (is_nan(number) || number.exponent >= double_exponent_bias + int16_magnitude_bits) {
         return out_of_range;
     }
-    uint64_t guarded = shift_right_jamming(
-        number.significand, static_cast<int16_t>(whole_number_exponent - number.exponent - guard_bits));
+    uint64_t guarded = guarded_whole(number);
     uint64_t whole = round_guarded(guarded);
     if (whole > (number.negative ? int16_negative_limit : int16_positive_limit)) {
         return out_of_range;
@@ -372,20 +360,19 @@ FpuSingleResult to_single(DoubleBits value)
 {
     Number number;
     unpack(value, number);
-    uint32_t sign = number.negative ? single_sign_bit : 0;
-    if (number.kind != Kind::finite) {
-        // An infinity stays one; a NaN is made quiet and keeps the top bits
-        // of its payload.
-        FpuResult special { value, 0 };
-        if (number.kind == Kind::nan) {
-            special = propagate_nan(value, number, value, number);
-        }
+    if (is_nan(number)) {
+        // Made quiet, with the top bits of its payload.
+        FpuResult quiet = propagate_nan(value, number, value, number);
+        uint32_t sign = number.negative ? single_sign_bit : 0;
         uint32_t payload
-            = static_cast<uint32_t>((special.value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift);
-        return FpuSingleResult { sign | single_infinity | payload, special.exceptions };
+            = static_cast<uint32_t>((quiet.value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift);
+        return FpuSingleResult { sign | single_infinity | payload, quiet.exceptions };
     }
     number.exponent = static_cast<int16_t>(number.exponent - double_exponent_bias + single_exponent_bias);
     FpuResult packed = round_and_pack(number, single_format);
+    if (number.kind == Kind::infinite) {
+        packed.exceptions = 0;
+    }
     return FpuSingleResult { static_cast<uint32_t>(packed.value), packed.exceptions };
 }
 
