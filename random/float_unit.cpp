@@ -24,7 +24,8 @@ constexpr FloatOperations emulation_operations {
     float_emulation::store_int16, float_emulation::to_single, emulation_reset,      emulation_wait,
 };
 
-FloatUnit unit_in_use = FloatUnit::emulation;
+// The table that every operation goes through.
+constinit const FloatOperations* operations_in_use = &emulation_operations;
 
 enum class UnitRequest : uint8_t { none, coprocessor, emulation };
 
@@ -49,22 +50,22 @@ void choose_float_unit()
 {
     switch (requested_unit()) {
     case UnitRequest::coprocessor:
-        unit_in_use = FloatUnit::coprocessor;
+        operations_in_use = &coprocessor_operations;
         break;
     case UnitRequest::emulation:
-        unit_in_use = FloatUnit::emulation;
+        operations_in_use = &emulation_operations;
         break;
     case UnitRequest::none:
-        unit_in_use = platform::fpu_present() ? FloatUnit::coprocessor : FloatUnit::emulation;
+        operations_in_use = platform::fpu_present() ? &coprocessor_operations : &emulation_operations;
         break;
     }
 }
 
-FloatUnit float_unit_in_use() { return unit_in_use; }
-
-const FloatOperations& float_operations()
+FloatUnit float_unit_in_use()
 {
-    return unit_in_use == FloatUnit::coprocessor ? coprocessor_operations : emulation_operations;
+    return operations_in_use == &coprocessor_operations ? FloatUnit::coprocessor : FloatUnit::emulation;
 }
+
+const FloatOperations& float_operations() { return *operations_in_use; }
 
 }  // namespace random_numbers

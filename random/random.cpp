@@ -26,15 +26,24 @@ void make_pending(uint16_t error)
     }
 }
 
-// The errors of an arithmetic operation: an invalid operation is error 5,
-// an overflow error 6. Underflow and inexact results are no failures.
+// The errors of an operation: an invalid operation is error 5, an overflow
+// error 6. Underflow and inexact results are no failures. Tells whether the
+// operation failed.
+bool record_failure(uint8_t exceptions)
+{
+    if (exceptions & platform::fpu_invalid) {
+        make_pending(process::error_illegal_function_call);
+    } else if (exceptions & platform::fpu_overflow) {
+        make_pending(process::error_overflow);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 FloatValue checked(platform::FpuResult result)
 {
-    if (result.exceptions & platform::fpu_invalid) {
-        make_pending(process::error_illegal_function_call);
-    } else if (result.exceptions & platform::fpu_overflow) {
-        make_pending(process::error_overflow);
-    }
+    record_failure(result.exceptions);
     return FloatValue { result.value };
 }
 
@@ -57,11 +66,7 @@ FloatValue read_timer()
 void seed_generator(FloatValue value)
 {
     platform::FpuSingleResult single = float_operations().to_single(value.bits);
-    if (single.exceptions & platform::fpu_invalid) {
-        make_pending(process::error_illegal_function_call);
-    } else if (single.exceptions & platform::fpu_overflow) {
-        make_pending(process::error_overflow);
-    } else {
+    if (!record_failure(single.exceptions)) {
         generator_state = single.bits;
     }
 }
