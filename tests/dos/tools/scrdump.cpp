@@ -29,8 +29,20 @@ constexpr uint8_t dumped_vectors[] = { 0x00, 0x02, 0x04, 0x09, 0x24, 0x22 };
 constexpr uint16_t vector_bytes = 4;
 constexpr uint16_t header_size = 8 + sizeof(dumped_vectors) * vector_bytes;
 
-uint8_t dump[header_size + most_rows * most_columns * 2];
+// The dump goes to the file a row at a time, so that the tool needs little
+// memory beyond its file: the tests start it in the small block they leave
+// the utility.
+uint8_t header[header_size];
+uint8_t row_cells[most_columns * 2];
 char file_name[128] = "SCREEN.DMP";
+
+// Where the text of the active page lies in video memory, and its size.
+struct Screen {
+    uint16_t segment;
+    uint16_t start;
+    uint8_t rows;
+    uint8_t columns;
+};
 
 void take_file_name()
 {
@@ -47,7 +59,7 @@ void take_file_name()
     file_name[length] = 0;
 }
 
-uint16_t fill_dump()
+Screen fill_header()
 {
     uint16_t mode_and_columns = 0x0F00;
     uint16_t page;
@@ -65,45 +77,58 @@ uint16_t fill_dump()
     if (columns > most_columns)
         columns = most_columns;
 
-    dump[0] = mode;
-    dump[1] = columns;
-    dump[2] = rows;
-    dump[3] = static_cast<uint8_t>(page >> 8);
-    dump[4] = static_cast<uint8_t>(place >> 8);
-    dump[5] = static_cast<uint8_t>(place);
-    dump[6] = static_cast<uint8_t>(shape);
-    dump[7] = static_cast<uint8_t>(shape >> 8);
+    header[0] = mode;
+    header[1] = columns;
+    header[2] = rows;
+    header[3] = static_cast<uint8_t>(page >> 8);
+    header[4] = static_cast<uint8_t>(place >> 8);
+    header[5] = static_cast<uint8_t>(place);
+    header[6] = static_cast<uint8_t>(shape);
+    header[7] = static_cast<uint8_t>(shape >> 8);
     for (uint16_t vector = 0; vector < sizeof(dumped_vectors); ++vector) {
         for (uint16_t byte = 0; byte < vector_bytes; ++byte)
-            dump[8 + vector * vector_bytes + byte] = far_load_byte(0, static_cast<uint16_t>(dumped_vectors[vector] * vector_bytes + byte));
+            header[8 + vector * vector_bytes + byte] = far_load_byte(0, static_cast<uint16_t>(dumped_vectors[vector] * vector_bytes + byte));
     }
 
     uint16_t segment = mode == monochrome_mode ? monochrome_memory : colour_memory;
-    uint16_t start = far_load_word(bios_data_segment, bios_page_start);
-    uint16_t cells = static_cast<uint16_t>(rows * columns);
-    for (uint16_t cell = 0; cell < cells; ++cell) {
-        uint16_t value = far_load_word(segment, static_cast<uint16_t>(start + cell * 2));
-        dump[header_size + cell * 2] = static_cast<uint8_t>(value);
-        dump[header_size + cell * 2 + 1] = static_cast<uint8_t>(value >> 8);
+    return Screen { segment, far_load_word(bios_data_segment, bios_page_start), rows, columns };
+}
+
+uint16_t fill_row(const Screen& screen, uint8_t row)
+{
+    uint16_t first = static_cast<uint16_t>(screen.start + row * screen.columns * 2);
+    for (uint16_t column = 0; column < screen.columns; ++column) {
+        uint16_t value = far_load_word(screen.segment, static_cast<uint16_t>(first + column * 2));
+        row_cells[column * 2] = static_cast<uint8_t>(value);
+        row_cells[column * 2 + 1] = static_cast<uint8_t>(value >> 8);
     }
-    return static_cast<uint16_t>(header_size + cells * 2);
+    return static_cast<uint16_t>(screen.columns * 2);
+}
+
+// Whether all the bytes were written.
+bool write_bytes(uint16_t handle, const uint8_t* bytes, uint16_t length)
+{
+    uint16_t written = 0x4000;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(written), "=@ccc"(failed) : "b"(handle), "c"(length), "d"(bytes) : "memory");
+    return !failed && written == length;
 }
 
 // Creates the file, writes the dump and closes it; the return code is 1
 // when any of the three fails.
-uint8_t write_dump(uint16_t length)
+uint8_t write_dump(const Screen& screen)
 {
     uint16_t handle = 0x3C00;
     bool failed;
     asm volatile("int $0x21" : "+a"(handle), "=@ccc"(failed) : "c"(0), "d"(file_name) : "memory");
     if (failed)
         return 1;
-    uint16_t written = 0x4000;
-    asm volatile("int $0x21" : "+a"(written), "=@ccc"(failed) : "b"(handle), "c"(length), "d"(dump) : "memory");
-    bool short_write = failed || written != length;
+    bool written = write_bytes(handle, header, header_size);
+    for (uint8_t row = 0; row < screen.rows; ++row)
+        written = write_bytes(handle, row_cells, fill_row(screen, row)) && written;
     uint16_t function = 0x3E00;
     asm volatile("int $0x21" : "+a"(function), "=@ccc"(failed) : "b"(handle) : "memory");
-    return short_write || failed ? 1 : 0;
+    return !written || failed ? 1 : 0;
 }
 
 }  // namespace
@@ -111,7 +136,7 @@ uint8_t write_dump(uint16_t length)
 extern "C" [[noreturn]] void program_main()
 {
     take_file_name();
-    uint8_t code = write_dump(fill_dump());
+    uint8_t code = write_dump(fill_header());
     asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | code)));
     __builtin_unreachable();
 }
