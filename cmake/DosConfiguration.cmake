@@ -1,11 +1,28 @@
 # The DOS configuration: real-mode code for a 386 or later, freestanding, with
 # x87 floating point. Every build compiles the core this way, so that a
 # dependency on the hosted library breaks the build at once.
+#
+# The options for size: RANDOMIZ.COM must stay within 8 KiB. The objects
+# carry GCC's intermediate code (-flto), and the program is optimised as one
+# unit when it is linked (platform/dos/CMakeLists.txt), so that functions
+# used once are placed inline and unused ones dropped across the files.
+set(DOS_SIZE_OPTIONS
+  -Oz -flto
+  # Stack slots addressed through ESP, and EBP free for values.
+  -fomit-frame-pointer
+  # A stored integer or a single comes back in registers, not through memory.
+  -freg-struct-return
+  # Tables and arrays aligned as their types need, without padding.
+  -malign-data=abi)
 set(DOS_COMPILE_OPTIONS
   -m16 -march=i386 -mno-sse -mfpmath=387 -mregparm=3 -mpreferred-stack-boundary=2
   -ffreestanding -nostdlib -fno-exceptions -fno-rtti
   -fno-pic -fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-  -Os -Wall -Wextra)
+  ${DOS_SIZE_OPTIONS} -Wall -Wextra)
+# The link runs the compiler driver with the same options, which completes
+# the optimisation; the start-up and the entries in assembly join as they are.
+set(DOS_LINK_OPTIONS ${DOS_COMPILE_OPTIONS} -nostartfiles -static -no-pie
+  -Wl,--build-id=none -Wl,--no-warn-execstack -Wl,--no-warn-rwx-segments)
 
 if(RANDOMIZER_DOS AND RANDOMIZER_SANITIZE)
   set(RANDOMIZER_DOS OFF)

@@ -1,7 +1,8 @@
 /* A DOS .COM: one segment, loaded at 100h behind the PSP. The start-up
    comes first; the program's stack ends its own areas, whose size in
-   paragraphs from the PSP is program_paragraph_count. */
-OUTPUT_FORMAT(binary)
+   paragraphs from the PSP is program_paragraph_count. The linker writes an
+   ELF image, whose loaded bytes (objcopy -O binary) are the program. */
+OUTPUT_FORMAT(elf32-i386)
 SECTIONS
 {
     . = 0x100;
