@@ -79,7 +79,7 @@ struct Number {
     Kind kind;
 };
 
-uint64_t shifted_left(uint64_t value, uint8_t count)
+[[gnu::noinline]] uint64_t shifted_left(uint64_t value, uint8_t count)
 {
     for (; count != 0; --count) {
         value <<= 1;
@@ -91,7 +91,7 @@ uint64_t shifted_left(uint64_t value, uint8_t count)
 // rounding still sees that the value lay above the truncated one. Shifts
 // made one after the other gather the same bit as one shift by their sum. A
 // count below one shifts nothing.
-uint64_t shift_right_jamming(uint64_t value, int16_t count)
+[[gnu::noinline]] uint64_t shift_right_jamming(uint64_t value, int16_t count)
 {
     for (; count > 0; --count) {
         if ((static_cast<uint8_t>(value) & 1) != 0) {
@@ -109,7 +109,7 @@ bool is_inexact(uint64_t guarded)
 
 // A guarded significand rounded to nearest, ties to even: the guard bits and
 // the lowest kept bit together carry into the units when they reach four.
-uint64_t round_guarded(uint64_t guarded)
+[[gnu::noinline]] uint64_t round_guarded(uint64_t guarded)
 {
     uint8_t increment = (static_cast<uint8_t>(guarded) & guard_units_bit) != 0 ? 2 : 1;
     return (guarded + increment) >> guard_bits;
@@ -239,6 +239,14 @@ enum class Operation : uint8_t { multiply, add };
 // signs added, are invalid operations.
 FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
 {
+    if (operation == Operation::add && (right << 1) > (left << 1)) {
+        // The larger magnitude comes first; a zero is never the larger
+        // unless both are zeros. Of two NaNs, the one passed on is then the
+        // one with the larger payload, as the coprocessor chooses.
+        DoubleBits larger = right;
+        right = left;
+        left = larger;
+    }
     Number a;
     Number b;
     unpack(left, a);
@@ -246,41 +254,32 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
     if (is_nan(a) || is_nan(b)) {
         return propagate_nan(left, a, right, b);
     }
-    Number* result = &a;
     if (operation == Operation::multiply) {
         // The multiplicand is halved so that the running sum never carries
         // out; the product of two significands of 2^63 or more then has its
         // top half at 2^61 or more, and the exponent allows for both factors
         // of two.
-        a.negative ^= b.negative;
+        a.negative = a.negative != b.negative;
         a.exponent = static_cast<int16_t>(a.exponent + b.exponent - double_exponent_bias + 2);
         a.significand = multiply_high_jamming(a.significand >> 1, b.significand);
     } else {
-        // The larger magnitude comes first; a zero is never the larger
-        // unless both are zeros.
-        Number* small = &b;
-        if ((right << 1) > (left << 1)) {
-            result = &b;
-            small = &a;
-        }
         // Both significands are halved, leaving bit 63 for the carry of a
         // sum.
-        uint64_t addend
-            = shift_right_jamming(small->significand >> 1, static_cast<int16_t>(result->exponent - small->exponent));
-        result->significand >>= 1;
-        if (result->negative == small->negative) {
-            result->significand += addend;
+        uint64_t addend = shift_right_jamming(b.significand >> 1, static_cast<int16_t>(a.exponent - b.exponent));
+        a.significand >>= 1;
+        if (a.negative == b.negative) {
+            a.significand += addend;
         } else {
-            result->significand -= addend;
+            a.significand -= addend;
         }
-        if (result->significand == 0) {
+        if (a.significand == 0) {
             // Two zeros keep their common sign; exact cancellation gives +0
             // when rounding to nearest.
-            result->negative = a.negative && b.negative;
+            a.negative = a.negative && b.negative;
         }
-        ++result->exponent;
+        ++a.exponent;
     }
-    FpuResult rounded = round_and_pack(*result, double_format);
+    FpuResult rounded = round_and_pack(a, double_format);
     if (a.kind == Kind::infinite || b.kind == Kind::infinite) {
         if ((rounded.value << 1) == 0) {
             return FpuResult { default_nan, platform::fpu_invalid };
@@ -291,7 +290,7 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
 }
 
 // The significand shifted so that its units stand above the guard bits.
-uint64_t guarded_whole(const Number& number)
+[[gnu::noinline]] uint64_t guarded_whole(const Number& number)
 {
     return shift_right_jamming(
         number.significand, static_cast<int16_t>(whole_number_exponent - number.exponent - guard_bits));
