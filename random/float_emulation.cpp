@@ -141,13 +141,14 @@ void unpack(DoubleBits value, Number& number)
     constexpr uint64_t quiet_bit = significand_leading_one >> 1;
     number.negative = (value & double_sign_bit) != 0;
     int16_t exponent = static_cast<int16_t>(value >> double_fraction_bits) & double_exponent_all_ones;
-    number.significand = (value << double_exponent_bits) | significand_leading_one;
+    number.significand = value << double_exponent_bits;
     number.kind = Kind::finite;
     if (exponent == 0) {
         // A subnormal: no leading one, and the exponent of the smallest
         // normal.
-        number.significand ^= significand_leading_one;
         exponent = 1;
+    } else {
+        number.significand |= significand_leading_one;
     }
     if (exponent == double_exponent_all_ones) {
         exponent = infinity_exponent;
@@ -347,7 +348,7 @@ FpuInt16Result store_int16(DoubleBits value)
     }
     uint64_t guarded = guarded_whole(number);
     uint64_t whole = round_guarded(guarded);
-    if (whole > (number.negative ? int16_negative_limit : int16_positive_limit)) {
+    if (whole > int16_positive_limit + number.negative) {
         return out_of_range;
     }
     uint16_t size = static_cast<uint16_t>(whole);
