@@ -136,7 +136,7 @@ void check_copy_made(Flow flow)
         process::raise_error(copy_not_made);
 }
 
-[[noreturn]] void run_flow(const FlowPlan& plan)
+[[noreturn]] void run_flow(FlowPlan plan)
 {
     if (check_names(plan.flow) == OldBackup::drop) {
         at_call_site(call_site(plan.flow, Step::drop_backup));
