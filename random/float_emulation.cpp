@@ -14,7 +14,8 @@ constexpr uint8_t double_fraction_bits = 52;
 constexpr uint8_t double_exponent_bits = 11;
 constexpr int16_t double_exponent_bias = 1023;
 constexpr int16_t double_exponent_all_ones = 0x7FF;
-constexpr DoubleBits double_sign_bit = DoubleBits { 1 } << (double_fraction_bits + double_exponent_bits);
+constexpr uint8_t double_sign_position = double_fraction_bits + double_exponent_bits;
+constexpr DoubleBits double_sign_bit = DoubleBits { 1 } << double_sign_position;
 constexpr DoubleBits double_quiet_bit = DoubleBits { 1 } << (double_fraction_bits - 1);
 constexpr DoubleBits double_infinity = 0x7FF0000000000000;
 
@@ -35,7 +36,6 @@ constexpr uint8_t nan_payload_shift = double_fraction_bits - single_fraction_bit
 // The 16-bit integer range and the coprocessor's "integer indefinite", which
 // stands in the destination of a failed store.
 constexpr uint64_t int16_positive_limit = 32767;
-constexpr uint64_t int16_negative_limit = 32768;
 constexpr int16_t integer_indefinite = -32768;
 // Every double of at least 2^16 in magnitude lies outside the 16-bit range.
 constexpr int16_t int16_magnitude_bits = 16;
@@ -75,7 +75,7 @@ constexpr int16_t infinity_exponent = 0x4000;
 struct Number {
     uint64_t significand;  // 0 for a zero
     int16_t exponent;
-    bool negative;
+    uint8_t sign;  // 1 for a negative number
     Kind kind;
 };
 
@@ -139,7 +139,7 @@ bool is_nan(const Number& number)
 void unpack(DoubleBits value, Number& number)
 {
     constexpr uint64_t quiet_bit = significand_leading_one >> 1;
-    number.negative = (value & double_sign_bit) != 0;
+    number.sign = static_cast<uint8_t>(value >> double_sign_position);
     int16_t exponent = static_cast<int16_t>(value >> double_fraction_bits) & double_exponent_all_ones;
     number.significand = value << double_exponent_bits;
     number.kind = Kind::finite;
@@ -200,7 +200,7 @@ FpuResult round_and_pack(Number& number, Format format)
             exceptions = platform::fpu_overflow | platform::fpu_inexact;
         }
     }
-    uint64_t sign = shifted_left(number.negative ? 1 : 0, format.fraction_bits + format.exponent_bits);
+    uint64_t sign = shifted_left(number.sign, format.fraction_bits + format.exponent_bits);
     return FpuResult { sign | magnitude, exceptions };
 }
 
@@ -260,7 +260,7 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
         // out; the product of two significands of 2^63 or more then has its
         // top half at 2^61 or more, and the exponent allows for both factors
         // of two.
-        a.negative = a.negative != b.negative;
+        a.sign ^= b.sign;
         a.exponent = static_cast<int16_t>(a.exponent + b.exponent - double_exponent_bias + 2);
         a.significand = multiply_high_jamming(a.significand >> 1, b.significand);
     } else {
@@ -268,7 +268,7 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
         // sum.
         uint64_t addend = shift_right_jamming(b.significand >> 1, static_cast<int16_t>(a.exponent - b.exponent));
         a.significand >>= 1;
-        if (a.negative == b.negative) {
+        if (a.sign == b.sign) {
             a.significand += addend;
         } else {
             a.significand -= addend;
@@ -276,7 +276,7 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
         if (a.significand == 0) {
             // Two zeros keep their common sign; exact cancellation gives +0
             // when rounding to nearest.
-            a.negative = a.negative && b.negative;
+            a.sign &= b.sign;
         }
         ++a.exponent;
     }
@@ -301,9 +301,9 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
 
 DoubleBits from_int32(int32_t value)
 {
-    bool negative = value < 0;
-    uint32_t size = negative ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    Number number { size, whole_number_exponent, negative, Kind::finite };
+    uint8_t sign = value < 0 ? 1 : 0;
+    uint32_t size = sign != 0 ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    Number number { size, whole_number_exponent, sign, Kind::finite };
     return round_and_pack(number, double_format).value;
 }
 
@@ -331,7 +331,7 @@ FpuResult floor(DoubleBits value)
     // Toward minus infinity: a negative value with a fraction goes to the
     // next whole number of larger magnitude.
     uint64_t guarded = guarded_whole(number);
-    number.significand = (guarded + (number.negative ? guard_mask : 0)) >> guard_bits;
+    number.significand = (guarded + (number.sign != 0 ? guard_mask : 0)) >> guard_bits;
     number.exponent = whole_number_exponent;
     FpuResult whole = round_and_pack(number, double_format);
     whole.exceptions = exception_if(is_inexact(guarded), platform::fpu_inexact);
@@ -348,11 +348,11 @@ FpuInt16Result store_int16(DoubleBits value)
     }
     uint64_t guarded = guarded_whole(number);
     uint64_t whole = round_guarded(guarded);
-    if (whole > int16_positive_limit + number.negative) {
+    if (whole > int16_positive_limit + number.sign) {
         return out_of_range;
     }
     uint16_t size = static_cast<uint16_t>(whole);
-    int16_t stored = static_cast<int16_t>(number.negative ? 0 - size : size);
+    int16_t stored = static_cast<int16_t>(number.sign != 0 ? 0 - size : size);
     return FpuInt16Result { stored, exception_if(is_inexact(guarded), platform::fpu_inexact) };
 }
 
@@ -363,7 +363,7 @@ FpuSingleResult to_single(DoubleBits value)
     if (is_nan(number)) {
         // Made quiet, with the top bits of its payload.
         FpuResult quiet = propagate_nan(value, number, value, number);
-        uint32_t sign = number.negative ? single_sign_bit : 0;
+        uint32_t sign = number.sign != 0 ? single_sign_bit : 0;
         uint32_t payload
             = static_cast<uint32_t>((quiet.value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift);
         return FpuSingleResult { sign | single_infinity | payload, quiet.exceptions };
