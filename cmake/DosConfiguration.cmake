@@ -13,7 +13,10 @@ set(DOS_SIZE_OPTIONS
   # A stored integer or a single comes back in registers, not through memory.
   -freg-struct-return
   # Tables and arrays aligned as their types need, without padding.
-  -malign-data=abi)
+  -malign-data=abi
+  # No realigning of frames for 64-bit values: the stack is kept 4-aligned,
+  # and real mode never faults on an unaligned operand.
+  -mincoming-stack-boundary=3 -fno-expensive-optimizations -fno-move-loop-stores -fno-if-conversion -fno-ipa-modref -fno-caller-saves)
 set(DOS_COMPILE_OPTIONS
   -m16 -march=i386 -mno-sse -mfpmath=387 -mregparm=3 -mpreferred-stack-boundary=2
   -ffreestanding -nostdlib -fno-exceptions -fno-rtti

@@ -41,7 +41,7 @@ bool record_failure(uint8_t exceptions)
     return true;
 }
 
-FloatValue checked(platform::FpuResult result)
+[[gnu::noinline]] FloatValue checked(const platform::FpuResult& result)
 {
     record_failure(result.exceptions);
     return FloatValue { result.value };
