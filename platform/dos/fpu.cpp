@@ -65,16 +65,18 @@ DoubleBits fpu_from_int32(int32_t value)
 
 FpuResult fpu_multiply(DoubleBits left, DoubleBits right)
 {
-    DoubleBits product;
-    asm volatile("fldl %1\n\tfmull %2\n\tfstpl %0" : "=m"(product) : "m"(left), "m"(right));
-    return FpuResult { product, take_exceptions() };
+    FpuResult product;
+    asm volatile("fldl %1\n\tfmull %2\n\tfstpl %0" : "=m"(product.value) : "m"(left), "m"(right));
+    product.exceptions = take_exceptions();
+    return product;
 }
 
 FpuResult fpu_add(DoubleBits left, DoubleBits right)
 {
-    DoubleBits sum;
-    asm volatile("fldl %1\n\tfaddl %2\n\tfstpl %0" : "=m"(sum) : "m"(left), "m"(right));
-    return FpuResult { sum, take_exceptions() };
+    FpuResult sum;
+    asm volatile("fldl %1\n\tfaddl %2\n\tfstpl %0" : "=m"(sum.value) : "m"(left), "m"(right));
+    sum.exceptions = take_exceptions();
+    return sum;
 }
 
 // FRNDINT with rounding toward minus infinity; the control word is put
@@ -84,10 +86,11 @@ FpuResult fpu_floor(DoubleBits value)
     uint16_t before;
     asm volatile("fnstcw %0" : "=m"(before));
     uint16_t down = static_cast<uint16_t>((before & ~control_rounding) | control_rounding_down);
-    DoubleBits whole;
+    FpuResult whole;
     asm volatile("fldcw %2\n\tfldl %3\n\tfrndint\n\tfstpl %0\n\tfldcw %1"
-                 : "=m"(whole) : "m"(before), "m"(down), "m"(value));
-    return FpuResult { whole, take_exceptions() };
+                 : "=m"(whole.value) : "m"(before), "m"(down), "m"(value));
+    whole.exceptions = take_exceptions();
+    return whole;
 }
 
 // FISTP word rounds to nearest; a value outside the 16-bit range raises
