@@ -267,12 +267,10 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
         // Both significands are halved, leaving bit 63 for the carry of a
         // sum.
         uint64_t addend = shift_right_jamming(b.significand >> 1, static_cast<int16_t>(a.exponent - b.exponent));
-        a.significand >>= 1;
-        if (a.sign == b.sign) {
-            a.significand += addend;
-        } else {
-            a.significand -= addend;
+        if (a.sign != b.sign) {
+            addend = 0 - addend;
         }
+        a.significand = (a.significand >> 1) + addend;
         if (a.significand == 0) {
             // Two zeros keep their common sign; exact cancellation gives +0
             // when rounding to nearest.
