@@ -27,9 +27,6 @@ constexpr DoubleBits default_nan = 0xFFF8000000000000;
 constexpr uint8_t single_fraction_bits = 23;
 constexpr uint8_t single_exponent_bits = 8;
 constexpr int16_t single_exponent_bias = 127;
-constexpr uint32_t single_sign_bit = uint32_t { 1 } << (single_fraction_bits + single_exponent_bits);
-constexpr uint32_t single_infinity = 0x7F800000;
-constexpr uint32_t single_quiet_nan = 0x7FC00000;
 // A NaN keeps the top bits of its payload when it becomes a single.
 constexpr uint8_t nan_payload_shift = double_fraction_bits - single_fraction_bits;
 
@@ -354,22 +351,22 @@ FpuInt16Result store_int16(DoubleBits value)
     return FpuInt16Result { stored, exception_if(is_inexact(guarded), platform::fpu_inexact) };
 }
 
+// An infinity or a NaN comes out of the rounding step as an infinity of its
+// sign: the infinity is exact, and the NaN is made quiet and keeps the top
+// bits of its payload.
 FpuSingleResult to_single(DoubleBits value)
 {
     Number number;
     unpack(value, number);
-    if (is_nan(number)) {
-        // Made quiet, with the top bits of its payload.
-        FpuResult quiet = propagate_nan(value, number, value, number);
-        uint32_t sign = number.sign != 0 ? single_sign_bit : 0;
-        uint32_t payload
-            = static_cast<uint32_t>((quiet.value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift);
-        return FpuSingleResult { sign | single_infinity | payload, quiet.exceptions };
-    }
     number.exponent = static_cast<int16_t>(number.exponent - double_exponent_bias + single_exponent_bias);
     FpuResult packed = round_and_pack(number, single_format);
     if (number.kind == Kind::infinite) {
         packed.exceptions = 0;
+    }
+    if (is_nan(number)) {
+        FpuResult quiet = propagate_nan(value, number, value, number);
+        packed.value |= (quiet.value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift;
+        packed.exceptions = quiet.exceptions;
     }
     return FpuSingleResult { static_cast<uint32_t>(packed.value), packed.exceptions };
 }
