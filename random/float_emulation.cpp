@@ -76,6 +76,12 @@ struct Number {
     Kind kind;
 };
 
+// The operands of the operation in progress, taken apart; the first also
+// holds the result until it is rounded. Each operation fills them afresh,
+// and nothing stays in them from one operation to the next.
+constinit Number first {};
+constinit Number second {};
+
 [[gnu::noinline]] uint64_t shifted_left(uint64_t value, uint8_t count)
 {
     for (; count != 0; --count) {
@@ -166,8 +172,9 @@ void unpack(DoubleBits value, Number& number)
 // units detect it after rounding: it is rounded again from the same bits to
 // the precision of a subnormal, which may still round up to the smallest
 // normal.
-FpuResult round_and_pack(Number& number, Format format)
+FpuResult round_and_pack(Format format)
 {
+    Number& number = first;
     const int16_t exponent_all_ones = static_cast<int16_t>((1 << format.exponent_bits) - 1);
     uint64_t magnitude = 0;
     uint8_t exceptions = 0;
@@ -203,8 +210,10 @@ FpuResult round_and_pack(Number& number, Format format)
 
 // An operation with a NaN operand passes the first NaN on, made quiet; a
 // signaling NaN among the operands is an invalid operation.
-FpuResult propagate_nan(DoubleBits left, const Number& a, DoubleBits right, const Number& b)
+FpuResult propagate_nan(DoubleBits left, DoubleBits right)
 {
+    const Number& a = first;
+    const Number& b = second;
     bool signaling = a.kind == Kind::signaling_nan || b.kind == Kind::signaling_nan;
     DoubleBits chosen = is_nan(a) ? left : right;
     return FpuResult { chosen | double_quiet_bit, exception_if(signaling, platform::fpu_invalid) };
@@ -245,12 +254,12 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
         right = left;
         left = larger;
     }
-    Number a;
-    Number b;
+    Number& a = first;
+    Number& b = second;
     unpack(left, a);
     unpack(right, b);
     if (is_nan(a) || is_nan(b)) {
-        return propagate_nan(left, a, right, b);
+        return propagate_nan(left, right);
     }
     if (operation == Operation::multiply) {
         // The multiplicand is halved so that the running sum never carries
@@ -275,7 +284,7 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
         }
         ++a.exponent;
     }
-    FpuResult rounded = round_and_pack(a, double_format);
+    FpuResult rounded = round_and_pack(double_format);
     if (a.kind == Kind::infinite || b.kind == Kind::infinite) {
         if ((rounded.value << 1) == 0) {
             return FpuResult { default_nan, platform::fpu_invalid };
@@ -286,8 +295,9 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
 }
 
 // The significand shifted so that its units stand above the guard bits.
-[[gnu::noinline]] uint64_t guarded_whole(const Number& number)
+[[gnu::noinline]] uint64_t guarded_whole()
 {
+    const Number& number = first;
     return shift_right_jamming(
         number.significand, static_cast<int16_t>(whole_number_exponent - number.exponent - guard_bits));
 }
@@ -298,8 +308,8 @@ DoubleBits from_int32(int32_t value)
 {
     uint8_t sign = value < 0 ? 1 : 0;
     uint32_t size = sign != 0 ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    Number number { size, whole_number_exponent, sign, Kind::finite };
-    return round_and_pack(number, double_format).value;
+    first = Number { size, whole_number_exponent, sign, Kind::finite };
+    return round_and_pack(double_format).value;
 }
 
 FpuResult multiply(DoubleBits left, DoubleBits right)
@@ -314,10 +324,11 @@ FpuResult add(DoubleBits left, DoubleBits right)
 
 FpuResult floor(DoubleBits value)
 {
-    Number number;
+    Number& number = first;
     unpack(value, number);
+    second.kind = Kind::finite;
     if (is_nan(number)) {
-        return propagate_nan(value, number, value, number);
+        return propagate_nan(value, value);
     }
     if (number.exponent >= double_exponent_bias + double_fraction_bits) {
         // Already a whole number, infinities included.
@@ -325,10 +336,10 @@ FpuResult floor(DoubleBits value)
     }
     // Toward minus infinity: a negative value with a fraction goes to the
     // next whole number of larger magnitude.
-    uint64_t guarded = guarded_whole(number);
+    uint64_t guarded = guarded_whole();
     number.significand = (guarded + (number.sign != 0 ? guard_mask : 0)) >> guard_bits;
     number.exponent = whole_number_exponent;
-    FpuResult whole = round_and_pack(number, double_format);
+    FpuResult whole = round_and_pack(double_format);
     whole.exceptions = exception_if(is_inexact(guarded), platform::fpu_inexact);
     return whole;
 }
@@ -336,12 +347,12 @@ FpuResult floor(DoubleBits value)
 FpuInt16Result store_int16(DoubleBits value)
 {
     constexpr FpuInt16Result out_of_range { integer_indefinite, platform::fpu_invalid };
-    Number number;
+    Number& number = first;
     unpack(value, number);
     if (is_nan(number) || number.exponent >= double_exponent_bias + int16_magnitude_bits) {
         return out_of_range;
     }
-    uint64_t guarded = guarded_whole(number);
+    uint64_t guarded = guarded_whole();
     uint64_t whole = round_guarded(guarded);
     if (whole > int16_positive_limit + number.sign) {
         return out_of_range;
@@ -356,15 +367,16 @@ FpuInt16Result store_int16(DoubleBits value)
 // bits of its payload.
 FpuSingleResult to_single(DoubleBits value)
 {
-    Number number;
+    Number& number = first;
     unpack(value, number);
+    second.kind = Kind::finite;
     number.exponent = static_cast<int16_t>(number.exponent - double_exponent_bias + single_exponent_bias);
-    FpuResult packed = round_and_pack(number, single_format);
+    FpuResult packed = round_and_pack(single_format);
     if (number.kind == Kind::infinite) {
         packed.exceptions = 0;
     }
     if (is_nan(number)) {
-        FpuResult quiet = propagate_nan(value, number, value, number);
+        FpuResult quiet = propagate_nan(value, value);
         packed.value |= (quiet.value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift;
         packed.exceptions = quiet.exceptions;
     }
