@@ -26,6 +26,7 @@ constexpr DoubleBits default_nan = 0xFFF8000000000000;
 // The layout of an IEEE single.
 constexpr uint8_t single_fraction_bits = 23;
 constexpr uint8_t single_exponent_bits = 8;
+constexpr uint32_t single_fraction_mask = (uint32_t { 1 } << single_fraction_bits) - 1;
 constexpr int16_t single_exponent_bias = 127;
 // A NaN keeps the top bits of its payload when it becomes a single.
 constexpr uint8_t nan_payload_shift = double_fraction_bits - single_fraction_bits;
@@ -34,8 +35,6 @@ constexpr uint8_t nan_payload_shift = double_fraction_bits - single_fraction_bit
 // stands in the destination of a failed store.
 constexpr uint64_t int16_positive_limit = 32767;
 constexpr int16_t integer_indefinite = -32768;
-// Every double of at least 2^16 in magnitude lies outside the 16-bit range.
-constexpr int16_t int16_magnitude_bits = 16;
 
 // A number taken apart keeps its significand with the leading one at bit 63
 // and the biased exponent that goes with it, so that its value is
@@ -349,9 +348,9 @@ FpuInt16Result store_int16(DoubleBits value)
     constexpr FpuInt16Result out_of_range { integer_indefinite, platform::fpu_invalid };
     Number& number = first;
     unpack(value, number);
-    if (is_nan(number) || number.exponent >= double_exponent_bias + int16_magnitude_bits) {
-        return out_of_range;
-    }
+    // An infinity and a NaN have their exponent far above the units, and
+    // come out as whole numbers far beyond the range, as every double of at
+    // least 2^16 in magnitude does.
     uint64_t guarded = guarded_whole();
     uint64_t whole = round_guarded(guarded);
     if (whole > int16_positive_limit + number.sign) {
@@ -372,15 +371,16 @@ FpuSingleResult to_single(DoubleBits value)
     second.kind = Kind::finite;
     number.exponent = static_cast<int16_t>(number.exponent - double_exponent_bias + single_exponent_bias);
     FpuResult packed = round_and_pack(single_format);
+    FpuSingleResult single { static_cast<uint32_t>(packed.value), packed.exceptions };
     if (number.kind == Kind::infinite) {
-        packed.exceptions = 0;
+        single.exceptions = 0;
     }
     if (is_nan(number)) {
         FpuResult quiet = propagate_nan(value, value);
-        packed.value |= (quiet.value & ~(double_sign_bit | double_infinity)) >> nan_payload_shift;
-        packed.exceptions = quiet.exceptions;
+        single.bits |= static_cast<uint32_t>(quiet.value >> nan_payload_shift) & single_fraction_mask;
+        single.exceptions = quiet.exceptions;
     }
-    return FpuSingleResult { static_cast<uint32_t>(packed.value), packed.exceptions };
+    return single;
 }
 
 }  // namespace float_emulation
