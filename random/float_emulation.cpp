@@ -26,6 +26,7 @@ constexpr DoubleBits default_nan = 0xFFF8000000000000;
 // The layout of an IEEE single.
 constexpr uint8_t single_fraction_bits = 23;
 constexpr uint8_t single_exponent_bits = 8;
+constexpr int16_t single_exponent_all_ones = 0xFF;
 constexpr uint32_t single_fraction_mask = (uint32_t { 1 } << single_fraction_bits) - 1;
 constexpr int16_t single_exponent_bias = 127;
 // A NaN keeps the top bits of its payload when it becomes a single.
@@ -55,10 +56,11 @@ constexpr uint8_t guard_units_bit = 4;
 struct Format {
     uint8_t fraction_bits;
     uint8_t exponent_bits;
+    int16_t exponent_all_ones;
 };
 
-constexpr Format double_format { double_fraction_bits, double_exponent_bits };
-constexpr Format single_format { single_fraction_bits, single_exponent_bits };
+constexpr Format double_format { double_fraction_bits, double_exponent_bits, double_exponent_all_ones };
+constexpr Format single_format { single_fraction_bits, single_exponent_bits, single_exponent_all_ones };
 
 enum class Kind : uint8_t { finite, infinite, quiet_nan, signaling_nan };
 
@@ -174,7 +176,7 @@ void unpack(DoubleBits value, Number& number)
 FpuResult round_and_pack(Format format)
 {
     Number& number = first;
-    const int16_t exponent_all_ones = static_cast<int16_t>((1 << format.exponent_bits) - 1);
+    const int16_t exponent_all_ones = format.exponent_all_ones;
     uint64_t magnitude = 0;
     uint8_t exceptions = 0;
     if (number.significand != 0) {
