@@ -309,7 +309,9 @@ DoubleBits from_int32(int32_t value)
 {
     uint8_t sign = value < 0 ? 1 : 0;
     uint32_t size = sign != 0 ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    first = Number { size, whole_number_exponent, sign, Kind::finite };
+    first.significand = size;
+    first.exponent = whole_number_exponent;
+    first.sign = sign;
     return round_and_pack(double_format).value;
 }
 
