@@ -16,7 +16,7 @@ set(DOS_SIZE_OPTIONS
   -malign-data=abi
   # No realigning of frames for 64-bit values: the stack is kept 4-aligned,
   # and real mode never faults on an unaligned operand.
-  -mincoming-stack-boundary=3 -fno-expensive-optimizations -fno-move-loop-stores -fno-if-conversion -fno-ipa-modref -fno-caller-saves -fno-aggressive-loop-optimizations -fno-forward-propagate -fno-ipa-reference -fno-ipa-vrp -fno-move-loop-invariants -fno-shrink-wrap -fno-tree-reassoc -fwrapv)
+  -mincoming-stack-boundary=3 -fno-expensive-optimizations -fno-move-loop-stores -fno-if-conversion -fno-ipa-modref -fno-caller-saves -fno-ipa-reference -fno-move-loop-invariants -fno-shrink-wrap -fno-tree-reassoc -fwrapv -fweb -fno-aggressive-loop-optimizations)
 set(DOS_COMPILE_OPTIONS
   -m16 -march=i386 -mno-sse -mfpmath=387 -mregparm=3 -mpreferred-stack-boundary=2
   -ffreestanding -nostdlib -fno-exceptions -fno-rtti
