@@ -333,15 +333,16 @@ FpuResult floor(DoubleBits value)
     if (is_nan(number)) {
         return propagate_nan(value, value);
     }
-    if (number.exponent >= double_exponent_bias + double_fraction_bits) {
-        // Already a whole number, infinities included.
-        return FpuResult { value, 0 };
-    }
     // Toward minus infinity: a negative value with a fraction goes to the
-    // next whole number of larger magnitude.
+    // next whole number of larger magnitude. A value with no bits below the
+    // units, infinities included, is not shifted but for the guard bits, and
+    // keeps its exponent with them; packed again, it is exact.
     uint64_t guarded = guarded_whole();
     number.significand = (guarded + (number.sign != 0 ? guard_mask : 0)) >> guard_bits;
-    number.exponent = whole_number_exponent;
+    number.exponent = static_cast<int16_t>(number.exponent + guard_bits);
+    if (number.exponent < whole_number_exponent) {
+        number.exponent = whole_number_exponent;
+    }
     FpuResult whole = round_and_pack(double_format);
     whole.exceptions = exception_if(is_inexact(guarded), platform::fpu_inexact);
     return whole;
