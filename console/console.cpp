@@ -1,11 +1,11 @@
 #include "console/console.h"
 
+#include "base/environment.h"
+#include "base/error_report.h"
+#include "base/errors.h"
 #include "console/adapter.h"
 #include "console/video_memory.h"
 #include "platform/machine.h"
-#include "process/environment.h"
-#include "process/errors.h"
-#include "process/program.h"
 
 namespace console {
 
@@ -65,7 +65,7 @@ int16_t width_of_mode(uint8_t mode, uint8_t bios_columns)
 // Anything else leaves it to the adapter: on only for a plain CGA.
 bool snow_avoidance_wanted(DisplayAdapter adapter)
 {
-    switch (process::variable_initial(process::text("CGASNOWCHK"))) {
+    switch (base::variable_initial(base::text("CGASNOWCHK"))) {
     case snow_check_on_true:
     case snow_check_on_yes:
         return true;
@@ -149,7 +149,7 @@ void set_colour(Argument foreground, Argument background, Argument border)
 {
     if (foreground.given) {
         if (!in_range(foreground, 0, highest_foreground))
-            process::raise_error(process::error_illegal_function_call);
+            base::raise_error(base::error_illegal_function_call);
         uint8_t colour = static_cast<uint8_t>(foreground.value);
         state.attribute = static_cast<uint8_t>((state.attribute & background_bits) | (colour & foreground_bits));
         if (foreground.value >= first_blinking_foreground)
@@ -157,13 +157,13 @@ void set_colour(Argument foreground, Argument background, Argument border)
     }
     if (background.given) {
         if (!in_range(background, 0, highest_background))
-            process::raise_error(process::error_illegal_function_call);
+            base::raise_error(base::error_illegal_function_call);
         uint8_t colour = static_cast<uint8_t>(background.value & background_colour_bits);
         state.attribute = static_cast<uint8_t>((state.attribute & keep_foreground_and_blink) | (colour << 4));
     }
     if (border.given) {
         if (!in_range(border, 0, highest_border))
-            process::raise_error(process::error_illegal_function_call);
+            base::raise_error(base::error_illegal_function_call);
         platform::video_set_border(static_cast<uint8_t>(border.value));
     }
 }
@@ -171,16 +171,16 @@ void set_colour(Argument foreground, Argument background, Argument border)
 void set_cursor(Argument row, Argument column)
 {
     if (row.given && !in_range(row, 1, screen_rows))
-        process::raise_error(process::error_illegal_function_call);
+        base::raise_error(base::error_illegal_function_call);
     if (column.given && !in_range(column, 1, state.width))
-        process::raise_error(process::error_illegal_function_call);
+        base::raise_error(base::error_illegal_function_call);
     if (row.given)
         state.position.row = row.value;
     if (column.given)
         state.position.column = column.value;
 }
 
-void write_text(process::Text text, Overflow overflow)
+void write_text(base::Text text, Overflow overflow)
 {
     if (text.length == 0)
         return;

@@ -3,7 +3,7 @@
 // are counted from 1 at the top left.
 #pragma once
 
-#include "process/text.h"
+#include "base/text.h"
 
 #include <stdint.h>
 
@@ -35,7 +35,7 @@ enum class Overflow : uint8_t {
     continue_on_next_row,  // the error report's pieces
 };
 
-void write_text(process::Text text, Overflow overflow = Overflow::start_on_fresh_line);
+void write_text(base::Text text, Overflow overflow = Overflow::start_on_fresh_line);
 void end_line();
 
 void console_hand_over();

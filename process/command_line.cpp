@@ -1,12 +1,12 @@
 #include "process/command_line.h"
 
+#include "base/environment.h"
+#include "base/error_report.h"
+#include "base/errors.h"
 #include "console/console.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
-#include "process/environment.h"
-#include "process/errors.h"
 #include "process/memory.h"
-#include "process/program.h"
 #include "process/vectors.h"
 
 namespace process {
@@ -36,7 +36,7 @@ PathFit copy_interpreter_path(uint16_t value_offset)
 {
     while (platform::environment_read(value_offset) == blank)
         ++value_offset;
-    uint16_t length = variable_value_length(value_offset);
+    uint16_t length = base::variable_value_length(value_offset);
     if (length >= path_capacity)
         return PathFit::too_long;
     for (uint16_t i = 0; i < length; ++i)
@@ -47,7 +47,7 @@ PathFit copy_interpreter_path(uint16_t value_offset)
 
 // An empty text gives an empty tail, without "/C". The count byte is formed
 // in eight bits, as DOS keeps it.
-void build_argument_block(Text command)
+void build_argument_block(base::Text command)
 {
     uint16_t length = command.length < longest_command ? command.length : longest_command;
     uint16_t at = 0;
@@ -85,11 +85,11 @@ uint16_t outcome(uint16_t dos_error)
 
 }  // namespace
 
-void run_command_line(Text command)
+void run_command_line(base::Text command)
 {
-    uint16_t value_offset = find_variable_value(text("COMSPEC"));
-    if (value_offset == no_variable)
-        raise_error(error_illegal_function_call);
+    uint16_t value_offset = base::find_variable_value(base::text("COMSPEC"));
+    if (value_offset == base::no_variable)
+        base::raise_error(base::error_illegal_function_call);
     PathFit path = copy_interpreter_path(value_offset);
     build_argument_block(command);
 
@@ -110,7 +110,7 @@ void run_command_line(Text command)
     console::console_take_back();
 
     if (error != 0)
-        raise_error(error);
+        base::raise_error(error);
 }
 
 }  // namespace process

@@ -1,11 +1,12 @@
 #include "process/critical_error.h"
 
-#include "process/errors.h"
-#include "process/interrupts.h"
+#include "base/errors.h"
 
 namespace process {
 
 namespace {
+
+using enum base::ErrorNumber;
 
 constexpr uint8_t record_empty = 0xFF;
 constexpr uint8_t critical_code_mask = 0x0F;

@@ -1,18 +1,24 @@
 #include "process/interrupts.h"
 
-#include "process/errors.h"
-#include "process/program.h"
+#include "base/error_report.h"
+#include "base/errors.h"
+#include "random/random.h"
 
 namespace process {
 
 void divide_error_interrupt()
 {
-    raise_error(error_division_by_zero);
+    base::raise_error(base::error_division_by_zero);
 }
 
 void overflow_interrupt()
 {
-    raise_error(error_overflow);
+    base::raise_error(base::error_overflow);
+}
+
+bool float_exception_interrupt()
+{
+    return random_numbers::float_exception_signalled();
 }
 
 }  // namespace process

@@ -1,5 +1,7 @@
 #include "process/program.h"
 
+#include "base/error_report.h"
+#include "base/text.h"
 #include "console/console.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
@@ -16,7 +18,7 @@ constexpr uint8_t report_attribute = 0x07;
 constinit uint16_t current_call_site = 0;
 constinit bool ending = false;
 
-void write_report_piece(Text piece)
+void write_report_piece(base::Text piece)
 {
     console::write_text(piece, console::Overflow::continue_on_next_row);
 }
@@ -24,15 +26,10 @@ void write_report_piece(Text piece)
 void write_report_number(int32_t number)
 {
     NumberText digits = number_text(number);
-    write_report_piece(Text { digits.bytes, digits.length });
+    write_report_piece(base::Text { digits.bytes, digits.length });
 }
 
 }  // namespace
-
-void at_call_site(uint16_t counter)
-{
-    current_call_site = counter;
-}
 
 uint16_t error_counter()
 {
@@ -74,22 +71,6 @@ void program_abandoned()
     vectors_give_back();
 }
 
-void raise_error(uint16_t number)
-{
-    // An error raised while the run is already ending (an interrupt during the
-    // finish) cannot be reported any more; the end simply goes on.
-    if (ending)
-        program_end();
-    console::set_attribute(report_attribute);
-    console::end_line();
-    write_report_piece(text("Error"));
-    write_report_number(number);
-    write_report_piece(text(" at pgm-ctr:"));
-    write_report_number(current_call_site);
-    platform::process_error_reported(number);
-    program_end();
-}
-
 NumberText number_text(int32_t number)
 {
     NumberText result {};
@@ -109,3 +90,28 @@ NumberText number_text(int32_t number)
 }
 
 }  // namespace process
+
+namespace base {
+
+void at_call_site(uint16_t counter)
+{
+    process::current_call_site = counter;
+}
+
+void raise_error(uint16_t number)
+{
+    // An error raised while the run is already ending (an interrupt during the
+    // finish) cannot be reported any more; the end simply goes on.
+    if (process::ending)
+        process::program_end();
+    console::set_attribute(process::report_attribute);
+    console::end_line();
+    process::write_report_piece(text("Error"));
+    process::write_report_number(number);
+    process::write_report_piece(text(" at pgm-ctr:"));
+    process::write_report_number(process::current_call_site);
+    platform::process_error_reported(number);
+    process::program_end();
+}
+
+}  // namespace base

@@ -1,10 +1,10 @@
 #include "process/startup.h"
 
+#include "base/text.h"
 #include "console/console.h"
 #include "platform/machine.h"
 #include "process/memory.h"
 #include "process/program.h"
-#include "process/text.h"
 #include "process/vectors.h"
 #include "random/random.h"
 
@@ -33,7 +33,7 @@ void survey_machine()
 // A failed check shows its message at the system's cursor, with no line break
 // before or after it, gives the vectors back and ends through function 00h.
 // The console is not started and the screen is not cleared.
-[[noreturn]] void fail_start_up(Text message)
+[[noreturn]] void fail_start_up(base::Text message)
 {
     for (uint16_t i = 0; i < message.length; ++i)
         platform::video_teletype(message.byte(i));
@@ -46,13 +46,13 @@ void check_dos_version()
     // Only the major version is tested: 4, 5 and 6 pass although the message
     // names 2.XX and 3.XX.
     if (survey.dos_version.major < lowest_dos_major_version)
-        fail_start_up(text("Requires DOS #2.XX/3.XX"));
+        fail_start_up(base::text("Requires DOS #2.XX/3.XX"));
 }
 
 void check_memory()
 {
     if (memory_grow_block() < platform::program_paragraphs())
-        fail_start_up(text("Program too big to fit in memory"));
+        fail_start_up(base::text("Program too big to fit in memory"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "random/float_unit.h"
 
-#include "process/environment.h"
-#include "process/text.h"
+#include "base/environment.h"
+#include "base/text.h"
 #include "random/float_emulation.h"
 #include "random/random.h"
 
@@ -32,7 +32,7 @@ enum class UnitRequest : uint8_t { none, coprocessor, emulation };
 // either case.
 UnitRequest requested_unit()
 {
-    switch (process::variable_initial(process::text("87"))) {
+    switch (base::variable_initial(base::text("87"))) {
     case 'T':
     case 'Y':
         return UnitRequest::coprocessor;

@@ -1,8 +1,7 @@
 #include "random/random.h"
 
-#include "process/errors.h"
-#include "process/interrupts.h"
-#include "process/program.h"
+#include "base/error_report.h"
+#include "base/errors.h"
 #include "random/float_unit.h"
 
 namespace random_numbers {
@@ -31,9 +30,9 @@ void make_pending(uint16_t error)
 FloatValue checked(platform::FpuResult result)
 {
     if (result.exceptions & platform::fpu_invalid) {
-        make_pending(process::error_illegal_function_call);
+        make_pending(base::error_illegal_function_call);
     } else if (result.exceptions & platform::fpu_overflow) {
-        make_pending(process::error_overflow);
+        make_pending(base::error_overflow);
     }
     return FloatValue { result.value };
 }
@@ -58,9 +57,9 @@ void seed_generator(FloatValue value)
 {
     platform::FpuSingleResult single = float_operations().to_single(value.bits);
     if (single.exceptions & platform::fpu_invalid) {
-        make_pending(process::error_illegal_function_call);
+        make_pending(base::error_illegal_function_call);
     } else if (single.exceptions & platform::fpu_overflow) {
-        make_pending(process::error_overflow);
+        make_pending(base::error_overflow);
     } else {
         generator_state = single.bits;
     }
@@ -79,7 +78,7 @@ void store_int16(FloatValue x, int16_t& destination)
 {
     platform::FpuInt16Result stored = float_operations().store_int16(x.bits);
     if (stored.exceptions & platform::fpu_invalid) {
-        make_pending(process::error_overflow);
+        make_pending(base::error_overflow);
     } else {
         destination = stored.value;
     }
@@ -91,7 +90,7 @@ void check_float_error()
     if (pending_float_error != 0) {
         uint16_t error = pending_float_error;
         pending_float_error = 0;
-        process::raise_error(error);
+        base::raise_error(error);
     }
 }
 
@@ -105,13 +104,3 @@ FloatValue multiply_values(FloatValue left, FloatValue right)
 FloatValue add_values(FloatValue left, FloatValue right) { return checked(float_operations().add(left.bits, right.bits)); }
 
 }  // namespace random_numbers
-
-namespace process {
-
-// Every floating-point operation hands its exceptions back with its result,
-// and the coprocessor runs with its exceptions masked, so a pending error is
-// recorded when the operation returns: the coprocessor's exception signal
-// never carries one of ours, and the interrupt is passed on.
-bool float_exception_interrupt() { return false; }
-
-}  // namespace process

@@ -2,7 +2,7 @@
 
 namespace randomizer {
 
-using process::text;
+using base::text;
 
 namespace {
 

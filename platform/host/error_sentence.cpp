@@ -1,13 +1,13 @@
 #include "platform/host/error_sentence.h"
 
-#include "process/errors.h"
+#include "base/errors.h"
 
 #include <string_view>
 
 namespace host {
 namespace {
 
-using namespace process;
+using enum base::ErrorNumber;
 
 // Where the run stood when the error was raised.
 enum class Stage {

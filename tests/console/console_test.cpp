@@ -1,7 +1,7 @@
 // The text console on the simulated PC: colours, places, the writing and
 // scrolling rules, the cursor, snow avoidance and the adapters.
+#include "base/error_report.h"
 #include "console/console.h"
-#include "process/program.h"
 #include "tests/support/sim_run.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@ using test_support::trimmed_row;
 constexpr uint16_t colour_shape = 0x0607;
 constexpr uint16_t monochrome_shape = 0x0B0C;
 
-process::Text as_text(const std::string& bytes)
+base::Text as_text(const std::string& bytes)
 {
-    return process::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
+    return base::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
 }
 
 std::string repeated(char character, size_t count)
@@ -109,9 +109,9 @@ TEST(SetColour, OutOfRangeRaisesErrorFive)
         sim::Machine pc;
         run_statements(pc, [&] {
             console::clear_screen();
-            process::at_call_site(7);
+            base::at_call_site(7);
             console::set_colour(c.foreground, c.background, c.border);
-            console::write_text(process::text("not reached"));
+            console::write_text(base::text("not reached"));
         });
         EXPECT_EQ(trimmed_row(pc, 2), "Error 5  at pgm-ctr: 7");
         EXPECT_EQ(pc.attribute(2, 1), 0x07) << "the report is light grey on black";
@@ -135,7 +135,7 @@ TEST(SetCursor, AcceptsThePlacesOfTheScreenAndRefusesTheRest)
         run_statements(pc, [&] {
             console::clear_screen();
             console::set_cursor(given(3), given(4));
-            process::at_call_site(9);
+            base::at_call_site(9);
             console::set_cursor(given(c.row), given(c.column));
             after = console::print_position();
         });
@@ -174,7 +174,7 @@ TEST(SetCursor, ColumnFortyOneFailsOnAFortyColumnScreen)
     run_statements(pc, [] {
         console::clear_screen();
         console::set_cursor(given(1), given(40));
-        process::at_call_site(3);
+        base::at_call_site(3);
         console::set_cursor(given(1), given(41));
     });
     EXPECT_EQ(trimmed_row(pc, 2), "Error 5  at pgm-ctr: 3");
@@ -235,7 +235,7 @@ TEST(WriteText, AnEmptyTextChangesNothing)
     run_statements(pc, [&] {
         console::set_cursor(given(4), given(80));
         stores_before = pc.video_stores.size();
-        console::write_text(process::Text { nullptr, 0 });
+        console::write_text(base::Text { nullptr, 0 });
         stores_after = pc.video_stores.size();
         after = console::print_position();
     });
@@ -251,7 +251,7 @@ TEST(WriteText, ContinuingOnTheNextRowSkipsTheFitTest)
     run_statements(pc, [&] {
         console::clear_screen();
         console::set_cursor(given(3), given(75));
-        console::write_text(process::text("0123456789"), console::Overflow::continue_on_next_row);
+        console::write_text(base::text("0123456789"), console::Overflow::continue_on_next_row);
         after = console::print_position();
     });
     EXPECT_EQ(row_span(pc, 3, 75, 80), "012345");
@@ -267,7 +267,7 @@ TEST(WriteText, StoresEachByteWithTheCurrentAttribute)
         console::clear_screen();
         console::set_colour(given(10), given(0));
         console::set_cursor(given(1), given(27));
-        console::write_text(process::text("K\x01\xDB"));
+        console::write_text(base::text("K\x01\xDB"));
     });
     EXPECT_EQ(pc.cell(1, 27), 0x0A00 | 'K');
     EXPECT_EQ(pc.cell(1, 28), 0x0A01);
@@ -331,7 +331,7 @@ TEST(ClearScreen, WritesThePageActiveAtStart)
     pc.set_active_page(1);
     run_statements(pc, [] {
         console::clear_screen();
-        console::write_text(process::text("p"));
+        console::write_text(base::text("p"));
     });
     ASSERT_FALSE(pc.video_stores.empty());
     EXPECT_EQ(pc.video_stores.back().segment, 0xB800);
@@ -344,7 +344,7 @@ TEST(MonochromeMode, WritesIntoTheMonochromeSegment)
     sim::Machine pc;
     pc.adapter = sim::Adapter::mda;
     pc.set_video_mode(7);
-    run_statements(pc, [] { console::write_text(process::text("m")); });
+    run_statements(pc, [] { console::write_text(base::text("m")); });
     ASSERT_FALSE(pc.video_stores.empty());
     EXPECT_EQ(pc.video_stores.back().segment, 0xB000);
 }
@@ -358,7 +358,7 @@ TEST(Cursor, HiddenDuringTheRunAndGivenBackAtThePrintPosition)
         visible_during_run = pc.cursor_visible();
         console::clear_screen();
         console::set_cursor(given(4), given(1));
-        console::write_text(process::text("done"));
+        console::write_text(base::text("done"));
         console::end_line();
     });
     EXPECT_FALSE(visible_during_run);
@@ -416,7 +416,7 @@ TEST(HandOver, TheChildSeesTheCursorAtThePrintPositionAndTheConsoleKeepsItsPlace
         platform::dos_execute("C:\\COMMAND.COM", reinterpret_cast<const uint8_t*>("\0\r"));
         console::console_take_back();
         visible_after = pc.cursor_visible();
-        console::write_text(process::text("here"));
+        console::write_text(base::text("here"));
     });
     EXPECT_EQ(seen_by_child.row, 2);
     EXPECT_EQ(seen_by_child.column, 4);
@@ -477,7 +477,7 @@ TEST_P(SnowAvoidance, DecidesWhetherEveryStoreWaitsForTheRetrace)
     run_statements(pc, [] {
         console::clear_screen();
         console::set_cursor(given(24), given(1));
-        console::write_text(process::text("scrolls"));
+        console::write_text(base::text("scrolls"));
         console::end_line();
     });
     ASSERT_GT(pc.video_stores.size(), 25u * 40u) << "the clear and the scroll went through the writer";

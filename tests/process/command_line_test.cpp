@@ -1,5 +1,6 @@
-// The command tail, the comparison and running command lines through the
-// interpreter, on the simulated PC.
+// The command tail and running command lines through the interpreter, on the
+// simulated PC.
+#include "base/error_report.h"
 #include "console/console.h"
 #include "process/command_line.h"
 #include "process/command_tail.h"
@@ -14,16 +15,15 @@
 
 namespace {
 
-using process::Comparison;
 using test_support::row_span;
 using test_support::run_statements;
 using test_support::trimmed_row;
 
 constexpr const char* comspec = "COMSPEC=C:\\COMMAND.COM";
 
-process::Text as_text(const std::string& bytes)
+base::Text as_text(const std::string& bytes)
 {
-    return process::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
+    return base::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
 }
 
 platform::FarAddress system_handler(uint8_t vector)
@@ -37,7 +37,7 @@ std::string tail_of(const std::string& psp_tail)
     pc.set_command_tail(psp_tail);
     std::string tail;
     run_statements(pc, [&] {
-        process::Text text = process::command_tail();
+        base::Text text = process::command_tail();
         tail.assign(text.chars, text.length);
     });
     return tail;
@@ -65,7 +65,7 @@ TEST(CommandTail, IsReadAfreshOnEveryCall)
     std::string first;
     std::string second;
     run_statements(pc, [&] {
-        process::Text text = process::command_tail();
+        base::Text text = process::command_tail();
         first.assign(text.chars, text.length);
         pc.set_command_tail(" 4");
         text = process::command_tail();
@@ -73,25 +73,6 @@ TEST(CommandTail, IsReadAfreshOnEveryCall)
     });
     EXPECT_EQ(first, "2");
     EXPECT_EQ(second, "4");
-}
-
-TEST(CompareStrings, UnsignedBytesThenLength)
-{
-    struct Case {
-        std::string left;
-        std::string right;
-        Comparison result;
-    };
-    const Case cases[] = {
-        { "3", "3", Comparison::equal }, { "", "", Comparison::equal }, { "A", "a", Comparison::less },
-        { "a", "A", Comparison::greater }, { "3", "3 ", Comparison::less }, { "3 ", "3", Comparison::greater },
-        { "03", "3", Comparison::less }, { "3x", "3", Comparison::greater }, { "\xE9", "z", Comparison::greater },
-        { "", "2", Comparison::less }, { "\t3", "3", Comparison::less }, { "4", "34", Comparison::greater },
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(process::compare_strings(as_text(c.left), as_text(c.right)), c.result)
-            << '"' << c.left << "\" vs \"" << c.right << '"';
-    }
 }
 
 // Runs one command line on a machine with a recording child.
@@ -110,9 +91,9 @@ struct CommandRun {
     {
         return run_statements(pc, [&] {
             console::clear_screen();
-            process::at_call_site(static_cast<uint16_t>(call_site));
+            base::at_call_site(static_cast<uint16_t>(call_site));
             process::run_command_line(as_text(command));
-            console::write_text(process::text("after"));
+            console::write_text(base::text("after"));
         });
     }
 };
@@ -204,8 +185,8 @@ TEST(RunCommandLine, ComspecIsLookedUpAfreshForEveryCall)
         return uint16_t { 0 };
     };
     run_statements(pc, [] {
-        process::run_command_line(process::text("one"));
-        process::run_command_line(process::text("two"));
+        process::run_command_line(base::text("one"));
+        process::run_command_line(base::text("two"));
     });
     ASSERT_EQ(pc.children.size(), 2u);
     EXPECT_EQ(pc.children[0].path, "FIRST.COM");
@@ -220,8 +201,8 @@ TEST(RunCommandLine, WithoutComspecRaisesErrorFiveBeforeAnythingIsLent)
     run_statements(run.pc, [&] {
         console::clear_screen();
         events_before_statements = run.pc.events.size();
-        process::at_call_site(1);
-        process::run_command_line(process::text("del x"));
+        base::at_call_site(1);
+        process::run_command_line(base::text("del x"));
     });
     EXPECT_TRUE(run.pc.children.empty());
     EXPECT_EQ(trimmed_row(run.pc, 1), "");
@@ -245,7 +226,7 @@ TEST(RunCommandLine, LendsMemoryAndVectorsToTheChildAndTakesThemBack)
     std::vector<platform::FarAddress> vectors_after;
     uint16_t block_after = 0;
     run_statements(run.pc, [&] {
-        process::run_command_line(process::text("copy a b"));
+        process::run_command_line(base::text("copy a b"));
         for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 })
             vectors_after.push_back(run.pc.vectors[vector]);
         block_after = run.pc.block_paragraphs;
@@ -273,7 +254,7 @@ TEST(RunCommandLine, AVectorTheChildLeftChangedIsWhatIsGivenBackNext)
         return uint16_t { 0 };
     };
     run_statements(run.pc, [&] {
-        process::run_command_line(process::text("tsr"));
+        process::run_command_line(base::text("tsr"));
         run.pc.interrupt(0x09);
     });
     EXPECT_EQ(run.pc.vectors[0x09], resident_keyboard);
@@ -288,7 +269,7 @@ TEST(RunCommandLine, CriticalVectorIsPutBackAsItWasBeforeTheCommand)
         run.pc.vectors[0x24] = platform::far_address(0x3000, 0x0010);  // the interpreter's own handler
         return uint16_t { 0 };
     };
-    run_statements(run.pc, [&] { process::run_command_line(process::text("x")); });
+    run_statements(run.pc, [&] { process::run_command_line(base::text("x")); });
     EXPECT_EQ(run.pc.vectors[0x24], system_handler(0x24));
 }
 
@@ -302,7 +283,7 @@ TEST(RunCommandLine, StepsComeInTheirOrder)
     };
     run_statements(run.pc, [&] {
         first_event = run.pc.events.size();
-        process::run_command_line(process::text("x"));
+        process::run_command_line(base::text("x"));
         run.pc.events.push_back("returned");
     });
     std::vector<std::string> kinds;
@@ -373,8 +354,8 @@ TEST(RunCommandLine, ARecordLeftFromBeforeIsEmptiedFirst)
     run_statements(run.pc, [&] {
         console::clear_screen();
         process::critical_error_handler(2);
-        process::run_command_line(process::text("dir"));
-        console::write_text(process::text("ok"));
+        process::run_command_line(base::text("dir"));
+        console::write_text(base::text("ok"));
     });
     EXPECT_EQ(trimmed_row(run.pc, 1), "ok");
 }
@@ -391,8 +372,8 @@ TEST(RunCommandLine, TheConsoleWritesOnWhereItStoodBeforeTheCommand)
     run_statements(run.pc, [&] {
         console::clear_screen();
         console::set_cursor(console::given(2), console::given(3));
-        process::run_command_line(process::text("echo"));
-        console::write_text(process::text("next"));
+        process::run_command_line(base::text("echo"));
+        console::write_text(base::text("next"));
     });
     EXPECT_EQ(row_span(run.pc, 2, 3, 6), "next");
     EXPECT_EQ(row_span(run.pc, 16, 41, 52), "child output") << "what the child wrote stays";

@@ -1,9 +1,9 @@
-// The process frame on the simulated PC: the environment lookup, the start-up
-// checks, the handler set, the error report and the end of the run.
+// The process frame on the simulated PC: the start-up checks, the handler
+// set, the error report and the end of the run.
+#include "base/error_report.h"
 #include "console/console.h"
 #include "process/critical_error.h"
-#include "process/environment.h"
-#include "process/errors.h"
+#include "base/errors.h"
 #include "process/interrupts.h"
 #include "process/program.h"
 #include "process/vectors.h"
@@ -25,62 +25,6 @@ constexpr uint8_t set_vectors[] = { 0x00, 0x02, 0x04, 0x09, 0x24 };
 platform::FarAddress system_handler(uint8_t vector)
 {
     return platform::far_address(sim::system_handler_segment, static_cast<uint16_t>(vector * 4));
-}
-
-std::string lookup(sim::Machine& pc, const char* name)
-{
-    std::string result = "(none)";
-    run_statements(pc, [&] {
-        process::Text value {};
-        uint16_t length = static_cast<uint16_t>(std::char_traits<char>::length(name));
-        process::Text key { name, length };
-        if (process::find_variable(key, value))
-            result.assign(value.chars, value.length);
-    });
-    return result;
-}
-
-TEST(EnvironmentLookup, FindsTheFirstEntryWithExactlyTheNameAndItsEqualsSign)
-{
-    struct Case {
-        std::vector<std::string> entries;
-        const char* name;
-        std::string value;
-    };
-    const Case cases[] = {
-        { { "COMSPEC=C:\\COMMAND.COM" }, "COMSPEC", "C:\\COMMAND.COM" },
-        { { "COMSPECX=wrong", "COMSPEC=right" }, "COMSPEC", "right" },
-        { { "COMSPEC=first", "COMSPEC=second" }, "COMSPEC", "first" },
-        { { "comspec=lower" }, "COMSPEC", "(none)" },
-        { { "COMSPEC =blank" }, "COMSPEC", "(none)" },
-        { { "COMSPEC" }, "COMSPEC", "(none)" },
-        { { "NOEQUALS", "COMSPEC=after" }, "COMSPEC", "after" },
-        { { "PATH=C:\\", "COMSPEC=" }, "COMSPEC", "" },
-        { { "COMSPEC= \xE9t\xE9 " }, "COMSPEC", " \xE9t\xE9 " },
-        { {}, "COMSPEC", "(none)" },
-        { { "87=F" }, "87", "F" },
-        { { "A=1=2" }, "A", "1=2" },
-    };
-    for (const Case& c : cases) {
-        sim::Machine pc;
-        pc.set_environment(c.entries);
-        EXPECT_EQ(lookup(pc, c.name), c.value) << (c.entries.empty() ? "" : c.entries[0]);
-    }
-}
-
-TEST(EnvironmentLookup, PassesOverVeryLongEntries)
-{
-    sim::Machine pc;
-    pc.set_environment({ "LONG=" + std::string(30000, 'x'), "COMSPEC=found" });
-    EXPECT_EQ(lookup(pc, "COMSPEC"), "found");
-}
-
-TEST(EnvironmentLookup, AnUnclosedBlockEndsTheSearch)
-{
-    sim::Machine pc;
-    std::vector<uint8_t> block(65536, 'x');
-    pc.set_environment_bytes(block);
-    EXPECT_EQ(lookup(pc, "COMSPEC"), "(none)");
 }
 
 TEST(StartUp, ANormalRunEndsWithReturnCodeZeroAndTheVectorsGivenBack)
@@ -183,9 +127,9 @@ TEST(RaiseError, WritesTheReportOnANewLineInLightGreyAndEnds)
         console::clear_screen();
         console::set_colour(console::given(10), console::given(0));
         console::set_cursor(console::given(1), console::given(27));
-        console::write_text(process::text("K"));
-        process::at_call_site(12);
-        process::raise_error(53);
+        console::write_text(base::text("K"));
+        base::at_call_site(12);
+        base::raise_error(53);
         went_on = true;
     });
     EXPECT_FALSE(went_on);
@@ -206,8 +150,8 @@ TEST(RaiseError, TheLongestReportFitsOnAFortyColumnRow)
     pc.set_video_mode(1);
     run_statements(pc, [] {
         console::clear_screen();
-        process::at_call_site(65535);
-        process::raise_error(65535);
+        base::at_call_site(65535);
+        base::raise_error(65535);
     });
     EXPECT_EQ(trimmed_row(pc, 2), "Error 65535  at pgm-ctr: 65535");
 }
@@ -222,7 +166,7 @@ TEST(Interrupts, DivideErrorAndOverflowEndTheRunWithTheirErrors)
         sim::Machine pc;
         sim::RunResult result = run_statements(pc, [&] {
             console::clear_screen();
-            process::at_call_site(8);
+            base::at_call_site(8);
             pc.interrupt(c.vector);
         });
         EXPECT_EQ(result.return_code, 0);

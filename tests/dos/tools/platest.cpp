@@ -23,11 +23,11 @@
 #include "process/interrupts.h"
 #include "process/program.h"
 #include "process/startup.h"
-#include "process/text.h"
+#include "base/text.h"
 
 namespace {
 
-using process::text;
+using base::text;
 
 // The foreign stack and data segment: 64 KiB above the program, in the
 // memory block the start-up has grown to all it could get.
@@ -106,7 +106,7 @@ bool same(const Registers& r)
 }
 
 // Writes "<name> ok", or "<name> FAILED n" for the first failed check n.
-void verdict(process::Text name, uint16_t failed)
+void verdict(base::Text name, uint16_t failed)
 {
     console::set_cursor(console::given(1), console::given(1));
     console::write_text(name);
@@ -116,7 +116,7 @@ void verdict(process::Text name, uint16_t failed)
     }
     console::write_text(text(" FAILED"));
     process::NumberText number = process::number_text(failed);
-    console::write_text(process::Text { number.bytes, number.length });
+    console::write_text(base::Text { number.bytes, number.length });
 }
 
 // The first failing check of a list, counted from 1; 0 when all hold.
@@ -261,7 +261,7 @@ void survey_case()
 }
 
 struct Case {
-    process::Text name;
+    base::Text name;
     void (*check)();
 };
 

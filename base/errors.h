@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-namespace process {
+namespace base {
 
 enum ErrorNumber : uint16_t {
     error_illegal_function_call = 5,
@@ -25,4 +25,4 @@ enum ErrorNumber : uint16_t {
     error_path_not_found = 76,
 };
 
-}  // namespace process
+}  // namespace base

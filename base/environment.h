@@ -2,11 +2,11 @@
 // name=value, each ended by a zero byte, and is closed by an empty entry.
 #pragma once
 
-#include "process/text.h"
+#include "base/text.h"
 
 #include <stdint.h>
 
-namespace process {
+namespace base {
 
 // What find_variable_value gives when no entry matches.
 constexpr uint16_t no_variable = 0xFFFF;
@@ -28,4 +28,4 @@ bool find_variable(Text name, Text& value);
 // or empty. The settings that take T, Y or F are read through it.
 uint8_t variable_initial(Text name);
 
-}  // namespace process
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "process/environment.h"
+#include "base/environment.h"
 
 #include "platform/machine.h"
 
-namespace process {
+namespace base {
 
 namespace {
 
@@ -77,4 +77,4 @@ uint8_t variable_initial(Text name)
     return initial;
 }
 
-}  // namespace process
+}  // namespace base
