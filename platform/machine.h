@@ -51,7 +51,8 @@ FarAddress read_vector(uint8_t number);
 void write_vector(uint8_t number, FarAddress handler);
 
 // The handlers the process installs. handler_address gives the far address
-// of the back-end's entry for each; the entry calls into process/interrupts.h.
+// of the back-end's entry for each; the entry calls into the core through
+// platform/upcalls.h.
 enum class Handler : uint8_t {
     divide_error,    // vector 00h
     non_maskable,    // vector 02h
@@ -59,6 +60,8 @@ enum class Handler : uint8_t {
     keyboard,        // vector 09h
     critical_error,  // vector 24h
 };
+
+constexpr int handler_count = 5;
 
 FarAddress handler_address(Handler handler);
 

@@ -10,9 +10,8 @@ using enum base::ErrorNumber;
 
 constexpr uint8_t record_empty = 0xFF;
 constexpr uint8_t critical_code_mask = 0x0F;
-constexpr uint8_t answer_ignore = 0;
 
-// Written at interrupt time by critical_error_handler, one byte at a time.
+// Written at interrupt time by the critical-error handler, one byte at a time.
 constinit volatile uint8_t critical_error_record = record_empty;
 
 constexpr uint16_t critical_error_table[16] = {
@@ -60,15 +59,14 @@ constexpr uint16_t system_error_table[last_known_dos_error + 1] = {
 
 }  // namespace
 
-uint8_t critical_error_handler(uint16_t code)
-{
-    critical_error_record = static_cast<uint8_t>(code & critical_code_mask);
-    return answer_ignore;
-}
-
 void critical_error_record_empty()
 {
     critical_error_record = record_empty;
+}
+
+void critical_error_record_code(uint16_t code)
+{
+    critical_error_record = static_cast<uint8_t>(code & critical_code_mask);
 }
 
 bool critical_error_recorded()

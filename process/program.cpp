@@ -29,6 +29,17 @@ void write_report_number(int32_t number)
     write_report_piece(base::Text { digits.bytes, digits.length });
 }
 
+// The utility opens no file, so there is none to close. The screen is given
+// back once, however often the end is reached.
+void give_back_screen_and_vectors()
+{
+    if (!ending) {
+        ending = true;
+        console::console_finish();
+    }
+    vectors_give_back();
+}
+
 }  // namespace
 
 uint16_t error_counter()
@@ -51,24 +62,14 @@ void program_start()
 
 void program_end()
 {
-    // The utility opens no file, so there is none to close.
-    if (!ending) {
-        ending = true;
-        console::console_finish();
-    }
-    vectors_give_back();
+    give_back_screen_and_vectors();
     platform::dos_terminate(return_code);
 }
 
 void program_abandoned()
 {
-    if (!vectors_installed())
-        return;
-    if (!ending) {
-        ending = true;
-        console::console_finish();
-    }
-    vectors_give_back();
+    if (vectors_installed())
+        give_back_screen_and_vectors();
 }
 
 NumberText number_text(int32_t number)

@@ -1,12 +1,12 @@
 #include "process/vectors.h"
 
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 
-constinit platform::FarAddress saved_vectors[handler_count] = {};
+constinit platform::FarAddress saved_vectors[platform::handler_count] = {};
 
 namespace process {
 
-static_assert(sizeof(handler_vector) == handler_count);
+static_assert(sizeof(handler_vector) == platform::handler_count);
 
 namespace {
 
@@ -14,7 +14,7 @@ constinit bool set_installed = false;
 
 void exchange_vectors()
 {
-    for (int slot = 0; slot < handler_count; ++slot)
+    for (int slot = 0; slot < platform::handler_count; ++slot)
         exchange_vector(handler_vector[slot], saved_vectors[slot]);
     set_installed = !set_installed;
 }
@@ -32,7 +32,7 @@ void exchange_vector(uint8_t number, platform::FarAddress& other)
 
 void vectors_prepare()
 {
-    for (int slot = 0; slot < handler_count; ++slot)
+    for (int slot = 0; slot < platform::handler_count; ++slot)
         saved_vectors[slot] = platform::handler_address(static_cast<platform::Handler>(slot));
     set_installed = false;
 }
@@ -52,11 +52,6 @@ void vectors_give_back()
 bool vectors_installed()
 {
     return set_installed;
-}
-
-platform::FarAddress displaced_handler(platform::Handler handler)
-{
-    return saved_vectors[static_cast<int>(handler)];
 }
 
 }  // namespace process

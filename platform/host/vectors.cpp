@@ -1,7 +1,7 @@
 #include "platform/host/vectors.h"
 
 #include "platform/machine.h"
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 
 #include <array>
 
@@ -27,13 +27,13 @@ bool in_retrace = false;
 void deliver_divide_error()
 {
     if (vector_table[divide_error_vector] == platform::handler_address(platform::Handler::divide_error))
-        process::divide_error_interrupt();
+        core_divide_error();
 }
 
 void deliver_critical_error(uint8_t code)
 {
     if (vector_table[critical_error_vector] == platform::handler_address(platform::Handler::critical_error))
-        process::critical_error_handler(code);
+        core_critical_error(code);
 }
 
 }  // namespace host

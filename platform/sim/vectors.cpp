@@ -1,12 +1,12 @@
 // The interrupt vector table of the simulated PC and the dispatch of an
 // interrupt through it: to the process's own handlers, which are the core's
-// functions of process/interrupts.h, or to the system's, which are only
+// functions of platform/upcalls.h, or to the system's, which are only
 // recorded.
 #include "platform/machine.h"
 
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ bool own_handler(FarAddress address, Handler& handler)
         return false;
     }
     uint16_t distance = static_cast<uint16_t>(offset_of(address) - first_handler_offset);
-    if (distance % handler_spacing != 0 || distance / handler_spacing >= handler_count) {
+    if (distance % handler_spacing != 0 || distance / handler_spacing >= platform::handler_count) {
         return false;
     }
     handler = static_cast<Handler>(distance / handler_spacing);
@@ -58,20 +58,20 @@ uint8_t dispatch(uint8_t number, FarAddress address, uint16_t code);
 // entries hand it on.
 void pass_on(uint8_t number, Handler from)
 {
-    dispatch(number, process::displaced_handler(from), 0);
+    dispatch(number, core_displaced_handler(from), 0);
 }
 
 uint8_t run_own_handler(uint8_t number, Handler handler, uint16_t code)
 {
     switch (handler) {
     case Handler::divide_error:
-        process::divide_error_interrupt();
+        core_divide_error();
     case Handler::overflow:
-        process::overflow_interrupt();
+        core_overflow();
     case Handler::critical_error:
-        return process::critical_error_handler(code);
+        return core_critical_error(code);
     case Handler::non_maskable:
-        if (!process::float_exception_interrupt()) {
+        if (!core_float_exception()) {
             pass_on(number, Handler::non_maskable);
         }
         return answer_ignore;

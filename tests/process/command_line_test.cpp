@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "process/command_line.h"
 #include "process/command_tail.h"
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 #include "process/program.h"
 #include "tests/support/sim_run.h"
 
@@ -353,7 +353,7 @@ TEST(RunCommandLine, ARecordLeftFromBeforeIsEmptiedFirst)
     CommandRun run;
     run_statements(run.pc, [&] {
         console::clear_screen();
-        process::critical_error_handler(2);
+        core_critical_error(2);
         process::run_command_line(base::text("dir"));
         console::write_text(base::text("ok"));
     });

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "process/critical_error.h"
 #include "base/errors.h"
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 #include "process/program.h"
 #include "process/vectors.h"
 #include "tests/support/sim_run.h"
@@ -191,9 +191,9 @@ TEST(CriticalErrorHandler, RecordsTheLowFourBitsAndAnswersIgnore)
     uint8_t recorded = 0;
     uint8_t overwritten = 0;
     run_statements(pc, [&] {
-        answer = process::critical_error_handler(0x1232);
+        answer = core_critical_error(0x1232);
         recorded = process::critical_error_code();
-        process::critical_error_handler(0x0009);
+        core_critical_error(0x0009);
         overwritten = process::critical_error_code();
     });
     EXPECT_EQ(answer, 0);

@@ -20,7 +20,7 @@
 #include "platform/dos/termination.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 #include "process/program.h"
 #include "process/startup.h"
 #include "base/text.h"
