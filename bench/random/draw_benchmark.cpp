@@ -1,7 +1,7 @@
 // One draw of a variant, from reading the clock to the error check, on a PC
 // with a coprocessor and on one that uses the emulation; and the emulation's
 // operations alone beside the host's own arithmetic.
-#include "platform/hosted_fpu.h"
+#include "platform/hosted/fpu_arithmetic.h"
 #include "process/program.h"
 #include "random/float_emulation.h"
 #include "random/random.h"

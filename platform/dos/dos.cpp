@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint16_t get_version = 0x3000;
 constexpr uint16_t resize_block = 0x4A00;
-constexpr uint16_t get_attributes = 0x4300;
 constexpr uint16_t load_and_execute = 0x4B00;
 constexpr uint16_t terminate_with_code = 0x4C00;
 constexpr uint16_t terminate_plain = 0x0000;
@@ -109,18 +108,6 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
                  : "m"(parameters)
                  : "ecx", "esi", "edi", "memory");
     return refused ? result : 0;
-}
-
-// DS:DX is the path; CX comes back with the attributes, or AX with the error.
-AttributesResult dos_get_attributes(const char* path)
-{
-    uint16_t result = get_attributes;
-    uint16_t attributes;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(result), "=c"(attributes), "+d"(path), "=@ccc"(failed) : : "memory");
-    if (failed)
-        return AttributesResult { result, 0 };
-    return AttributesResult { 0, attributes };
 }
 
 // DOS learns nothing of the outcome: the return code stays 0.

@@ -1,8 +1,8 @@
 // DOS's get-attributes call on real files: names found as doscmd finds them,
 // symbolic links, DOS's error codes, and failures of the device delivered as
 // critical errors.
-#include "platform/host/attributes.h"
-#include "platform/host/vectors.h"
+#include "platform/posix/attributes.h"
+#include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "tests/host/core_stand_ins.h"
 

@@ -1,5 +1,5 @@
 // Stand-ins for the core's interrupt handlers (platform/upcalls.h), which
-// record what the host back-end delivers to them.
+// record what the hosted PC and the POSIX back-end deliver to them.
 #pragma once
 
 #include <cstdint>

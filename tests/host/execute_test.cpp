@@ -1,9 +1,9 @@
 // Starting real child programs through dos_execute: refused starts, what the
 // child receives, and the critical-error channel.
-#include "platform/host/environment.h"
-#include "platform/host/signals.h"
-#include "platform/host/terminal.h"
-#include "platform/host/vectors.h"
+#include "platform/hosted/dos.h"
+#include "platform/posix/signals.h"
+#include "platform/hosted/terminal.h"
+#include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "tests/host/core_stand_ins.h"
 #include "tests/host/output_capture.h"

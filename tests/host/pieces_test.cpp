@@ -1,11 +1,14 @@
-// The host back-end's pure pieces: the command tail, the environment block,
-// the character set, colours, the plain-text screen and the start of a child.
-#include "platform/host/cp437.h"
-#include "platform/host/environment.h"
-#include "platform/host/execute.h"
-#include "platform/host/psp.h"
-#include "platform/host/terminal.h"
+// The pure pieces of the hosted PC and the POSIX back-end: the command tail,
+// the environment block, the character set, colours, the plain-text screen
+// and the start of a child.
+#include "platform/hosted/cp437.h"
+#include "platform/hosted/dos.h"
+#include "platform/hosted/environment.h"
+#include "platform/hosted/psp.h"
+#include "platform/hosted/terminal.h"
 #include "platform/machine.h"
+#include "platform/posix/default_interpreter.h"
+#include "platform/posix/execute.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // The screen on a terminal: what goes out for cells, the cursor and the end
 // of the run, in each presentation.
-#include "platform/host/signals.h"
-#include "platform/host/terminal.h"
+#include "platform/hosted/terminal.h"
 #include "tests/host/output_capture.h"
 
 #include <gtest/gtest.h>

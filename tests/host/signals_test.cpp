@@ -1,8 +1,8 @@
 // Signals while the screen holds the terminal, and the integer divide fault,
 // each in a child process of the test.
-#include "platform/host/signals.h"
-#include "platform/host/terminal.h"
-#include "platform/host/vectors.h"
+#include "platform/posix/signals.h"
+#include "platform/hosted/terminal.h"
+#include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "tests/host/core_stand_ins.h"
 

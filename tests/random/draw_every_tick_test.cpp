@@ -1,7 +1,7 @@
 // The draw for every tick count of a day and every variant count, through
 // the floating-point steps of each unit, against the draw in integer terms:
 // X = 1 + (((S >> 1) * N) >> 31), S the state after the generator's step.
-#include "platform/hosted_fpu.h"
+#include "platform/hosted/fpu_arithmetic.h"
 #include "random/float_emulation.h"
 #include "random/random.h"
 

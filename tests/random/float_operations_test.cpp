@@ -1,7 +1,7 @@
 // The emulation's operations against the host's own IEEE arithmetic (which
 // the coprocessor back-ends use), on chosen edge cases and on many random
 // operands.
-#include "platform/hosted_fpu.h"
+#include "platform/hosted/fpu_arithmetic.h"
 #include "random/float_emulation.h"
 
 #include <gtest/gtest.h>
