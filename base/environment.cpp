@@ -29,8 +29,6 @@ uint16_t next_entry(uint16_t offset)
     return end >= no_variable - 1 ? no_variable : static_cast<uint16_t>(end + 1);
 }
 
-char value_buffer[value_capacity];
-
 }  // namespace
 
 uint16_t find_variable_value(Text name)
@@ -50,20 +48,6 @@ uint16_t variable_value_length(uint16_t offset)
     while (offset + length < no_variable && platform::environment_read(offset + length) != entry_end)
         ++length;
     return length;
-}
-
-bool find_variable(Text name, Text& value)
-{
-    uint16_t offset = find_variable_value(name);
-    if (offset == no_variable)
-        return false;
-    uint16_t length = variable_value_length(offset);
-    if (length > value_capacity)
-        length = value_capacity;
-    for (uint16_t i = 0; i < length; ++i)
-        value_buffer[i] = static_cast<char>(platform::environment_read(offset + i));
-    value = Text { value_buffer, length };
-    return true;
 }
 
 uint8_t variable_initial(Text name)

@@ -18,12 +18,6 @@ uint16_t find_variable_value(Text name);
 // The length of the value that starts at offset: the bytes up to its zero.
 uint16_t variable_value_length(uint16_t offset);
 
-// The value of the variable as a text, copied into a buffer that holds the
-// first value_capacity bytes of it and stays valid until the next call.
-// False when there is no such variable.
-constexpr uint16_t value_capacity = 128;
-bool find_variable(Text name, Text& value);
-
 // The first byte of the value, upper-cased, or 0 when the variable is missing
 // or empty. The settings that take T, Y or F are read through it.
 uint8_t variable_initial(Text name);

@@ -42,11 +42,6 @@ void give_back_screen_and_vectors()
 
 }  // namespace
 
-uint16_t error_counter()
-{
-    return current_call_site;
-}
-
 void program_frame_start()
 {
     current_call_site = 0;

@@ -7,8 +7,6 @@
 
 namespace process {
 
-uint16_t error_counter();
-
 // The start-up's part: a new process has run no statement and is not ending.
 void program_frame_start();
 

@@ -140,22 +140,13 @@ std::vector<uint8_t> read_reports(int read_end)
     }
 }
 
-enum class ChildEnd { exited, killed_by_signal, not_waited_for };
-
 // Waits for the child. How it ended is no concern of the caller: DOS's
 // load-and-execute succeeds once the program has run.
-ChildEnd wait_for(pid_t child)
+void wait_for(pid_t child)
 {
     int status = 0;
-    for (;;) {
-        if (::waitpid(child, &status, 0) == child)
-            break;
-        if (errno != EINTR)
-            return ChildEnd::not_waited_for;
+    while (::waitpid(child, &status, 0) != child && errno == EINTR) {
     }
-    if (WIFSIGNALED(status))
-        return ChildEnd::killed_by_signal;
-    return ChildEnd::exited;
 }
 
 }  // namespace
@@ -244,7 +235,7 @@ ChildRun run_child(const char* path, const uint8_t* argument_block)
     }
     ChildRun run { 0, read_reports(channel.read_end) };
     close_descriptor(channel.read_end);
-    static_cast<void>(wait_for(started.child));
+    wait_for(started.child);
     last_outcome = run.critical_errors.empty() ? CommandOutcome::ran : CommandOutcome::critical_error;
     return run;
 }

@@ -11,15 +11,20 @@ namespace {
 
 using test_support::run_statements;
 
+// The value as the command line runner takes COMSPEC's: the offset of the
+// value, its length, and its bytes read through the machine.
 std::string lookup(sim::Machine& pc, const char* name)
 {
     std::string result = "(none)";
     run_statements(pc, [&] {
-        base::Text value {};
-        uint16_t length = static_cast<uint16_t>(std::char_traits<char>::length(name));
-        base::Text key { name, length };
-        if (base::find_variable(key, value))
-            result.assign(value.chars, value.length);
+        base::Text key { name, static_cast<uint16_t>(std::char_traits<char>::length(name)) };
+        uint16_t offset = base::find_variable_value(key);
+        if (offset == base::no_variable)
+            return;
+        uint16_t length = base::variable_value_length(offset);
+        result.clear();
+        for (uint16_t i = 0; i < length; ++i)
+            result += static_cast<char>(platform::environment_read(static_cast<uint16_t>(offset + i)));
     });
     return result;
 }

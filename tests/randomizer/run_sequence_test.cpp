@@ -4,6 +4,7 @@
 #include "randomizer/call_sites.h"
 #include "randomizer/run_sequence.h"
 #include "tests/support/sim_run.h"
+#include "tests/support/tick_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -340,26 +341,14 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
 
 TEST(Draw, TheTickCountDecidesTheVariantOnEitherUnit)
 {
-    struct Case {
-        uint32_t ticks;
-        int variant[3];  // for 2, 3 and 4 variants
-    };
-    const Case cases[] = {
-        { 0, { 1, 1, 1 } },
-        { 1, { 1, 2, 2 } },
-        { 18, { 2, 2, 3 } },
-        { 1000, { 2, 3, 4 } },
-        { 860001, { 1, 2, 2 } },
-        { 1573039, { 1, 1, 1 } },
-    };
     for (const char* unit : { "87=T", "87=F" }) {
-        for (const Case& c : cases) {
+        for (const test_support::TickDraw& c : test_support::tick_draws) {
             for (int flow = 0; flow < 3; ++flow) {
                 UtilityRun run(std::to_string(flow + 2), c.ticks);
                 run.pc.set_environment({ unit, "COMSPEC=C:\\COMMAND.COM" });
                 run.go();
                 ASSERT_EQ(run.commands.size(), 3u);
-                EXPECT_EQ(run.commands[2], copy_line(c.variant[flow]))
+                EXPECT_EQ(run.commands[2], copy_line(c.variants[flow]))
                     << unit << " ticks " << c.ticks << " variants " << flow + 2;
             }
         }

@@ -3,6 +3,7 @@
 // plain-text form of the screen), the clock frozen where a test needs it.
 #include "randomizer/call_sites.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/tick_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -246,19 +247,11 @@ TEST(Interpreter, APathWithBlanksIsUsedAsItStandsAfterTheBlanksBehindTheEqualsSi
 
 TEST(Draw, TheWallClockDecidesTheVariant)
 {
-    struct Case {
-        uint32_t ticks;
-        int variant[3];  // for 2, 3 and 4 variants
-    };
-    const Case cases[] = {
-        { 0, { 1, 1, 1 } }, { 1, { 1, 2, 2 } }, { 18, { 2, 2, 3 } }, { 1000, { 2, 3, 4 } },
-        { 860001, { 1, 2, 2 } }, { 1573039, { 1, 1, 1 } },
-    };
-    for (const Case& c : cases) {
+    for (const test_support::TickDraw& c : test_support::tick_draws) {
         for (int count = 2; count <= 4; ++count) {
             GameFolder game;
             game.run({ std::to_string(count) }, c.ticks);
-            EXPECT_EQ(game.folder.read("kenemy.dat"), variant_bytes(c.variant[count - 2]))
+            EXPECT_EQ(game.folder.read("kenemy.dat"), variant_bytes(c.variants[count - 2]))
                 << "ticks " << c.ticks << ", " << count << " variants";
         }
     }
