@@ -54,16 +54,32 @@ Failure dos_failure(std::string_view message)
     return Failure { std::string(message) };
 }
 
+// IF EXIST finds a file; a folder is not a file.
+Result<bool> condition_holds(const ExistCondition& condition)
+{
+    auto found = find_name(condition.name);
+    TRY(found);
+    const bool exists = found->kind != Kind::missing && found->kind != Kind::folder;
+    return exists != (condition.negation == Negation::negated);
+}
+
+// An IF whose command is another IF goes on along the same line rather than
+// into a new command line, so that nesting costs nothing per level.
 Result<Done> run_if(const Invocation& invocation)
 {
-    auto condition = parse_exist_condition(invocation.line.tail);
-    TRY(condition);
-    auto found = find_name(condition->name);
-    TRY(found);
-    const bool exists = found->kind == Kind::file;
-    if (exists == (condition->negation == Negation::negated))
-        return Done {};
-    return run_command(parse_command(condition->command_text), invocation.session);
+    std::string_view tail = invocation.line.tail;
+    for (;;) {
+        auto condition = parse_exist_condition(tail);
+        TRY(condition);
+        auto holds = condition_holds(*condition);
+        TRY(holds);
+        if (!*holds)
+            return Done {};
+        std::string_view rest = condition->command_text;
+        if (!equal_ignoring_case(take_word(rest), "IF"))
+            return run_command(parse_command(condition->command_text), invocation.session);
+        tail = rest;
+    }
 }
 
 Result<Done> run_del(const Invocation& invocation)

@@ -240,6 +240,27 @@ TEST(DoscmdLines, CarriesOutLinesOfEveryLengthWhole)
     EXPECT_EQ(run_line(folder, "copy " + long_name + " b").output, "File not found\n" + std::string(none_copied));
 }
 
+// Each level of IF costs the same whatever the depth, so that twenty
+// thousand levels on one line fit in a small memory.
+TEST(DoscmdLines, FollowsDeeplyNestedIfsInLittleMemory)
+{
+    constexpr int depth = 20000;
+    constexpr rlim_t memory_limit = 64 * 1024 * 1024;
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    folder.write("b", "B");
+    std::string conditions;
+    for (int level = 0; level < depth; ++level)
+        conditions += "if exist a ";
+    RunOptions options
+        = with_input(conditions + "if exist missing del a\n" + conditions + "IF NOT EXIST missing del b\n");
+    options.memory_limit = memory_limit;
+    const RunResult result = run_doscmd(folder.path(), {}, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(folder.contents(), only_a);
+}
+
 TEST(DoscmdCopy, CopiesBinaryAndLargeFilesByteForByte)
 {
     TemporaryFolder folder;
