@@ -15,6 +15,7 @@
 #include "doscmd/commands.h"
 #include "doscmd/critical.h"
 #include "doscmd/files.h"
+#include "doscmd/handles.h"
 #include "doscmd/parser.h"
 
 namespace {
@@ -66,6 +67,7 @@ int run_standard_input(doscmd::Session& session)
 
 int main(int argument_count, char** arguments)
 {
+    doscmd::open_closed_standard_handles();
     doscmd::open_critical_channel(std::getenv("DOSCMD_CRITICAL_FD"));
     doscmd::Session session;
     if (argument_count >= 2 && is_command_switch(arguments[1])) {

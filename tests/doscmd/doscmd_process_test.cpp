@@ -302,6 +302,31 @@ TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull)
     EXPECT_EQ(folder.contents(), (Files { { "big", large }, { "dest", "previous" } }));
 }
 
+const std::vector<std::vector<int>> closed_handle_sets {
+    { STDOUT_FILENO },
+    { STDOUT_FILENO, STDERR_FILENO },
+    { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO },
+};
+
+RunOptions with_closed_handles(std::vector<int> handles, RunOptions options = {})
+{
+    options.closed_handles = std::move(handles);
+    return options;
+}
+
+// A standard handle closed at the start must not be taken by a file that
+// doscmd opens, or the output meant for it lands in that file or nowhere.
+TEST(DoscmdHandles, FilesNeverTakeTheStandardHandlesClosedAtTheStart)
+{
+    for (const std::vector<int>& closed : closed_handle_sets) {
+        TemporaryFolder folder;
+        folder.write("a", "A");
+        const RunResult result = run_line(folder, "type a >out", with_closed_handles(closed));
+        EXPECT_EQ(result.status, 0) << closed.size();
+        EXPECT_EQ(folder.contents(), (Files { { "a", "A" }, { "out", "A" } })) << closed.size();
+    }
+}
+
 class DoscmdUnprivileged : public testing::Test {
 protected:
     void SetUp() override
@@ -372,6 +397,18 @@ TEST_F(DoscmdCriticalChannel, ReportsAReadFaultAndGoesOnAsAfterIgnore)
     EXPECT_EQ(typed.status, 1);
     EXPECT_EQ(copied.output, "Read fault\n" + std::string(none_copied));
     EXPECT_TRUE(folder_.contents().empty());
+}
+
+TEST_F(DoscmdCriticalChannel, ReportsThroughTheChannelWhenStandardHandlesWereClosed)
+{
+    for (const std::vector<int>& closed : closed_handle_sets) {
+        const RunResult result = run_line(folder_, "copy \\proc\\self\\mem x >out",
+            with_closed_handles(closed, with_critical_descriptor(channel_number())));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(folder_.contents(), (Files { { "out", "Read fault\n" + std::string(none_copied) } }))
+            << closed.size();
+    }
+    EXPECT_EQ(reported(), std::string(std::size(closed_handle_sets), '\x0B'));
 }
 
 TEST_F(DoscmdCriticalChannel, ReportsNothingForOrdinaryFailures)
