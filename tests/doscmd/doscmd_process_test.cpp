@@ -208,6 +208,23 @@ TEST(DoscmdRedirection, PutsTheHandlesBackAfterEachLine)
     EXPECT_EQ(folder.read("out"), "one \n");
 }
 
+TEST(DoscmdArguments, ShowsHelpAndVersionAndRefusesAnyOtherArgument)
+{
+    TemporaryFolder folder;
+    const RunResult help = run_doscmd(folder.path(), { "--help" });
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.output, testing::StartsWith("usage: doscmd [/C command line]\n"));
+    const RunResult version = run_doscmd(folder.path(), { "--version" });
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "doscmd " PROJECT_VERSION "\n");
+    for (const std::vector<std::string>& arguments :
+        std::vector<std::vector<std::string>> { { "--bogus" }, { "--HELP" }, { "--help", "x" }, { "-h" } }) {
+        const RunResult refused = run_doscmd(folder.path(), arguments);
+        EXPECT_EQ(refused.status, 1) << arguments[0];
+        EXPECT_EQ(refused.output, "") << arguments[0];
+    }
+}
+
 TEST(DoscmdInput, ReadsLinesUntilTheEndOrExitWithoutAPrompt)
 {
     TemporaryFolder folder;
