@@ -86,6 +86,24 @@ TEST(DoscmdRotation, TheUtilitysLowerCaseLinesWorkOnAnUpperCaseFolder)
     EXPECT_EQ(folder.contents(), (Files { { "KENEMY.1", "one" }, { "kenemy.bak", "live" }, { "kenemy.dat", "one" } }));
 }
 
+// Where the file system offers neither RENAME_NOREPLACE nor hard links, REN
+// still renames, and still never replaces a file.
+TEST(DoscmdRename, RenamesWithoutReplacingOnAFileSystemWithoutLinks)
+{
+    RunOptions options;
+    options.renames = Renames::without_links;
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    folder.write("b", "B");
+    const RunResult renamed = run_line(folder, "ren a c", options);
+    EXPECT_EQ(renamed.output, "");
+    EXPECT_EQ(renamed.status, 0);
+    const RunResult refused = run_line(folder, "ren c B", options);
+    EXPECT_EQ(refused.output, "Duplicate file name or file not found\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(folder.contents(), (Files { { "b", "B" }, { "c", "A" } }));
+}
+
 struct CommandCase {
     const char* line;
     Files before;
