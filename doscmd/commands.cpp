@@ -132,6 +132,7 @@ Result<HostName> destination_of(const HostName& source, std::string_view destina
     return find_name(destination->path + "/" + source_part);
 }
 
+// The copy replaces only a regular file, and never the source itself.
 Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& destination)
 {
     if (destination.kind == Kind::missing)
@@ -142,6 +143,8 @@ Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& d
     TRY(source_status);
     auto destination_status = file_status(destination.path);
     TRY(destination_status);
+    if (!S_ISREG(destination_status->st_mode))
+        return file_failure(EACCES, Access::other);
     if (source_status->st_dev == destination_status->st_dev && source_status->st_ino == destination_status->st_ino) {
         return dos_failure("File cannot be copied onto itself");
     }
@@ -226,7 +229,7 @@ Result<Done> copy_file(std::string_view source_name, std::string_view destinatio
         return file_failure(ENOENT, Access::other);
     auto destination = destination_of(*source, destination_name);
     TRY(destination);
-    auto input = open_file(source->path, O_RDONLY, Access::reading);
+    auto input = open_regular_file(source->path);
     TRY(input);
     TRY(refuse_copy_onto_itself(*input, *destination));
     return replace_with_copy(*input, *destination);
@@ -249,7 +252,7 @@ Result<Done> run_type(const Invocation& invocation)
     TRY(found);
     if (found->kind != Kind::file)
         return file_failure(ENOENT, Access::other);
-    auto file = open_file(found->path, O_RDONLY, Access::reading);
+    auto file = open_regular_file(found->path);
     TRY(file);
     std::vector<char> buffer(copy_buffer_size);
     for (;;) {

@@ -362,6 +362,50 @@ TEST(DoscmdHandles, FilesNeverTakeTheStandardHandlesClosedAtTheStart)
     }
 }
 
+struct SpecialFile {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    const char* message;
+};
+
+const SpecialFile special_files[] = {
+    { "fifo", [](const std::filesystem::path& path) { mkfifo(path.c_str(), 0644); }, "Access denied\n" },
+    { "zeros", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); },
+        "Access denied\n" },
+    { "devnull", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/null", path); },
+        "Access denied\n" },
+    { "folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+        "File not found\n" },
+};
+
+// A FIFO would keep COPY and TYPE waiting for a writer and a device may never
+// end: they read regular files only, refuse any other at once and create nothing.
+TEST(DoscmdCopy, ReadsOnlyRegularFiles)
+{
+    for (const SpecialFile& special : special_files) {
+        TemporaryFolder folder;
+        special.make(folder.path() / special.name);
+        const Files before = folder.contents();
+        const RunResult copied = run_line(folder, std::string("copy ") + special.name + " x");
+        EXPECT_EQ(copied.output, special.message + std::string(none_copied)) << special.name;
+        EXPECT_EQ(copied.status, 1) << special.name;
+        const RunResult typed = run_line(folder, std::string("type ") + special.name);
+        EXPECT_EQ(typed.output, special.message) << special.name;
+        EXPECT_EQ(typed.status, 1) << special.name;
+        EXPECT_EQ(folder.contents(), before) << special.name;
+    }
+}
+
+TEST(DoscmdCopy, WritesOverRegularFilesOnly)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    special_files[0].make(folder.path() / "fifo");
+    const RunResult result = run_line(folder, "copy a fifo");
+    EXPECT_EQ(result.output, "Access denied\n" + std::string(none_copied));
+    EXPECT_EQ(folder.contents(), (Files { { "a", "A" }, { "fifo", "<special>" } }));
+}
+
 class DoscmdUnprivileged : public testing::Test {
 protected:
     void SetUp() override

@@ -24,7 +24,7 @@ enum class Renames { native, without_links };
 
 struct RunOptions {
     std::string input;                             // standard input of the run
-    rlim_t file_size_limit = RLIM_INFINITY;        // RLIMIT_FSIZE
+    rlim_t file_size_limit = 64 * 1024 * 1024;     // RLIMIT_FSIZE, so that a runaway copy cannot fill the disk
     rlim_t memory_limit = RLIM_INFINITY;           // RLIMIT_AS
     std::vector<int> ignored_signals { SIGXFSZ };  // ignored at the start; the other ending signals at their default
     std::vector<int> closed_handles;               // of standard input, output and error, closed at the start
