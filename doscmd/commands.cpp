@@ -101,12 +101,11 @@ Result<Done> rename_file(std::string_view old_name, std::string_view new_name)
     TRY(source);
     if (source->kind != Kind::file)
         return dos_failure(rename_failed);
-    const std::string new_path = std::string(folder_of(source->path)) + std::string(new_name);
-    auto target = find_name(new_path);
+    auto target = find_name(std::string(folder_of(source->path)) + std::string(new_name));
     TRY(target);
     if (target->kind != Kind::missing)
         return dos_failure(rename_failed);
-    auto renamed = rename_without_replacing(source->path, new_path);
+    auto renamed = rename_without_replacing(source->path, target->path);
     if (!renamed.ok() && (renamed.failure().error_number == EEXIST || renamed.failure().error_number == ENOENT)) {
         return dos_failure(rename_failed);
     }

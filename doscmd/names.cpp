@@ -15,6 +15,7 @@ namespace {
 
 constexpr char host_separator = '/';
 constexpr char dos_separator = '\\';
+constexpr std::string_view dropped_at_the_end = ". ";
 
 struct FolderCloser {
     void operator()(DIR* folder) const { closedir(folder); }
@@ -77,6 +78,12 @@ std::string host_spelling(std::string_view dos_name)
 
 }  // namespace
 
+std::string_view without_trailing_dots(std::string_view part)
+{
+    const std::size_t last_kept = part.find_last_not_of(dropped_at_the_end);
+    return last_kept == std::string_view::npos ? part : part.substr(0, last_kept + 1);
+}
+
 std::string_view folder_of(std::string_view path)
 {
     const std::size_t separator = path.rfind(host_separator);
@@ -109,7 +116,7 @@ Result<HostName> find_name(std::string_view dos_name)
         path = host_separator;
     while (!rest.empty()) {
         const std::size_t end = rest.find(host_separator);
-        const std::string_view part = rest.substr(0, end);
+        const std::string_view part = without_trailing_dots(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (part.empty())
             continue;

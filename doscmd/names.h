@@ -1,5 +1,6 @@
 // DOS names on a case-sensitive file system: a name finds an existing file
 // whatever the case of its letters; a name that finds nothing stays as written.
+// As on DOS, the dots and blanks at the end of a name are not part of it.
 #pragma once
 
 #include <string>
@@ -18,6 +19,10 @@ struct HostName {
 
 // The host path for a DOS name; both "\" and "/" separate folders.
 Result<HostName> find_name(std::string_view dos_name);
+
+// A part of a name without the dots and blanks at its end; ".", ".." and a
+// part made of nothing else stay as they are.
+std::string_view without_trailing_dots(std::string_view part);
 
 // The folder part of a host path, with its closing "/" ("" for none).
 std::string_view folder_of(std::string_view path);

@@ -194,7 +194,16 @@ INSTANTIATE_TEST_SUITE_P(Commands, DoscmdCommand,
             { { "a;b|c&d", "A" }, { "`x`$(y);z", "A" } } },
         CommandCase { "ren \"a&b\" '$HOME'", { { "\"a&b\"", "A" } }, "", 0, { { "'$HOME'", "A" } } },
         CommandCase { "copy caf\xE9 \xFF\xFE", { { "caf\xE9", "A" } }, std::string(one_copied), 0,
-            { { "caf\xE9", "A" }, { "\xFF\xFE", "A" } } }),
+            { { "caf\xE9", "A" }, { "\xFF\xFE", "A" } } },
+        CommandCase { "del a.", a_and_b, "", 0, { { "b", "B" } } },
+        CommandCase { "del A...", a_and_b, "", 0, { { "b", "B" } } },
+        CommandCase { "if exist a. del b.", a_and_b, "", 0, only_a }, CommandCase { "type a.", only_a, "A", 0, only_a },
+        CommandCase { "copy a. c.", only_a, std::string(one_copied), 0, { { "a", "A" }, { "c", "A" } } },
+        CommandCase { "copy a b..", a_and_b, std::string(one_copied), 0, { { "a", "A" }, { "b", "A" } } },
+        CommandCase { "ren a. c..", only_a, "", 0, { { "c", "A" } } },
+        CommandCase { "ren a b.", a_and_b, "Duplicate file name or file not found\n", 1, a_and_b },
+        CommandCase { "echo x >out.", {}, "", 0, { { "out", "x \n" } } },
+        CommandCase { "del ...", { { "...", "dots" } }, "", 0, {} }),
     case_name);
 
 TEST(DoscmdRedirection, SendsOutputToFilesAndTheNullDevice)
