@@ -23,6 +23,7 @@ constexpr std::size_t copy_buffer_size = 64 * 1024;
 constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
 constexpr mode_t permission_bits = 07777;
 constexpr int temporary_name_attempts = 100;
+constexpr const char* null_device_path = "/dev/null";
 
 constexpr std::string_view one_file_copied = "        1 file(s) copied";
 constexpr std::string_view no_file_copied = "        0 file(s) copied";
@@ -54,7 +55,8 @@ Failure dos_failure(std::string_view message)
     return Failure { std::string(message) };
 }
 
-// IF EXIST finds a file; a folder is not a file.
+// IF EXIST finds a file, a symbolic link that leads nowhere and a device, as
+// on DOS; a folder is not a file.
 Result<bool> condition_holds(const ExistCondition& condition)
 {
     auto found = find_name(condition.name);
@@ -82,13 +84,16 @@ Result<Done> run_if(const Invocation& invocation)
     }
 }
 
+// Deletes the entry itself: a symbolic link goes, never what it leads to.
 Result<Done> run_del(const Invocation& invocation)
 {
     auto found = find_name(invocation.names[0]);
     TRY(found);
     if (found->kind == Kind::missing)
         return file_failure(ENOENT, Access::other);
-    if (found->kind == Kind::folder)
+    if (is_device(found->kind))
+        return file_failure(EACCES, Access::other);
+    if (found->kind == Kind::folder && found->entry == Entry::plain)
         return file_failure(EISDIR, Access::other);
     return remove_file(found->path);
 }
@@ -131,10 +136,17 @@ Result<HostName> destination_of(const HostName& source, std::string_view destina
     return find_name(destination->path + "/" + source_part);
 }
 
+// A destination where nothing is, or a symbolic link that leads nowhere,
+// which the copy replaces.
+bool takes_a_new_file(const HostName& destination)
+{
+    return destination.kind == Kind::missing || destination.kind == Kind::dangling_link;
+}
+
 // The copy replaces only a regular file, and never the source itself.
 Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& destination)
 {
-    if (destination.kind == Kind::missing)
+    if (takes_a_new_file(destination))
         return Done {};
     if (destination.kind == Kind::folder)
         return file_failure(EISDIR, Access::other);
@@ -154,7 +166,7 @@ Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& d
 // written is not replaced, as when it is written over in place.
 Result<std::optional<mode_t>> permissions_to_keep(const HostName& destination)
 {
-    if (destination.kind == Kind::missing)
+    if (takes_a_new_file(destination))
         return std::optional<mode_t>();
     TRY(check_writable(destination.path));
     auto status = file_status(destination.path);
@@ -220,16 +232,45 @@ Result<Done> replace_with_copy(const Descriptor& source, const HostName& destina
     return replaced;
 }
 
+// A copy to NUL reads the whole source, as on DOS, and keeps nothing of it.
+Result<Done> copy_to_null_device(const Descriptor& source)
+{
+    auto null_device = open_file(null_device_path, O_WRONLY, Access::writing);
+    TRY(null_device);
+    return copy_bytes(source, null_device->number());
+}
+
+// The file to read from: NUL reads as an empty file, as on DOS; a device with
+// nothing behind it, and a host file that is not a regular one, are refused.
+Result<Descriptor> open_source(const HostName& source)
+{
+    switch (source.kind) {
+    case Kind::file:
+        return open_regular_file(source.path);
+    case Kind::null_device:
+        return open_file(null_device_path, O_RDONLY, Access::reading);
+    case Kind::unavailable_device:
+        return file_failure(EACCES, Access::reading);
+    case Kind::missing:
+    case Kind::folder:
+    case Kind::dangling_link:
+        break;
+    }
+    return file_failure(ENOENT, Access::other);
+}
+
 Result<Done> copy_file(std::string_view source_name, std::string_view destination_name)
 {
     auto source = find_name(source_name);
     TRY(source);
-    if (source->kind != Kind::file)
-        return file_failure(ENOENT, Access::other);
+    auto input = open_source(*source);
+    TRY(input);
     auto destination = destination_of(*source, destination_name);
     TRY(destination);
-    auto input = open_regular_file(source->path);
-    TRY(input);
+    if (destination->kind == Kind::null_device)
+        return copy_to_null_device(*input);
+    if (destination->kind == Kind::unavailable_device)
+        return file_failure(EACCES, Access::writing);
     TRY(refuse_copy_onto_itself(*input, *destination));
     return replace_with_copy(*input, *destination);
 }
@@ -249,9 +290,7 @@ Result<Done> run_type(const Invocation& invocation)
 {
     auto found = find_name(invocation.names[0]);
     TRY(found);
-    if (found->kind != Kind::file)
-        return file_failure(ENOENT, Access::other);
-    auto file = open_regular_file(found->path);
+    auto file = open_source(*found);
     TRY(file);
     std::vector<char> buffer(copy_buffer_size);
     for (;;) {

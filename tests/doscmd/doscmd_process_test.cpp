@@ -203,8 +203,72 @@ INSTANTIATE_TEST_SUITE_P(Commands, DoscmdCommand,
         CommandCase { "ren a. c..", only_a, "", 0, { { "c", "A" } } },
         CommandCase { "ren a b.", a_and_b, "Duplicate file name or file not found\n", 1, a_and_b },
         CommandCase { "echo x >out.", {}, "", 0, { { "out", "x \n" } } },
-        CommandCase { "del ...", { { "...", "dots" } }, "", 0, {} }),
+        CommandCase { "del ...", { { "...", "dots" } }, "", 0, {} },
+        CommandCase { "copy a NUL", only_a, std::string(one_copied), 0, only_a },
+        CommandCase { "copy a nul.txt", only_a, std::string(one_copied), 0, only_a },
+        CommandCase { "copy a Nul:", only_a, std::string(one_copied), 0, only_a },
+        CommandCase { "copy a con", only_a, "Access denied\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "copy a lpt3:", only_a, "Access denied\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "copy a COM1.DAT", only_a, "Access denied\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "copy nul c", only_a, std::string(one_copied), 0, { { "a", "A" }, { "c", "" } } },
+        CommandCase { "copy aux c", only_a, "Access denied\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "del nul", { { "NUL", "kept" } }, "Access denied\n", 1, { { "NUL", "kept" } } },
+        CommandCase { "del prn.txt", {}, "Access denied\n", 1, {} },
+        CommandCase { "ren a prn", only_a, "Duplicate file name or file not found\n", 1, only_a },
+        CommandCase { "ren a NUL.dat", only_a, "Duplicate file name or file not found\n", 1, only_a },
+        CommandCase {
+            "ren con b", { { "con", "kept" } }, "Duplicate file name or file not found\n", 1, { { "con", "kept" } } },
+        CommandCase { "if exist nul del a", only_a, "", 0, {} },
+        CommandCase { "if exist NUL.TXT del a", only_a, "", 0, {} },
+        CommandCase { "if exist com4: del a", only_a, "", 0, {} },
+        CommandCase { "if not exist lpt2 del a", only_a, "", 0, only_a },
+        CommandCase { "if exist missing\\nul del a", only_a, "", 0, only_a },
+        CommandCase { "type nul", only_a, "", 0, only_a },
+        CommandCase { "type con", only_a, "Access denied\n", 1, only_a },
+        CommandCase { "echo x >con", {}, "File creation error\n", 1, {} },
+        CommandCase { "echo x >lpt1.txt", {}, "File creation error\n", 1, {} },
+        CommandCase { "echo x >nul.txt", {}, "", 0, {} }, CommandCase { "type <aux", {}, "File not found\n", 1, {} }),
     case_name);
+
+// As on DOS, NUL in a folder that is there is the null device: IF EXIST
+// FOLDER\NUL tells folders from files and nothing is written into the folder.
+TEST(DoscmdDevices, NulInAFolderIsTheNullDeviceWhenTheFolderIsThere)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    std::filesystem::create_directory(folder.path() / "SUB");
+    EXPECT_EQ(run_line(folder, "if exist sub\\nul echo folder").output, "folder\n");
+    EXPECT_EQ(run_line(folder, "if exist a\\nul echo file").output, "");
+    EXPECT_EQ(run_line(folder, "copy a sub\\nul").output, one_copied);
+    EXPECT_EQ(run_line(folder, "copy nul sub").output, one_copied);
+    EXPECT_EQ(folder.contents(), (Files { { "SUB", "<folder>" }, { "a", "A" } }));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "SUB"));
+}
+
+struct LinkCase {
+    const char* target;
+    const char* shown_by_if_exist;
+};
+
+// IF EXIST sees the link itself, wherever it leads (a folder is no file),
+// and DEL removes the link and never what it leads to.
+TEST(DoscmdLinks, IfExistFindsTheLinkAndDelRemovesOnlyTheLink)
+{
+    for (const LinkCase& link :
+        { LinkCase { "nowhere", "found\n" }, LinkCase { "file", "found\n" }, LinkCase { "folder", "" } }) {
+        TemporaryFolder folder;
+        folder.write("file", "F");
+        std::filesystem::create_directory(folder.path() / "folder");
+        folder.write("folder/inside", "I");
+        std::filesystem::create_symlink(link.target, folder.path() / "LINK");
+        EXPECT_EQ(run_line(folder, "if exist link echo found").output, link.shown_by_if_exist) << link.target;
+        const RunResult deleted = run_line(folder, "del link");
+        EXPECT_EQ(deleted.output, "") << link.target;
+        EXPECT_EQ(deleted.status, 0) << link.target;
+        EXPECT_EQ(folder.contents(), (Files { { "file", "F" }, { "folder", "<folder>" } })) << link.target;
+        EXPECT_EQ(folder.read("folder/inside"), "I") << link.target;
+    }
+}
 
 TEST(DoscmdRedirection, SendsOutputToFilesAndTheNullDevice)
 {
