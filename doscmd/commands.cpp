@@ -12,6 +12,7 @@
 #include "doscmd/files.h"
 #include "doscmd/names.h"
 #include "doscmd/redirect.h"
+#include "doscmd/signals.h"
 
 namespace doscmd {
 namespace {
@@ -179,15 +180,28 @@ struct Temporary {
     Descriptor file;
 };
 
-// A new file in folder that nobody else has opened: created exclusively and
-// never through a link.
+// Creates the temporary file, exclusively and never through a link, with its
+// path recorded first, so that an ending signal always finds it.
+Result<Descriptor> create_recorded(const std::string& path)
+{
+    const EndingSignalsHeld held;
+    if (record_temporary(path) == Recorded::too_long)
+        return file_failure(ENAMETOOLONG, Access::writing);
+    auto file = open_file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, Access::writing);
+    if (!file.ok())
+        forget_temporary();
+    return file;
+}
+
+// A new file in folder that nobody else has opened.
 Result<Temporary> create_temporary(std::string_view folder)
 {
     static unsigned serial = 0;
+    catch_ending_signals();
     for (int attempt = 0;; ++attempt) {
         std::string path
             = std::string(folder) + ".doscmd-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
-        auto file = open_file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, Access::writing);
+        auto file = create_recorded(path);
         if (file.ok())
             return Temporary { std::move(path), std::move(*file) };
         if (file.failure().error_number != EEXIST || attempt == temporary_name_attempts)
@@ -207,29 +221,36 @@ Result<Done> copy_bytes(const Descriptor& source, int destination)
     }
 }
 
-Result<Done> fill_and_replace(const Descriptor& source, Temporary& temporary, std::optional<mode_t> permissions,
-    const std::string& destination_path)
+Result<Done> fill(const Descriptor& source, Temporary& temporary, std::optional<mode_t> permissions)
 {
     TRY(copy_bytes(source, temporary.file.number()));
     if (permissions)
         TRY(set_permissions(temporary.file, *permissions));
-    TRY(sync_and_close(temporary.file));
-    return rename_replacing(temporary.path, destination_path);
+    return sync_and_close(temporary.file);
+}
+
+// Puts the filled temporary file in the destination's place, or removes it
+// when anything failed; either way no ending signal has it to remove after.
+Result<Done> settle(const Temporary& temporary, Result<Done> filled, const std::string& destination_path)
+{
+    const EndingSignalsHeld held;
+    Result<Done> settled = filled.ok() ? rename_replacing(temporary.path, destination_path) : filled;
+    if (!settled.ok())
+        static_cast<void>(remove_file(temporary.path));
+    forget_temporary();
+    return settled;
 }
 
 // Writes the copy beside the destination and puts it in the destination's
 // place only when all of it is on the disk; on any failure the destination
-// stays as it was and the new file is removed.
+// stays as it was and the new file is removed, also when a signal ends doscmd.
 Result<Done> replace_with_copy(const Descriptor& source, const HostName& destination)
 {
     auto permissions = permissions_to_keep(destination);
     TRY(permissions);
     auto temporary = create_temporary(folder_of(destination.path));
     TRY(temporary);
-    auto replaced = fill_and_replace(source, *temporary, *permissions, destination.path);
-    if (!replaced.ok())
-        static_cast<void>(remove_file(temporary->path));
-    return replaced;
+    return settle(*temporary, fill(source, *temporary, *permissions), destination.path);
 }
 
 // A copy to NUL reads the whole source, as on DOS, and keeps nothing of it.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -398,6 +399,7 @@ TEST(DoscmdCopy, CopiesIntoAFolderUnderTheSourcesName)
     EXPECT_EQ(folder.read("b"), "A");
 }
 
+// SIGXFSZ is ignored in this run, so the write past the limit fails with EFBIG.
 TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull)
 {
     TemporaryFolder folder;
@@ -407,6 +409,58 @@ TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull)
     const RunResult result = run_line(folder, "copy big dest", with_file_size_limit(256 * 1024));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "Insufficient disk space\n" + std::string(none_copied));
+    EXPECT_EQ(folder.contents(), (Files { { "big", large }, { "dest", "previous" } }));
+}
+
+RunOptions with_signal_at_fsync(int signal_number, std::vector<int> ignored)
+{
+    RunOptions options;
+    options.signal_at_fsync = signal_number;
+    options.ignored_signals = std::move(ignored);
+    return options;
+}
+
+// An ending signal that arrives while COPY's file is written but not yet in
+// place takes that file away, and doscmd ends by the signal, so that the
+// program that started it sees which one it was.
+TEST(DoscmdSignals, AnEndingSignalDuringCopyRemovesItsFileAndEndsDoscmd)
+{
+    for (const int signal_number : ending_signals) {
+        TemporaryFolder folder;
+        folder.write("new", "N");
+        folder.write("dest", "previous");
+        const RunResult result = run_line(folder, "copy new dest", with_signal_at_fsync(signal_number, {}));
+        EXPECT_EQ(result.signal, signal_number) << strsignal(signal_number);
+        EXPECT_EQ(folder.contents(), (Files { { "dest", "previous" }, { "new", "N" } })) << strsignal(signal_number);
+    }
+}
+
+TEST(DoscmdSignals, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    for (const int signal_number : ending_signals) {
+        TemporaryFolder folder;
+        folder.write("new", "N");
+        folder.write("dest", "previous");
+        const RunResult result
+            = run_line(folder, "copy new dest", with_signal_at_fsync(signal_number, { signal_number }));
+        EXPECT_EQ(result.output, one_copied) << strsignal(signal_number);
+        EXPECT_EQ(result.status, 0) << strsignal(signal_number);
+        EXPECT_EQ(folder.contents(), (Files { { "dest", "N" }, { "new", "N" } })) << strsignal(signal_number);
+    }
+}
+
+// With SIGXFSZ at its default, a write past the file-size limit ends doscmd
+// by that signal; with it ignored, the write fails (see the full-disk test).
+TEST(DoscmdSignals, TheFileSizeLimitEndsDoscmdBySigxfszWithoutLeavingItsFile)
+{
+    TemporaryFolder folder;
+    const std::string large = random_bytes(1024 * 1024);
+    folder.write("big", large);
+    folder.write("dest", "previous");
+    RunOptions options = with_file_size_limit(256 * 1024);
+    options.ignored_signals = {};
+    const RunResult result = run_line(folder, "copy big dest", options);
+    EXPECT_EQ(result.signal, SIGXFSZ);
     EXPECT_EQ(folder.contents(), (Files { { "big", large }, { "dest", "previous" } }));
 }
 
