@@ -353,6 +353,9 @@ TEST(DoscmdLines, CarriesOutLinesOfEveryLengthWhole)
 // thousand levels on one line fit in a small memory.
 TEST(DoscmdLines, FollowsDeeplyNestedIfsInLittleMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
     constexpr int depth = 20000;
     constexpr rlim_t memory_limit = 64 * 1024 * 1024;
     TemporaryFolder folder;
