@@ -12,6 +12,7 @@
 #include "doscmd/files.h"
 #include "doscmd/names.h"
 #include "doscmd/redirect.h"
+#include "doscmd/signals.h"
 
 namespace doscmd {
 namespace {
@@ -23,6 +24,7 @@ constexpr std::size_t copy_buffer_size = 64 * 1024;
 constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
 constexpr mode_t permission_bits = 07777;
 constexpr int temporary_name_attempts = 100;
+constexpr const char* null_device_path = "/dev/null";
 
 constexpr std::string_view one_file_copied = "        1 file(s) copied";
 constexpr std::string_view no_file_copied = "        0 file(s) copied";
@@ -54,25 +56,45 @@ Failure dos_failure(std::string_view message)
     return Failure { std::string(message) };
 }
 
-Result<Done> run_if(const Invocation& invocation)
+// IF EXIST finds a file, a symbolic link that leads nowhere and a device, as
+// on DOS; a folder is not a file.
+Result<bool> condition_holds(const ExistCondition& condition)
 {
-    auto condition = parse_exist_condition(invocation.line.tail);
-    TRY(condition);
-    auto found = find_name(condition->name);
+    auto found = find_name(condition.name);
     TRY(found);
-    const bool exists = found->kind == Kind::file;
-    if (exists == (condition->negation == Negation::negated))
-        return Done {};
-    return run_command(parse_command(condition->command_text), invocation.session);
+    const bool exists = found->kind != Kind::missing && found->kind != Kind::folder;
+    return exists != (condition.negation == Negation::negated);
 }
 
+// An IF whose command is another IF goes on along the same line rather than
+// into a new command line, so that nesting costs nothing per level.
+Result<Done> run_if(const Invocation& invocation)
+{
+    std::string_view tail = invocation.line.tail;
+    for (;;) {
+        auto condition = parse_exist_condition(tail);
+        TRY(condition);
+        auto holds = condition_holds(*condition);
+        TRY(holds);
+        if (!*holds)
+            return Done {};
+        std::string_view rest = condition->command_text;
+        if (!equal_ignoring_case(take_word(rest), "IF"))
+            return run_command(parse_command(condition->command_text), invocation.session);
+        tail = rest;
+    }
+}
+
+// Deletes the entry itself: a symbolic link goes, never what it leads to.
 Result<Done> run_del(const Invocation& invocation)
 {
     auto found = find_name(invocation.names[0]);
     TRY(found);
     if (found->kind == Kind::missing)
         return file_failure(ENOENT, Access::other);
-    if (found->kind == Kind::folder)
+    if (is_device(found->kind))
+        return file_failure(EACCES, Access::other);
+    if (found->kind == Kind::folder && found->entry == Entry::plain)
         return file_failure(EISDIR, Access::other);
     return remove_file(found->path);
 }
@@ -85,12 +107,11 @@ Result<Done> rename_file(std::string_view old_name, std::string_view new_name)
     TRY(source);
     if (source->kind != Kind::file)
         return dos_failure(rename_failed);
-    const std::string new_path = std::string(folder_of(source->path)) + std::string(new_name);
-    auto target = find_name(new_path);
+    auto target = find_name(std::string(folder_of(source->path)) + std::string(new_name));
     TRY(target);
     if (target->kind != Kind::missing)
         return dos_failure(rename_failed);
-    auto renamed = rename_without_replacing(source->path, new_path);
+    auto renamed = rename_without_replacing(source->path, target->path);
     if (!renamed.ok() && (renamed.failure().error_number == EEXIST || renamed.failure().error_number == ENOENT)) {
         return dos_failure(rename_failed);
     }
@@ -116,9 +137,17 @@ Result<HostName> destination_of(const HostName& source, std::string_view destina
     return find_name(destination->path + "/" + source_part);
 }
 
+// A destination where nothing is, or a symbolic link that leads nowhere,
+// which the copy replaces.
+bool takes_a_new_file(const HostName& destination)
+{
+    return destination.kind == Kind::missing || destination.kind == Kind::dangling_link;
+}
+
+// The copy replaces only a regular file, and never the source itself.
 Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& destination)
 {
-    if (destination.kind == Kind::missing)
+    if (takes_a_new_file(destination))
         return Done {};
     if (destination.kind == Kind::folder)
         return file_failure(EISDIR, Access::other);
@@ -126,6 +155,8 @@ Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& d
     TRY(source_status);
     auto destination_status = file_status(destination.path);
     TRY(destination_status);
+    if (!S_ISREG(destination_status->st_mode))
+        return file_failure(EACCES, Access::other);
     if (source_status->st_dev == destination_status->st_dev && source_status->st_ino == destination_status->st_ino) {
         return dos_failure("File cannot be copied onto itself");
     }
@@ -136,7 +167,7 @@ Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& d
 // written is not replaced, as when it is written over in place.
 Result<std::optional<mode_t>> permissions_to_keep(const HostName& destination)
 {
-    if (destination.kind == Kind::missing)
+    if (takes_a_new_file(destination))
         return std::optional<mode_t>();
     TRY(check_writable(destination.path));
     auto status = file_status(destination.path);
@@ -149,15 +180,28 @@ struct Temporary {
     Descriptor file;
 };
 
-// A new file in folder that nobody else has opened: created exclusively and
-// never through a link.
+// Creates the temporary file, exclusively and never through a link, with its
+// path recorded first, so that an ending signal always finds it.
+Result<Descriptor> create_recorded(const std::string& path)
+{
+    const EndingSignalsHeld held;
+    if (record_temporary(path) == Recorded::too_long)
+        return file_failure(ENAMETOOLONG, Access::writing);
+    auto file = open_file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, Access::writing);
+    if (!file.ok())
+        forget_temporary();
+    return file;
+}
+
+// A new file in folder that nobody else has opened.
 Result<Temporary> create_temporary(std::string_view folder)
 {
     static unsigned serial = 0;
+    catch_ending_signals();
     for (int attempt = 0;; ++attempt) {
         std::string path
             = std::string(folder) + ".doscmd-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
-        auto file = open_file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, Access::writing);
+        auto file = create_recorded(path);
         if (file.ok())
             return Temporary { std::move(path), std::move(*file) };
         if (file.failure().error_number != EEXIST || attempt == temporary_name_attempts)
@@ -177,41 +221,77 @@ Result<Done> copy_bytes(const Descriptor& source, int destination)
     }
 }
 
-Result<Done> fill_and_replace(const Descriptor& source, Temporary& temporary, std::optional<mode_t> permissions,
-    const std::string& destination_path)
+Result<Done> fill(const Descriptor& source, Temporary& temporary, std::optional<mode_t> permissions)
 {
     TRY(copy_bytes(source, temporary.file.number()));
     if (permissions)
         TRY(set_permissions(temporary.file, *permissions));
-    TRY(sync_and_close(temporary.file));
-    return rename_replacing(temporary.path, destination_path);
+    return sync_and_close(temporary.file);
+}
+
+// Puts the filled temporary file in the destination's place, or removes it
+// when anything failed; either way no ending signal has it to remove after.
+Result<Done> settle(const Temporary& temporary, Result<Done> filled, const std::string& destination_path)
+{
+    const EndingSignalsHeld held;
+    Result<Done> settled = filled.ok() ? rename_replacing(temporary.path, destination_path) : filled;
+    if (!settled.ok())
+        static_cast<void>(remove_file(temporary.path));
+    forget_temporary();
+    return settled;
 }
 
 // Writes the copy beside the destination and puts it in the destination's
 // place only when all of it is on the disk; on any failure the destination
-// stays as it was and the new file is removed.
+// stays as it was and the new file is removed, also when a signal ends doscmd.
 Result<Done> replace_with_copy(const Descriptor& source, const HostName& destination)
 {
     auto permissions = permissions_to_keep(destination);
     TRY(permissions);
     auto temporary = create_temporary(folder_of(destination.path));
     TRY(temporary);
-    auto replaced = fill_and_replace(source, *temporary, *permissions, destination.path);
-    if (!replaced.ok())
-        static_cast<void>(remove_file(temporary->path));
-    return replaced;
+    return settle(*temporary, fill(source, *temporary, *permissions), destination.path);
+}
+
+// A copy to NUL reads the whole source, as on DOS, and keeps nothing of it.
+Result<Done> copy_to_null_device(const Descriptor& source)
+{
+    auto null_device = open_file(null_device_path, O_WRONLY, Access::writing);
+    TRY(null_device);
+    return copy_bytes(source, null_device->number());
+}
+
+// The file to read from: NUL reads as an empty file, as on DOS; a device with
+// nothing behind it, and a host file that is not a regular one, are refused.
+Result<Descriptor> open_source(const HostName& source)
+{
+    switch (source.kind) {
+    case Kind::file:
+        return open_regular_file(source.path);
+    case Kind::null_device:
+        return open_file(null_device_path, O_RDONLY, Access::reading);
+    case Kind::unavailable_device:
+        return file_failure(EACCES, Access::reading);
+    case Kind::missing:
+    case Kind::folder:
+    case Kind::dangling_link:
+        break;
+    }
+    return file_failure(ENOENT, Access::other);
 }
 
 Result<Done> copy_file(std::string_view source_name, std::string_view destination_name)
 {
     auto source = find_name(source_name);
     TRY(source);
-    if (source->kind != Kind::file)
-        return file_failure(ENOENT, Access::other);
+    auto input = open_source(*source);
+    TRY(input);
     auto destination = destination_of(*source, destination_name);
     TRY(destination);
-    auto input = open_file(source->path, O_RDONLY, Access::reading);
-    TRY(input);
+    if (destination->kind == Kind::null_device)
+        return copy_to_null_device(*input);
+    if (destination->kind == Kind::unavailable_device)
+        return file_failure(EACCES, Access::writing);
     TRY(refuse_copy_onto_itself(*input, *destination));
     return replace_with_copy(*input, *destination);
 }
@@ -231,9 +311,7 @@ Result<Done> run_type(const Invocation& invocation)
 {
     auto found = find_name(invocation.names[0]);
     TRY(found);
-    if (found->kind != Kind::file)
-        return file_failure(ENOENT, Access::other);
-    auto file = open_file(found->path, O_RDONLY, Access::reading);
+    auto file = open_source(*found);
     TRY(file);
     std::vector<char> buffer(copy_buffer_size);
     for (;;) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "doscmd/rename.h"
+
 namespace doscmd {
 namespace {
 
@@ -95,6 +97,22 @@ Result<Descriptor> open_file(const std::string& path, int flags, Access access)
     return Descriptor(number);
 }
 
+// Opening without waiting lets a FIFO that no one writes to be opened and
+// refused like any other file that is not a regular one.
+Result<Descriptor> open_regular_file(const std::string& path)
+{
+    auto file = open_file(path, O_RDONLY | O_NONBLOCK, Access::reading);
+    TRY(file);
+    auto status = descriptor_status(*file);
+    TRY(status);
+    if (!S_ISREG(status->st_mode))
+        return file_failure(EACCES, Access::reading);
+    const int status_flags = fcntl(file->number(), F_GETFL);
+    if (status_flags == -1 || fcntl(file->number(), F_SETFL, status_flags & ~O_NONBLOCK) == -1)
+        return failed(Access::reading);
+    return std::move(*file);
+}
+
 Result<struct stat> file_status(const std::string& path)
 {
     struct stat status { };
@@ -165,18 +183,13 @@ Result<Done> remove_file(const std::string& path)
     return Done {};
 }
 
-// Some file systems cannot rename without replacing; a new link to the file
-// followed by the removal of the old name does the same there.
 Result<Done> rename_without_replacing(const std::string& old_path, const std::string& new_path)
 {
-    if (renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0) {
+    const int error_number = doscmd::rename_without_replacing(old_path.c_str(), new_path.c_str(), system_rename_calls);
+    if (error_number == 0)
         return Done {};
-    }
-    if (errno != EINVAL && errno != ENOSYS)
-        return failed(Access::other);
-    if (link(old_path.c_str(), new_path.c_str()) == -1)
-        return failed(Access::other);
-    return remove_file(old_path);
+    errno = error_number;
+    return failed(Access::other);
 }
 
 Result<Done> rename_replacing(const std::string& old_path, const std::string& new_path)

@@ -38,6 +38,9 @@ private:
 Failure file_failure(int error_number, Access access);
 
 Result<Descriptor> open_file(const std::string& path, int flags, Access access);
+// Opens a regular file for reading; any other file (a FIFO, a device, a
+// folder) is refused with "Access denied" before anything is read from it.
+Result<Descriptor> open_regular_file(const std::string& path);
 Result<struct stat> file_status(const std::string& path);
 Result<struct stat> descriptor_status(const Descriptor& file);
 Result<std::size_t> read_some(const Descriptor& file, std::span<char> buffer);

@@ -3,6 +3,8 @@
 //   doscmd /C LINE...   carries out one command line (the words joined with
 //                       blanks) and ends
 //   doscmd              carries out the lines of standard input, one a line
+//   doscmd --help       shows how to call it
+//   doscmd --version    shows its version
 //
 // The exit status is 0 when the (last) command did its work, 1 otherwise.
 #include <unistd.h>
@@ -15,12 +17,19 @@
 #include "doscmd/commands.h"
 #include "doscmd/critical.h"
 #include "doscmd/files.h"
+#include "doscmd/handles.h"
 #include "doscmd/parser.h"
 
 namespace {
 
 constexpr int standard_input = 0;
 constexpr std::string_view prompt = "C>";
+constexpr std::string_view usage = "usage: doscmd [/C command line]\n";
+constexpr std::string_view help
+    = "Carries out a DOS command line with /C, or else the lines of standard input, one a line.\n"
+      "Commands: IF [NOT] EXIST, DEL, ERASE, REN, RENAME, COPY, TYPE, ECHO, REM, EXIT.\n"
+      "Redirections: >file, >>file, <file; NUL is the null device.\n";
+constexpr std::string_view version = "doscmd " DOSCMD_VERSION "\n";
 
 int exit_status(const doscmd::Result<doscmd::Done>& result)
 {
@@ -66,13 +75,23 @@ int run_standard_input(doscmd::Session& session)
 
 int main(int argument_count, char** arguments)
 {
+    doscmd::open_closed_standard_handles();
     doscmd::open_critical_channel(std::getenv("DOSCMD_CRITICAL_FD"));
     doscmd::Session session;
-    if (argument_count >= 2 && is_command_switch(arguments[1])) {
+    const std::string_view first = argument_count >= 2 ? arguments[1] : "";
+    if (is_command_switch(first))
         return exit_status(doscmd::run_line(joined_words(argument_count - 2, arguments + 2), session));
+    if (argument_count == 2 && first == "--help") {
+        doscmd::show(usage);
+        doscmd::show(help);
+        return EXIT_SUCCESS;
+    }
+    if (argument_count == 2 && first == "--version") {
+        doscmd::show(version);
+        return EXIT_SUCCESS;
     }
     if (argument_count > 1) {
-        std::cerr << "usage: doscmd [/C command line]\n";
+        std::cerr << usage;
         return EXIT_FAILURE;
     }
     return run_standard_input(session);

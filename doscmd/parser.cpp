@@ -119,11 +119,10 @@ Result<ExistCondition> parse_exist_condition(std::string_view tail)
     }
     if (!equal_ignoring_case(word, "EXIST"))
         return Failure { std::string(syntax_error) };
-    condition.name = std::string(take_word(tail));
-    condition.command_text = std::string(tail);
-    if (condition.name.empty() || parse_command(tail).command.empty()) {
+    condition.name = take_word(tail);
+    condition.command_text = tail;
+    if (condition.name.empty() || take_word(tail).empty())
         return Failure { std::string(syntax_error) };
-    }
     return condition;
 }
 

@@ -28,11 +28,11 @@ struct CommandLine {
 
 enum class Negation { none, negated };
 
-// The parts of "IF [NOT] EXIST name command".
+// The parts of "IF [NOT] EXIST name command", as views into the IF's tail.
 struct ExistCondition {
     Negation negation = Negation::none;
-    std::string name;
-    std::string command_text;
+    std::string_view name;
+    std::string_view command_text;
 };
 
 bool is_delimiter(char character);

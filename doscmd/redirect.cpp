@@ -13,12 +13,15 @@ constexpr int standard_output = 1;
 constexpr int first_spare_descriptor = 10;
 constexpr const char* null_device_path = "/dev/null";
 
+// NUL is the null device; the other device names have no device behind them.
 Result<std::string> host_path(std::string_view dos_name)
 {
-    if (is_null_device(dos_name))
-        return std::string(null_device_path);
     auto found = find_name(dos_name);
     TRY(found);
+    if (found->kind == Kind::null_device)
+        return std::string(null_device_path);
+    if (found->kind == Kind::unavailable_device)
+        return file_failure(EACCES, Access::other);
     return found->path;
 }
 

@@ -184,7 +184,7 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
                 fs::remove(game.path() / "kenemy.bak");
                 fs::create_symlink("nowhere", game.path() / "kenemy.bak");
             },
-            User::caller, Disk::roomy, Step::check_backup_made, 58, live_data, "<link>" },
+            User::caller, Disk::roomy, Step::end, 0, std::nullopt, live_data },
         { "backup_cannot_be_deleted", make_backup_undeletable, User::nobody, Disk::roomy, Step::check_backup_made, 58,
             live_data, old_backup },
         { "variants_missing",
@@ -217,6 +217,7 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
         std::vector<std::string> rows = lines_of(result.output);
         rows.resize(std::min(rows.size(), expected.size()));
         EXPECT_EQ(rows, expected) << shape.name << "\n" << result.output;
+        EXPECT_EQ(result.exit_status, shape.stop == Step::end ? 0 : 1) << shape.name;
         if (shape.stop == Step::end) {
             const std::optional<std::string> live = entry_of(game, "kenemy.dat");
             EXPECT_TRUE(live == variant_bytes(1) || live == variant_bytes(2)) << shape.name;
