@@ -60,9 +60,8 @@ Failure dos_failure(std::string_view message)
 // on DOS; a folder is not a file.
 Result<bool> condition_holds(const ExistCondition& condition)
 {
-    auto found = find_name(condition.name);
-    TRY(found);
-    const bool exists = found->kind != Kind::missing && found->kind != Kind::folder;
+    const HostName found = TRY(find_name(condition.name));
+    const bool exists = found.kind != Kind::missing && found.kind != Kind::folder;
     return exists != (condition.negation == Negation::negated);
 }
 
@@ -72,15 +71,12 @@ Result<Done> run_if(const Invocation& invocation)
 {
     std::string_view tail = invocation.line.tail;
     for (;;) {
-        auto condition = parse_exist_condition(tail);
-        TRY(condition);
-        auto holds = condition_holds(*condition);
-        TRY(holds);
-        if (!*holds)
+        const ExistCondition condition = TRY(parse_exist_condition(tail));
+        if (!TRY(condition_holds(condition)))
             return Done {};
-        std::string_view rest = condition->command_text;
+        std::string_view rest = condition.command_text;
         if (!equal_ignoring_case(take_word(rest), "IF"))
-            return run_command(parse_command(condition->command_text), invocation.session);
+            return run_command(parse_command(condition.command_text), invocation.session);
         tail = rest;
     }
 }
@@ -88,30 +84,27 @@ Result<Done> run_if(const Invocation& invocation)
 // Deletes the entry itself: a symbolic link goes, never what it leads to.
 Result<Done> run_del(const Invocation& invocation)
 {
-    auto found = find_name(invocation.names[0]);
-    TRY(found);
-    if (found->kind == Kind::missing)
+    const HostName found = TRY(find_name(invocation.names[0]));
+    if (found.kind == Kind::missing)
         return file_failure(ENOENT, Access::other);
-    if (is_device(found->kind))
+    if (is_device(found.kind))
         return file_failure(EACCES, Access::other);
-    if (found->kind == Kind::folder && found->entry == Entry::plain)
+    if (found.kind == Kind::folder && found.entry == Entry::plain)
         return file_failure(EISDIR, Access::other);
-    return remove_file(found->path);
+    return remove_file(found.path);
 }
 
 Result<Done> rename_file(std::string_view old_name, std::string_view new_name)
 {
     if (has_folder(new_name))
         return dos_failure("Invalid parameter");
-    auto source = find_name(old_name);
-    TRY(source);
-    if (source->kind != Kind::file)
+    const HostName source = TRY(find_name(old_name));
+    if (source.kind != Kind::file)
         return dos_failure(rename_failed);
-    auto target = find_name(std::string(folder_of(source->path)) + std::string(new_name));
-    TRY(target);
-    if (target->kind != Kind::missing)
+    const HostName target = TRY(find_name(std::string(folder_of(source.path)) + std::string(new_name)));
+    if (target.kind != Kind::missing)
         return dos_failure(rename_failed);
-    auto renamed = rename_without_replacing(source->path, target->path);
+    auto renamed = rename_without_replacing(source.path, target.path);
     if (!renamed.ok() && (renamed.failure().error_number == EEXIST || renamed.failure().error_number == ENOENT)) {
         return dos_failure(rename_failed);
     }
@@ -130,11 +123,10 @@ Result<HostName> destination_of(const HostName& source, std::string_view destina
     const std::string source_part(last_part_of(source.path));
     if (destination_name.empty())
         return find_name(source_part);
-    auto destination = find_name(destination_name);
-    TRY(destination);
-    if (destination->kind != Kind::folder)
+    HostName destination = TRY(find_name(destination_name));
+    if (destination.kind != Kind::folder)
         return destination;
-    return find_name(destination->path + "/" + source_part);
+    return find_name(destination.path + "/" + source_part);
 }
 
 // A destination where nothing is, or a symbolic link that leads nowhere,
@@ -151,13 +143,11 @@ Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& d
         return Done {};
     if (destination.kind == Kind::folder)
         return file_failure(EISDIR, Access::other);
-    auto source_status = descriptor_status(source);
-    TRY(source_status);
-    auto destination_status = file_status(destination.path);
-    TRY(destination_status);
-    if (!S_ISREG(destination_status->st_mode))
+    const struct stat source_status = TRY(descriptor_status(source));
+    const struct stat destination_status = TRY(file_status(destination.path));
+    if (!S_ISREG(destination_status.st_mode))
         return file_failure(EACCES, Access::other);
-    if (source_status->st_dev == destination_status->st_dev && source_status->st_ino == destination_status->st_ino) {
+    if (source_status.st_dev == destination_status.st_dev && source_status.st_ino == destination_status.st_ino) {
         return dos_failure("File cannot be copied onto itself");
     }
     return Done {};
@@ -170,9 +160,8 @@ Result<std::optional<mode_t>> permissions_to_keep(const HostName& destination)
     if (takes_a_new_file(destination))
         return std::optional<mode_t>();
     TRY(check_writable(destination.path));
-    auto status = file_status(destination.path);
-    TRY(status);
-    return std::optional<mode_t>(status->st_mode & permission_bits);
+    const struct stat status = TRY(file_status(destination.path));
+    return std::optional<mode_t>(status.st_mode & permission_bits);
 }
 
 struct Temporary {
@@ -213,11 +202,10 @@ Result<Done> copy_bytes(const Descriptor& source, int destination)
 {
     std::vector<char> buffer(copy_buffer_size);
     for (;;) {
-        auto count = read_some(source, buffer);
-        TRY(count);
-        if (*count == 0)
+        const std::size_t count = TRY(read_some(source, buffer));
+        if (count == 0)
             return Done {};
-        TRY(write_all(destination, std::string_view(buffer.data(), *count)));
+        TRY(write_all(destination, std::string_view(buffer.data(), count)));
     }
 }
 
@@ -246,19 +234,16 @@ Result<Done> settle(const Temporary& temporary, Result<Done> filled, const std::
 // stays as it was and the new file is removed, also when a signal ends doscmd.
 Result<Done> replace_with_copy(const Descriptor& source, const HostName& destination)
 {
-    auto permissions = permissions_to_keep(destination);
-    TRY(permissions);
-    auto temporary = create_temporary(folder_of(destination.path));
-    TRY(temporary);
-    return settle(*temporary, fill(source, *temporary, *permissions), destination.path);
+    const std::optional<mode_t> permissions = TRY(permissions_to_keep(destination));
+    Temporary temporary = TRY(create_temporary(folder_of(destination.path)));
+    return settle(temporary, fill(source, temporary, permissions), destination.path);
 }
 
 // A copy to NUL reads the whole source, as on DOS, and keeps nothing of it.
 Result<Done> copy_to_null_device(const Descriptor& source)
 {
-    auto null_device = open_file(null_device_path, O_WRONLY, Access::writing);
-    TRY(null_device);
-    return copy_bytes(source, null_device->number());
+    const Descriptor null_device = TRY(open_file(null_device_path, O_WRONLY, Access::writing));
+    return copy_bytes(source, null_device.number());
 }
 
 // The file to read from: NUL reads as an empty file, as on DOS; a device with
@@ -282,18 +267,15 @@ Result<Descriptor> open_source(const HostName& source)
 
 Result<Done> copy_file(std::string_view source_name, std::string_view destination_name)
 {
-    auto source = find_name(source_name);
-    TRY(source);
-    auto input = open_source(*source);
-    TRY(input);
-    auto destination = destination_of(*source, destination_name);
-    TRY(destination);
-    if (destination->kind == Kind::null_device)
-        return copy_to_null_device(*input);
-    if (destination->kind == Kind::unavailable_device)
+    const HostName source = TRY(find_name(source_name));
+    const Descriptor input = TRY(open_source(source));
+    const HostName destination = TRY(destination_of(source, destination_name));
+    if (destination.kind == Kind::null_device)
+        return copy_to_null_device(input);
+    if (destination.kind == Kind::unavailable_device)
         return file_failure(EACCES, Access::writing);
-    TRY(refuse_copy_onto_itself(*input, *destination));
-    return replace_with_copy(*input, *destination);
+    TRY(refuse_copy_onto_itself(input, destination));
+    return replace_with_copy(input, destination);
 }
 
 Result<Done> run_copy(const Invocation& invocation)
@@ -309,18 +291,15 @@ Result<Done> run_copy(const Invocation& invocation)
 // Writes a file's bytes up to the first end-of-file mark.
 Result<Done> run_type(const Invocation& invocation)
 {
-    auto found = find_name(invocation.names[0]);
-    TRY(found);
-    auto file = open_source(*found);
-    TRY(file);
+    const HostName found = TRY(find_name(invocation.names[0]));
+    const Descriptor file = TRY(open_source(found));
     std::vector<char> buffer(copy_buffer_size);
     for (;;) {
-        auto count = read_some(*file, buffer);
-        TRY(count);
-        const std::string_view bytes(buffer.data(), *count);
+        const std::size_t count = TRY(read_some(file, buffer));
+        const std::string_view bytes(buffer.data(), count);
         const std::size_t mark = bytes.find(end_of_file_mark);
         TRY(write_all(standard_output, bytes.substr(0, mark)));
-        if (*count == 0 || mark != std::string_view::npos)
+        if (count == 0 || mark != std::string_view::npos)
             return Done {};
     }
 }
@@ -418,9 +397,8 @@ Result<Done> run_command(const CommandLine& command_line, Session& session)
     const CommandRow* row = find_command(command_line.command);
     if (row == nullptr)
         return dos_failure("Bad command or file name");
-    auto names = checked_names(*row, command_line);
-    TRY(names);
-    return row->run(Invocation { command_line, std::move(*names), session });
+    std::vector<std::string_view> names = TRY(checked_names(*row, command_line));
+    return row->run(Invocation { command_line, std::move(names), session });
 }
 
 Result<Done> run_line(std::string_view line, Session& session)

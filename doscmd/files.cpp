@@ -101,16 +101,14 @@ Result<Descriptor> open_file(const std::string& path, int flags, Access access)
 // refused like any other file that is not a regular one.
 Result<Descriptor> open_regular_file(const std::string& path)
 {
-    auto file = open_file(path, O_RDONLY | O_NONBLOCK, Access::reading);
-    TRY(file);
-    auto status = descriptor_status(*file);
-    TRY(status);
-    if (!S_ISREG(status->st_mode))
+    Descriptor file = TRY(open_file(path, O_RDONLY | O_NONBLOCK, Access::reading));
+    const struct stat status = TRY(descriptor_status(file));
+    if (!S_ISREG(status.st_mode))
         return file_failure(EACCES, Access::reading);
-    const int status_flags = fcntl(file->number(), F_GETFL);
-    if (status_flags == -1 || fcntl(file->number(), F_SETFL, status_flags & ~O_NONBLOCK) == -1)
+    const int status_flags = fcntl(file.number(), F_GETFL);
+    if (status_flags == -1 || fcntl(file.number(), F_SETFL, status_flags & ~O_NONBLOCK) == -1)
         return failed(Access::reading);
-    return std::move(*file);
+    return file;
 }
 
 Result<struct stat> file_status(const std::string& path)

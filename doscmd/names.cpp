@@ -90,9 +90,7 @@ Result<std::string> resolve_part(const std::string& folder, std::string_view par
     const std::string written = folder + std::string(part);
     if (part == "." || part == ".." || look_up(written).kind != Kind::missing)
         return written;
-    auto entry = matching_entry(folder, part);
-    TRY(entry);
-    return folder + *entry;
+    return folder + TRY(matching_entry(folder, part));
 }
 
 std::string host_spelling(std::string_view dos_name)
@@ -176,9 +174,7 @@ Result<HostName> find_name(std::string_view dos_name)
             continue;
         if (const Kind device = device_kind(part); rest.empty() && is_device(device))
             return device_in(path, part, device);
-        auto resolved = resolve_part(path, part);
-        TRY(resolved);
-        path = *resolved + (rest.empty() ? "" : "/");
+        path = TRY(resolve_part(path, part)) + (rest.empty() ? "" : "/");
     }
     const Found found = look_up(path);
     return HostName { path, found.kind, found.entry };

@@ -34,12 +34,11 @@ Result<Done> take_redirection(std::string_view line, std::size_t& position, Redi
         mode = OutputMode::append;
         ++position;
     }
-    auto target = take_redirection_target(line, position);
-    TRY(target);
+    std::string target = TRY(take_redirection_target(line, position));
     if (sign == input_sign) {
-        redirections.input = std::move(*target);
+        redirections.input = std::move(target);
     } else {
-        redirections.output = std::move(*target);
+        redirections.output = std::move(target);
         redirections.output_mode = mode;
     }
     return Done {};

@@ -16,13 +16,12 @@ constexpr const char* null_device_path = "/dev/null";
 // NUL is the null device; the other device names have no device behind them.
 Result<std::string> host_path(std::string_view dos_name)
 {
-    auto found = find_name(dos_name);
-    TRY(found);
-    if (found->kind == Kind::null_device)
+    const HostName found = TRY(find_name(dos_name));
+    if (found.kind == Kind::null_device)
         return std::string(null_device_path);
-    if (found->kind == Kind::unavailable_device)
+    if (found.kind == Kind::unavailable_device)
         return file_failure(EACCES, Access::other);
-    return found->path;
+    return found.path;
 }
 
 Result<Descriptor> open_input(std::string_view dos_name)
@@ -56,14 +55,10 @@ Result<RedirectedHandles> RedirectedHandles::apply(const Redirections& redirecti
 {
     RedirectedHandles handles;
     if (!redirections.input.empty()) {
-        auto input = open_input(redirections.input);
-        TRY(input);
-        handles.take_over(standard_input, std::move(*input));
+        handles.take_over(standard_input, TRY(open_input(redirections.input)));
     }
     if (!redirections.output.empty()) {
-        auto output = open_output(redirections.output, redirections.output_mode);
-        TRY(output);
-        handles.take_over(standard_output, std::move(*output));
+        handles.take_over(standard_output, TRY(open_output(redirections.output, redirections.output_mode)));
     }
     return handles;
 }

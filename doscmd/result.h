@@ -40,11 +40,13 @@ private:
 
 }  // namespace doscmd
 
-// Returns the failure of a result to the caller; the result may be a call or
-// a variable whose value is used after the check.
+// Returns the failure of a result to the caller, or else yields its value,
+// moved out of the result: auto found = TRY(find_name(name)); A GNU
+// statement expression, which g++ and clang both take.
 #define TRY(result)                                                                                                    \
-    do {                                                                                                               \
-        if (auto&& try_result_ = (result); !try_result_.ok()) {                                                        \
+    ({                                                                                                                 \
+        auto&& try_result_ = (result);                                                                                 \
+        if (!try_result_.ok())                                                                                         \
             return try_result_.failure();                                                                              \
-        }                                                                                                              \
-    } while (false)
+        std::move(*try_result_);                                                                                       \
+    })
