@@ -12,6 +12,7 @@
 #include "doscmd/files.h"
 #include "doscmd/names.h"
 #include "doscmd/redirect.h"
+#include "doscmd/show.h"
 #include "doscmd/signals.h"
 
 namespace doscmd {

@@ -11,7 +11,6 @@
 namespace doscmd {
 namespace {
 
-constexpr int standard_output = 1;
 constexpr mode_t new_file_permissions = 0666;
 
 struct MessageRow {
@@ -56,29 +55,6 @@ Failure failed(Access access)
 }
 
 }  // namespace
-
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
-{
-    if (this != &other) {
-        if (number_ != -1)
-            close(number_);
-        number_ = other.release();
-    }
-    return *this;
-}
-
-Descriptor::~Descriptor()
-{
-    if (number_ != -1)
-        close(number_);
-}
-
-int Descriptor::release()
-{
-    const int number = number_;
-    number_ = -1;
-    return number;
-}
 
 Failure file_failure(int error_number, Access access)
 {
@@ -195,24 +171,6 @@ Result<Done> rename_replacing(const std::string& old_path, const std::string& ne
     if (rename(old_path.c_str(), new_path.c_str()) == -1)
         return failed(Access::other);
     return Done {};
-}
-
-void show(std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t count = write(standard_output, text.data(), text.size());
-        if (count == -1 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-}
-
-void show_line(std::string_view text)
-{
-    show(text);
-    show("\n");
 }
 
 }  // namespace doscmd

@@ -10,29 +10,10 @@
 #include <string_view>
 
 #include "doscmd/critical.h"
+#include "doscmd/descriptor.h"
 #include "doscmd/result.h"
 
 namespace doscmd {
-
-// An open file descriptor, closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int number = -1)
-        : number_(number)
-    {
-    }
-    Descriptor(Descriptor&& other) noexcept
-        : number_(other.release())
-    {
-    }
-    Descriptor& operator=(Descriptor&& other) noexcept;
-    ~Descriptor();
-    int number() const { return number_; }
-    int release();
-
-private:
-    int number_;
-};
 
 // The failure of an operation that ended with error_number.
 Failure file_failure(int error_number, Access access);
@@ -53,9 +34,5 @@ Result<Done> remove_file(const std::string& path);
 // Renames only when nothing is at new_path; fails with EEXIST otherwise.
 Result<Done> rename_without_replacing(const std::string& old_path, const std::string& new_path);
 Result<Done> rename_replacing(const std::string& old_path, const std::string& new_path);
-
-// Writes to standard output; a failure to show a message is not reported.
-void show(std::string_view text);
-void show_line(std::string_view text);
 
 }  // namespace doscmd

@@ -16,9 +16,9 @@
 
 #include "doscmd/commands.h"
 #include "doscmd/critical.h"
-#include "doscmd/files.h"
 #include "doscmd/handles.h"
 #include "doscmd/parser.h"
+#include "doscmd/show.h"
 
 namespace {
 

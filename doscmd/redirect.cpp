@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "doscmd/files.h"
 #include "doscmd/names.h"
 
 namespace doscmd {

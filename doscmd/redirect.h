@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "doscmd/files.h"
+#include "doscmd/descriptor.h"
 #include "doscmd/parser.h"
 #include "doscmd/result.h"
 
