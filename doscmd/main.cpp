@@ -19,6 +19,7 @@
 #include "doscmd/handles.h"
 #include "doscmd/parser.h"
 #include "doscmd/show.h"
+#include "platform/posix/critical_channel.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int run_standard_input(doscmd::Session& session)
 int main(int argument_count, char** arguments)
 {
     doscmd::open_closed_standard_handles();
-    doscmd::open_critical_channel(std::getenv("DOSCMD_CRITICAL_FD"));
+    doscmd::open_critical_channel(std::getenv(critical_channel::variable_name));
     doscmd::Session session;
     const std::string_view first = argument_count >= 2 ? arguments[1] : "";
     if (is_command_switch(first))

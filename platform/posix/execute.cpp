@@ -15,6 +15,7 @@
 
 #include "platform/hosted/dos.h"
 #include "platform/hosted/dos_errors.h"
+#include "platform/posix/critical_channel.h"
 #include "platform/posix/signals.h"
 
 #include <cerrno>
@@ -171,7 +172,7 @@ std::vector<std::string> child_arguments(const char* path, const uint8_t* argume
 
 std::vector<std::string> child_environment(const std::vector<std::string>& inherited, int channel_descriptor)
 {
-    const std::string prefix = std::string(critical_channel_variable) + "=";
+    const std::string prefix = std::string(critical_channel::variable_name) + "=";
     std::vector<std::string> environment;
     for (const std::string& entry : inherited) {
         if (!entry.starts_with(prefix))

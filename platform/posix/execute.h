@@ -8,10 +8,6 @@
 
 namespace host {
 
-// The environment variable that names the critical-error channel's
-// descriptor in a child's environment.
-constexpr char critical_channel_variable[] = "DOSCMD_CRITICAL_FD";
-
 // The child's arguments: the path itself, then "/C" and the command text from
 // the argument block (count byte, text, carriage return). An empty block
 // gives the path alone.

@@ -1,5 +1,7 @@
 #include "tests/doscmd/run_doscmd.h"
 
+#include "platform/posix/critical_channel.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -80,9 +82,9 @@ void set_faults(const RunOptions& options)
     set_limit(RLIMIT_CORE, no_core_file);
     set_signals(options.ignored_signals);
     if (options.critical_descriptor) {
-        setenv("DOSCMD_CRITICAL_FD", options.critical_descriptor->c_str(), 1);
+        setenv(critical_channel::variable_name, options.critical_descriptor->c_str(), 1);
     } else {
-        unsetenv("DOSCMD_CRITICAL_FD");
+        unsetenv(critical_channel::variable_name);
     }
     set_faults(options);
     std::vector<char*> argv;
