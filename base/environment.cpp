@@ -15,8 +15,9 @@ constexpr uint8_t equals_sign = '=';
 bool entry_matches(uint16_t offset, Text name)
 {
     for (uint16_t i = 0; i < name.length; ++i) {
-        if (platform::environment_read(offset + i) != name.byte(i))
+        if (platform::environment_read(offset + i) != name.byte(i)) {
             return false;
+        }
     }
     return platform::environment_read(offset + name.length) == equals_sign;
 }
@@ -35,8 +36,9 @@ uint16_t find_variable_value(Text name)
 {
     uint16_t offset = 0;
     while (offset != no_variable && platform::environment_read(offset) != entry_end) {
-        if (entry_matches(offset, name))
+        if (entry_matches(offset, name)) {
             return offset + name.length + 1;
+        }
         offset = next_entry(offset);
     }
     return no_variable;
@@ -45,19 +47,22 @@ uint16_t find_variable_value(Text name)
 uint16_t variable_value_length(uint16_t offset)
 {
     uint16_t length = 0;
-    while (offset + length < no_variable && platform::environment_read(offset + length) != entry_end)
+    while (offset + length < no_variable && platform::environment_read(offset + length) != entry_end) {
         ++length;
+    }
     return length;
 }
 
 uint8_t variable_initial(Text name)
 {
     uint16_t offset = find_variable_value(name);
-    if (offset == no_variable)
+    if (offset == no_variable) {
         return 0;
+    }
     uint8_t initial = platform::environment_read(offset);
-    if (initial >= 'a' && initial <= 'z')
+    if (initial >= 'a' && initial <= 'z') {
         initial = static_cast<uint8_t>(initial - 'a' + 'A');
+    }
     return initial;
 }
 

@@ -22,8 +22,7 @@ struct Text {
 };
 
 // A constant text from a string literal, without its closing zero.
-template<uint16_t size>
-constexpr Text text(const char (&literal)[size])
+template <uint16_t size> constexpr Text text(const char (&literal)[size])
 {
     static_assert(size >= 1);
     return Text { literal, static_cast<uint16_t>(size - 1) };

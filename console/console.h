@@ -22,7 +22,10 @@ struct Argument {
 };
 
 constexpr Argument omitted { false, 0 };
-constexpr Argument given(int16_t value) { return Argument { true, value }; }
+constexpr Argument given(int16_t value)
+{
+    return Argument { true, value };
+}
 
 // What the machine survey finds out for the console: the display adapter and
 // whether cell stores must wait for the horizontal retrace.

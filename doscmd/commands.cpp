@@ -1,5 +1,11 @@
 #include "doscmd/commands.h"
 
+#include "doscmd/files.h"
+#include "doscmd/names.h"
+#include "doscmd/redirect.h"
+#include "doscmd/show.h"
+#include "doscmd/signals.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,12 +14,6 @@
 #include <limits>
 #include <optional>
 #include <vector>
-
-#include "doscmd/files.h"
-#include "doscmd/names.h"
-#include "doscmd/redirect.h"
-#include "doscmd/show.h"
-#include "doscmd/signals.h"
 
 namespace doscmd {
 namespace {
@@ -73,11 +73,13 @@ Result<Done> run_if(const Invocation& invocation)
     std::string_view tail = invocation.line.tail;
     for (;;) {
         const ExistCondition condition = TRY(parse_exist_condition(tail));
-        if (!TRY(condition_holds(condition)))
+        if (!TRY(condition_holds(condition))) {
             return Done {};
+        }
         std::string_view rest = condition.command_text;
-        if (!equal_ignoring_case(take_word(rest), "IF"))
+        if (!equal_ignoring_case(take_word(rest), "IF")) {
             return run_command(parse_command(condition.command_text), invocation.session);
+        }
         tail = rest;
     }
 }
@@ -86,25 +88,31 @@ Result<Done> run_if(const Invocation& invocation)
 Result<Done> run_del(const Invocation& invocation)
 {
     const HostName found = TRY(find_name(invocation.names[0]));
-    if (found.kind == Kind::missing)
+    if (found.kind == Kind::missing) {
         return file_failure(ENOENT, Access::other);
-    if (is_device(found.kind))
+    }
+    if (is_device(found.kind)) {
         return file_failure(EACCES, Access::other);
-    if (found.kind == Kind::folder && found.entry == Entry::plain)
+    }
+    if (found.kind == Kind::folder && found.entry == Entry::plain) {
         return file_failure(EISDIR, Access::other);
+    }
     return remove_file(found.path);
 }
 
 Result<Done> rename_file(std::string_view old_name, std::string_view new_name)
 {
-    if (has_folder(new_name))
+    if (has_folder(new_name)) {
         return dos_failure("Invalid parameter");
+    }
     const HostName source = TRY(find_name(old_name));
-    if (source.kind != Kind::file)
+    if (source.kind != Kind::file) {
         return dos_failure(rename_failed);
+    }
     const HostName target = TRY(find_name(std::string(folder_of(source.path)) + std::string(new_name)));
-    if (target.kind != Kind::missing)
+    if (target.kind != Kind::missing) {
         return dos_failure(rename_failed);
+    }
     auto renamed = rename_without_replacing(source.path, target.path);
     if (!renamed.ok() && (renamed.failure().error_number == EEXIST || renamed.failure().error_number == ENOENT)) {
         return dos_failure(rename_failed);
@@ -122,11 +130,13 @@ Result<Done> run_ren(const Invocation& invocation)
 Result<HostName> destination_of(const HostName& source, std::string_view destination_name)
 {
     const std::string source_part(last_part_of(source.path));
-    if (destination_name.empty())
+    if (destination_name.empty()) {
         return find_name(source_part);
+    }
     HostName destination = TRY(find_name(destination_name));
-    if (destination.kind != Kind::folder)
+    if (destination.kind != Kind::folder) {
         return destination;
+    }
     return find_name(destination.path + "/" + source_part);
 }
 
@@ -140,14 +150,17 @@ bool takes_a_new_file(const HostName& destination)
 // The copy replaces only a regular file, and never the source itself.
 Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& destination)
 {
-    if (takes_a_new_file(destination))
+    if (takes_a_new_file(destination)) {
         return Done {};
-    if (destination.kind == Kind::folder)
+    }
+    if (destination.kind == Kind::folder) {
         return file_failure(EISDIR, Access::other);
+    }
     const struct stat source_status = TRY(descriptor_status(source));
     const struct stat destination_status = TRY(file_status(destination.path));
-    if (!S_ISREG(destination_status.st_mode))
+    if (!S_ISREG(destination_status.st_mode)) {
         return file_failure(EACCES, Access::other);
+    }
     if (source_status.st_dev == destination_status.st_dev && source_status.st_ino == destination_status.st_ino) {
         return dos_failure("File cannot be copied onto itself");
     }
@@ -158,8 +171,9 @@ Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& d
 // written is not replaced, as when it is written over in place.
 Result<std::optional<mode_t>> permissions_to_keep(const HostName& destination)
 {
-    if (takes_a_new_file(destination))
+    if (takes_a_new_file(destination)) {
         return std::optional<mode_t>();
+    }
     TRY(check_writable(destination.path));
     const struct stat status = TRY(file_status(destination.path));
     return std::optional<mode_t>(status.st_mode & permission_bits);
@@ -175,11 +189,13 @@ struct Temporary {
 Result<Descriptor> create_recorded(const std::string& path)
 {
     const EndingSignalsHeld held;
-    if (record_temporary(path) == Recorded::too_long)
+    if (record_temporary(path) == Recorded::too_long) {
         return file_failure(ENAMETOOLONG, Access::writing);
+    }
     auto file = open_file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, Access::writing);
-    if (!file.ok())
+    if (!file.ok()) {
         forget_temporary();
+    }
     return file;
 }
 
@@ -192,10 +208,12 @@ Result<Temporary> create_temporary(std::string_view folder)
         std::string path
             = std::string(folder) + ".doscmd-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
         auto file = create_recorded(path);
-        if (file.ok())
+        if (file.ok()) {
             return Temporary { std::move(path), std::move(*file) };
-        if (file.failure().error_number != EEXIST || attempt == temporary_name_attempts)
+        }
+        if (file.failure().error_number != EEXIST || attempt == temporary_name_attempts) {
             return file.failure();
+        }
     }
 }
 
@@ -204,8 +222,9 @@ Result<Done> copy_bytes(const Descriptor& source, int destination)
     std::vector<char> buffer(copy_buffer_size);
     for (;;) {
         const std::size_t count = TRY(read_some(source, buffer));
-        if (count == 0)
+        if (count == 0) {
             return Done {};
+        }
         TRY(write_all(destination, std::string_view(buffer.data(), count)));
     }
 }
@@ -213,8 +232,9 @@ Result<Done> copy_bytes(const Descriptor& source, int destination)
 Result<Done> fill(const Descriptor& source, Temporary& temporary, std::optional<mode_t> permissions)
 {
     TRY(copy_bytes(source, temporary.file.number()));
-    if (permissions)
+    if (permissions) {
         TRY(set_permissions(temporary.file, *permissions));
+    }
     return sync_and_close(temporary.file);
 }
 
@@ -224,8 +244,9 @@ Result<Done> settle(const Temporary& temporary, Result<Done> filled, const std::
 {
     const EndingSignalsHeld held;
     Result<Done> settled = filled.ok() ? rename_replacing(temporary.path, destination_path) : filled;
-    if (!settled.ok())
+    if (!settled.ok()) {
         static_cast<void>(remove_file(temporary.path));
+    }
     forget_temporary();
     return settled;
 }
@@ -271,10 +292,12 @@ Result<Done> copy_file(std::string_view source_name, std::string_view destinatio
     const HostName source = TRY(find_name(source_name));
     const Descriptor input = TRY(open_source(source));
     const HostName destination = TRY(destination_of(source, destination_name));
-    if (destination.kind == Kind::null_device)
+    if (destination.kind == Kind::null_device) {
         return copy_to_null_device(input);
-    if (destination.kind == Kind::unavailable_device)
+    }
+    if (destination.kind == Kind::unavailable_device) {
         return file_failure(EACCES, Access::writing);
+    }
     TRY(refuse_copy_onto_itself(input, destination));
     return replace_with_copy(input, destination);
 }
@@ -283,8 +306,9 @@ Result<Done> run_copy(const Invocation& invocation)
 {
     const std::string_view destination_name = invocation.names.size() > 1 ? invocation.names[1] : std::string_view();
     auto copied = copy_file(invocation.names[0], destination_name);
-    if (!copied.ok())
+    if (!copied.ok()) {
         return Failure { copied.failure().message + "\n" + std::string(no_file_copied) };
+    }
     show_line(one_file_copied);
     return Done {};
 }
@@ -300,8 +324,9 @@ Result<Done> run_type(const Invocation& invocation)
         const std::string_view bytes(buffer.data(), count);
         const std::size_t mark = bytes.find(end_of_file_mark);
         TRY(write_all(standard_output, bytes.substr(0, mark)));
-        if (count == 0 || mark != std::string_view::npos)
+        if (count == 0 || mark != std::string_view::npos) {
             return Done {};
+        }
     }
 }
 
@@ -347,16 +372,18 @@ constexpr CommandRow command_table[] = {
 const CommandRow* find_command(std::string_view name)
 {
     for (const CommandRow& row : command_table) {
-        if (equal_ignoring_case(row.name, name))
+        if (equal_ignoring_case(row.name, name)) {
             return &row;
+        }
     }
     return nullptr;
 }
 
 bool accepts_switch(const CommandRow& row, std::string_view word)
 {
-    if (word.size() != 2)
+    if (word.size() != 2) {
         return false;
+    }
     return row.switches.find(upper_case(word[1])) != std::string_view::npos;
 }
 
@@ -365,8 +392,9 @@ bool accepts_switch(const CommandRow& row, std::string_view word)
 Result<std::vector<std::string_view>> checked_names(const CommandRow& row, const CommandLine& line)
 {
     std::vector<std::string_view> names;
-    if (row.words == Words::free_text)
+    if (row.words == Words::free_text) {
         return names;
+    }
     for (const std::string& word : line.arguments) {
         if (word.front() != switch_sign) {
             names.push_back(word);
@@ -374,18 +402,21 @@ Result<std::vector<std::string_view>> checked_names(const CommandRow& row, const
             return dos_failure("Invalid switch - " + word);
         }
     }
-    if (names.size() < row.fewest_names)
+    if (names.size() < row.fewest_names) {
         return dos_failure("Required parameter missing");
-    if (names.size() > row.most_names)
+    }
+    if (names.size() > row.most_names) {
         return dos_failure("Too many parameters");
+    }
     return names;
 }
 
 // Shows the message of a failure on standard output, as DOS does.
 Result<Done> shown(Result<Done> result)
 {
-    if (!result.ok())
+    if (!result.ok()) {
         show_line(result.failure().message);
+    }
     return result;
 }
 
@@ -393,11 +424,13 @@ Result<Done> shown(Result<Done> result)
 
 Result<Done> run_command(const CommandLine& command_line, Session& session)
 {
-    if (command_line.command.empty())
+    if (command_line.command.empty()) {
         return Done {};
+    }
     const CommandRow* row = find_command(command_line.command);
-    if (row == nullptr)
+    if (row == nullptr) {
         return dos_failure("Bad command or file name");
+    }
     std::vector<std::string_view> names = TRY(checked_names(*row, command_line));
     return row->run(Invocation { command_line, std::move(names), session });
 }
@@ -405,11 +438,13 @@ Result<Done> run_command(const CommandLine& command_line, Session& session)
 Result<Done> run_line(std::string_view line, Session& session)
 {
     auto command_line = parse_line(line);
-    if (!command_line.ok())
+    if (!command_line.ok()) {
         return shown(command_line.failure());
+    }
     auto handles = RedirectedHandles::apply(command_line->redirections);
-    if (!handles.ok())
+    if (!handles.ok()) {
         return shown(handles.failure());
+    }
     return shown(run_command(*command_line, session));
 }
 

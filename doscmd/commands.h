@@ -1,10 +1,10 @@
 // The commands of doscmd and the running of one command line.
 #pragma once
 
-#include <string_view>
-
 #include "doscmd/parser.h"
 #include "doscmd/result.h"
+
+#include <string_view>
 
 namespace doscmd {
 

@@ -75,11 +75,13 @@ CriticalCode input_output_code(Access access)
 
 std::optional<std::uint8_t> critical_error_code(int error_number, Access access)
 {
-    if (error_number == EIO)
+    if (error_number == EIO) {
         return input_output_code(access);
+    }
     for (const CriticalRow& row : critical_table) {
-        if (row.error_number == error_number)
+        if (row.error_number == error_number) {
             return row.code;
+        }
     }
     return std::nullopt;
 }
@@ -87,26 +89,31 @@ std::optional<std::uint8_t> critical_error_code(int error_number, Access access)
 void open_critical_channel(const char* descriptor_text)
 {
     channel_descriptor = no_channel;
-    if (descriptor_text == nullptr)
+    if (descriptor_text == nullptr) {
         return;
+    }
     const char* const end = descriptor_text + std::strlen(descriptor_text);
     int descriptor = no_channel;
     const auto [stop, error] = std::from_chars(descriptor_text, end, descriptor);
-    if (error != std::errc {} || stop != end || descriptor < 0)
+    if (error != std::errc {} || stop != end || descriptor < 0) {
         return;
+    }
     const int descriptor_flags = fcntl(descriptor, F_GETFD);
-    if (descriptor_flags == -1)
+    if (descriptor_flags == -1) {
         return;
-    if (fcntl(descriptor, F_SETFD, descriptor_flags | FD_CLOEXEC) == -1)
+    }
+    if (fcntl(descriptor, F_SETFD, descriptor_flags | FD_CLOEXEC) == -1) {
         return;
+    }
     channel_descriptor = descriptor;
 }
 
 void report_critical_error(int error_number, Access access)
 {
     const auto code = critical_error_code(error_number, access);
-    if (!code || channel_descriptor == no_channel)
+    if (!code || channel_descriptor == no_channel) {
         return;
+    }
     const int saved_errno = errno;
     while (write(channel_descriptor, &*code, 1) == -1 && errno == EINTR) { }
     errno = saved_errno;

@@ -7,8 +7,9 @@ namespace doscmd {
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
 {
     if (this != &other) {
-        if (number_ != -1)
+        if (number_ != -1) {
             close(number_);
+        }
         number_ = other.release();
     }
     return *this;
@@ -16,8 +17,9 @@ Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
 
 Descriptor::~Descriptor()
 {
-    if (number_ != -1)
+    if (number_ != -1) {
         close(number_);
+    }
 }
 
 int Descriptor::release()

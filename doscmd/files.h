@@ -2,16 +2,16 @@
 // where it is one and comes back with the DOS message for it.
 #pragma once
 
+#include "doscmd/critical.h"
+#include "doscmd/descriptor.h"
+#include "doscmd/result.h"
+
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "doscmd/critical.h"
-#include "doscmd/descriptor.h"
-#include "doscmd/result.h"
 
 namespace doscmd {
 

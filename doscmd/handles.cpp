@@ -23,8 +23,9 @@ bool is_closed(int handle)
 void open_closed_standard_handles()
 {
     for (const int handle : standard_handles) {
-        if (!is_closed(handle))
+        if (!is_closed(handle)) {
             continue;
+        }
         const int opened = open(null_device_path, O_RDWR);
         if (opened != handle && opened != -1) {
             dup2(opened, handle);

@@ -7,19 +7,19 @@
 //   doscmd --version    shows its version
 //
 // The exit status is 0 when the (last) command did its work, 1 otherwise.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <iostream>
-#include <string>
-#include <string_view>
-
 #include "doscmd/commands.h"
 #include "doscmd/critical.h"
 #include "doscmd/handles.h"
 #include "doscmd/parser.h"
 #include "doscmd/show.h"
 #include "platform/posix/critical_channel.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -46,8 +46,9 @@ std::string joined_words(int count, char** words)
 {
     std::string line;
     for (int index = 0; index < count; ++index) {
-        if (index > 0)
+        if (index > 0) {
             line += ' ';
+        }
         line += words[index];
     }
     return line;
@@ -59,16 +60,20 @@ int run_standard_input(doscmd::Session& session)
     int status = EXIT_SUCCESS;
     std::string line;
     while (session.continuation == doscmd::Continuation::go_on) {
-        if (interactive)
+        if (interactive) {
             doscmd::show(prompt);
-        if (!std::getline(std::cin, line))
+        }
+        if (!std::getline(std::cin, line)) {
             break;
-        if (!line.empty() && line.back() == '\r')
+        }
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
         status = exit_status(doscmd::run_line(line, session));
     }
-    if (interactive && session.continuation == doscmd::Continuation::go_on)
+    if (interactive && session.continuation == doscmd::Continuation::go_on) {
         doscmd::show("\n");
+    }
     return status;
 }
 
@@ -80,8 +85,9 @@ int main(int argument_count, char** arguments)
     doscmd::open_critical_channel(std::getenv(critical_channel::variable_name));
     doscmd::Session session;
     const std::string_view first = argument_count >= 2 ? arguments[1] : "";
-    if (is_command_switch(first))
+    if (is_command_switch(first)) {
         return exit_status(doscmd::run_line(joined_words(argument_count - 2, arguments + 2), session));
+    }
     if (argument_count == 2 && first == "--help") {
         doscmd::show(usage);
         doscmd::show(help);

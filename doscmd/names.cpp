@@ -1,14 +1,14 @@
 #include "doscmd/names.h"
 
+#include "doscmd/critical.h"
+#include "doscmd/files.h"
+#include "doscmd/parser.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <memory>
-
-#include "doscmd/critical.h"
-#include "doscmd/files.h"
-#include "doscmd/parser.h"
 
 namespace doscmd {
 namespace {
@@ -47,16 +47,20 @@ Found look_up(const std::string& path)
 {
     struct stat status { };
     if (lstat(path.c_str(), &status) != 0) {
-        if (!is_ordinary_absence(errno))
+        if (!is_ordinary_absence(errno)) {
             report_critical_error(errno, Access::other);
+        }
         return { Kind::missing, Entry::plain };
     }
-    if (!S_ISLNK(status.st_mode))
+    if (!S_ISLNK(status.st_mode)) {
         return { kind_of_mode(status.st_mode), Entry::plain };
-    if (stat(path.c_str(), &status) == 0)
+    }
+    if (stat(path.c_str(), &status) == 0) {
         return { kind_of_mode(status.st_mode), Entry::symbolic_link };
-    if (!is_ordinary_absence(errno))
+    }
+    if (!is_ordinary_absence(errno)) {
         report_critical_error(errno, Access::other);
+    }
     return { Kind::dangling_link, Entry::symbolic_link };
 }
 
@@ -73,8 +77,9 @@ Result<std::string> matching_entry(const std::string& folder, std::string_view p
     errno = 0;
     while (const dirent* entry = readdir(listing.get())) {
         const std::string_view name = entry->d_name;
-        if (equal_ignoring_case(name, part) && (match.empty() || name < match))
+        if (equal_ignoring_case(name, part) && (match.empty() || name < match)) {
             match = name;
+        }
     }
     if (errno != 0) {
         report_critical_error(errno, Access::reading);
@@ -88,8 +93,9 @@ Result<std::string> matching_entry(const std::string& folder, std::string_view p
 Result<std::string> resolve_part(const std::string& folder, std::string_view part)
 {
     const std::string written = folder + std::string(part);
-    if (part == "." || part == ".." || look_up(written).kind != Kind::missing)
+    if (part == "." || part == ".." || look_up(written).kind != Kind::missing) {
         return written;
+    }
     return folder + TRY(matching_entry(folder, part));
 }
 
@@ -97,8 +103,9 @@ std::string host_spelling(std::string_view dos_name)
 {
     std::string path(dos_name);
     for (char& character : path) {
-        if (character == dos_separator)
+        if (character == dos_separator) {
             character = host_separator;
+        }
     }
     return path;
 }
@@ -108,8 +115,9 @@ std::string host_spelling(std::string_view dos_name)
 HostName device_in(const std::string& folder, std::string_view part, Kind device)
 {
     const std::string path = folder + std::string(part);
-    if (!folder.empty() && look_up(folder).kind != Kind::folder)
+    if (!folder.empty() && look_up(folder).kind != Kind::folder) {
         return HostName { path, Kind::missing };
+    }
     return HostName { path, device };
 }
 
@@ -124,14 +132,17 @@ std::string_view without_trailing_dots(std::string_view part)
 Kind device_kind(std::string_view part)
 {
     part = without_trailing_dots(part);
-    if (!part.empty() && part.back() == device_sign)
+    if (!part.empty() && part.back() == device_sign) {
         part.remove_suffix(1);
+    }
     const std::string_view base = part.substr(0, part.find(extension_sign));
-    if (equal_ignoring_case(base, null_device_name))
+    if (equal_ignoring_case(base, null_device_name)) {
         return Kind::null_device;
+    }
     for (const std::string_view device : unavailable_device_names) {
-        if (equal_ignoring_case(base, device))
+        if (equal_ignoring_case(base, device)) {
             return Kind::unavailable_device;
+        }
     }
     return Kind::missing;
 }
@@ -159,21 +170,25 @@ bool has_folder(std::string_view dos_name)
 
 Result<HostName> find_name(std::string_view dos_name)
 {
-    if (dos_name.find('\0') != std::string_view::npos)
+    if (dos_name.find('\0') != std::string_view::npos) {
         return file_failure(ENOENT, Access::other);
+    }
     const std::string spelling = host_spelling(dos_name);
     std::string path;
     std::string_view rest = spelling;
-    if (!rest.empty() && rest.front() == host_separator)
+    if (!rest.empty() && rest.front() == host_separator) {
         path = host_separator;
+    }
     while (!rest.empty()) {
         const std::size_t end = rest.find(host_separator);
         const std::string_view part = without_trailing_dots(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (part.empty())
+        if (part.empty()) {
             continue;
-        if (const Kind device = device_kind(part); rest.empty() && is_device(device))
+        }
+        if (const Kind device = device_kind(part); rest.empty() && is_device(device)) {
             return device_in(path, part, device);
+        }
         path = TRY(resolve_part(path, part)) + (rest.empty() ? "" : "/");
     }
     const Found found = look_up(path);

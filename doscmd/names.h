@@ -4,10 +4,10 @@
 // the device names mean devices in every folder.
 #pragma once
 
+#include "doscmd/result.h"
+
 #include <string>
 #include <string_view>
-
-#include "doscmd/result.h"
 
 namespace doscmd {
 

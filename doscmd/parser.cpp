@@ -15,13 +15,16 @@ bool ends_redirection_target(char character)
 // Reads the file name of a redirection whose sign has just been passed.
 Result<std::string> take_redirection_target(std::string_view line, std::size_t& position)
 {
-    while (position < line.size() && is_delimiter(line[position]))
+    while (position < line.size() && is_delimiter(line[position])) {
         ++position;
+    }
     const std::size_t start = position;
-    while (position < line.size() && !ends_redirection_target(line[position]))
+    while (position < line.size() && !ends_redirection_target(line[position])) {
         ++position;
-    if (position == start)
+    }
+    if (position == start) {
         return Failure { std::string(syntax_error) };
+    }
     return std::string(line.substr(start, position - start));
 }
 
@@ -59,11 +62,13 @@ char upper_case(char character)
 
 bool equal_ignoring_case(std::string_view left, std::string_view right)
 {
-    if (left.size() != right.size())
+    if (left.size() != right.size()) {
         return false;
+    }
     for (std::size_t index = 0; index < left.size(); ++index) {
-        if (upper_case(left[index]) != upper_case(right[index]))
+        if (upper_case(left[index]) != upper_case(right[index])) {
             return false;
+        }
     }
     return true;
 }
@@ -71,11 +76,13 @@ bool equal_ignoring_case(std::string_view left, std::string_view right)
 std::string_view take_word(std::string_view& text)
 {
     std::size_t start = 0;
-    while (start < text.size() && is_delimiter(text[start]))
+    while (start < text.size() && is_delimiter(text[start])) {
         ++start;
+    }
     std::size_t end = start;
-    while (end < text.size() && !is_delimiter(text[end]))
+    while (end < text.size() && !is_delimiter(text[end])) {
         ++end;
+    }
     const std::string_view word = text.substr(start, end - start);
     text.remove_prefix(end);
     return word;
@@ -116,12 +123,14 @@ Result<ExistCondition> parse_exist_condition(std::string_view tail)
         condition.negation = Negation::negated;
         word = take_word(tail);
     }
-    if (!equal_ignoring_case(word, "EXIST"))
+    if (!equal_ignoring_case(word, "EXIST")) {
         return Failure { std::string(syntax_error) };
+    }
     condition.name = take_word(tail);
     condition.command_text = tail;
-    if (condition.name.empty() || take_word(tail).empty())
+    if (condition.name.empty() || take_word(tail).empty()) {
         return Failure { std::string(syntax_error) };
+    }
     return condition;
 }
 

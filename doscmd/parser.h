@@ -2,11 +2,11 @@
 // the redirections, which are taken off the line before the command runs.
 #pragma once
 
+#include "doscmd/result.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "doscmd/result.h"
 
 namespace doscmd {
 

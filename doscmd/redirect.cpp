@@ -1,10 +1,10 @@
 #include "doscmd/redirect.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "doscmd/files.h"
 #include "doscmd/names.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace doscmd {
 namespace {
@@ -18,10 +18,12 @@ constexpr const char* null_device_path = "/dev/null";
 Result<std::string> host_path(std::string_view dos_name)
 {
     const HostName found = TRY(find_name(dos_name));
-    if (found.kind == Kind::null_device)
+    if (found.kind == Kind::null_device) {
         return std::string(null_device_path);
-    if (found.kind == Kind::unavailable_device)
+    }
+    if (found.kind == Kind::unavailable_device) {
         return file_failure(EACCES, Access::other);
+    }
     return found.path;
 }
 
@@ -29,11 +31,13 @@ Result<Descriptor> open_input(std::string_view dos_name)
 {
     const Failure not_found { "File not found" };
     auto path = host_path(dos_name);
-    if (!path.ok())
+    if (!path.ok()) {
         return not_found;
+    }
     auto file = open_file(*path, O_RDONLY, Access::reading);
-    if (!file.ok())
+    if (!file.ok()) {
         return not_found;
+    }
     return std::move(*file);
 }
 
@@ -41,12 +45,14 @@ Result<Descriptor> open_output(std::string_view dos_name, OutputMode mode)
 {
     const Failure creation_error { "File creation error" };
     auto path = host_path(dos_name);
-    if (!path.ok())
+    if (!path.ok()) {
         return creation_error;
+    }
     const int mode_flags = mode == OutputMode::append ? O_APPEND : O_TRUNC;
     auto file = open_file(*path, O_WRONLY | O_CREAT | mode_flags, Access::writing);
-    if (!file.ok())
+    if (!file.ok()) {
         return creation_error;
+    }
     return std::move(*file);
 }
 

@@ -1,11 +1,11 @@
 // Standard input and output sent to files for the time of one command.
 #pragma once
 
-#include <vector>
-
 #include "doscmd/descriptor.h"
 #include "doscmd/parser.h"
 #include "doscmd/result.h"
+
+#include <vector>
 
 namespace doscmd {
 

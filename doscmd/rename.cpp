@@ -48,10 +48,12 @@ bool lacks_links(int error_number)
 
 int checked_rename(const char* old_path, const char* new_path, const RenameCalls& calls)
 {
-    if (calls.look_up(new_path) == 0)
+    if (calls.look_up(new_path) == 0) {
         return EEXIST;
-    if (errno != ENOENT)
+    }
+    if (errno != ENOENT) {
         return errno;
+    }
     return calls.rename(old_path, new_path) == 0 ? 0 : errno;
 }
 
@@ -67,14 +69,18 @@ const RenameCalls system_rename_calls = {
 
 int rename_without_replacing(const char* old_path, const char* new_path, const RenameCalls& calls)
 {
-    if (calls.rename_exclusively(old_path, new_path) == 0)
+    if (calls.rename_exclusively(old_path, new_path) == 0) {
         return 0;
-    if (!lacks_exclusive_rename(errno))
+    }
+    if (!lacks_exclusive_rename(errno)) {
         return errno;
-    if (calls.link(old_path, new_path) == 0)
+    }
+    if (calls.link(old_path, new_path) == 0) {
         return calls.unlink(old_path) == 0 ? 0 : errno;
-    if (!lacks_links(errno))
+    }
+    if (!lacks_links(errno)) {
         return errno;
+    }
     return checked_rename(old_path, new_path, calls);
 }
 

@@ -15,10 +15,12 @@ void show(std::string_view text)
 {
     while (!text.empty()) {
         const ssize_t count = write(standard_output, text.data(), text.size());
-        if (count == -1 && errno == EINTR)
+        if (count == -1 && errno == EINTR) {
             continue;
-        if (count <= 0)
+        }
+        if (count <= 0) {
             return;
+        }
         text.remove_prefix(static_cast<std::size_t>(count));
     }
 }

@@ -19,8 +19,9 @@ sigset_t ending_signal_set()
 {
     sigset_t signals;
     sigemptyset(&signals);
-    for (const int signal_number : ending_signals)
+    for (const int signal_number : ending_signals) {
         sigaddset(&signals, signal_number);
+    }
     return signals;
 }
 
@@ -28,8 +29,9 @@ sigset_t ending_signal_set()
 // acts with its default action (put back on entry) once the handler returns.
 void remove_temporary_and_end(int signal_number)
 {
-    if (temporary_recorded != 0)
+    if (temporary_recorded != 0) {
         unlink(temporary_path);
+    }
     raise(signal_number);
 }
 
@@ -43,16 +45,18 @@ bool is_ignored(int signal_number)
 
 void catch_ending_signals()
 {
-    if (signals_caught)
+    if (signals_caught) {
         return;
+    }
     signals_caught = true;
     struct sigaction action { };
     action.sa_handler = remove_temporary_and_end;
     action.sa_mask = ending_signal_set();
     action.sa_flags = SA_RESETHAND;
     for (const int signal_number : ending_signals) {
-        if (!is_ignored(signal_number))
+        if (!is_ignored(signal_number)) {
             sigaction(signal_number, &action, nullptr);
+        }
     }
 }
 
@@ -69,8 +73,9 @@ EndingSignalsHeld::~EndingSignalsHeld()
 
 Recorded record_temporary(std::string_view path)
 {
-    if (path.size() >= sizeof temporary_path)
+    if (path.size() >= sizeof temporary_path) {
         return Recorded::too_long;
+    }
     std::memcpy(temporary_path, path.data(), path.size());
     temporary_path[path.size()] = '\0';
     temporary_recorded = 1;

@@ -210,7 +210,7 @@ DoubleBits fpu_from_int32(int32_t value);
 FpuResult fpu_multiply(DoubleBits left, DoubleBits right);
 FpuResult fpu_add(DoubleBits left, DoubleBits right);
 FpuResult fpu_floor(DoubleBits value);
-FpuInt16Result fpu_store_int16(DoubleBits value);   // FISTP word, to nearest
-FpuSingleResult fpu_to_single(DoubleBits value);    // FSTP dword
+FpuInt16Result fpu_store_int16(DoubleBits value);  // FISTP word, to nearest
+FpuSingleResult fpu_to_single(DoubleBits value);   // FSTP dword
 
 }  // namespace platform

@@ -18,14 +18,17 @@ char tail_buffer[tail_capacity];
 base::Text command_tail()
 {
     uint16_t count = platform::psp_read(psp_tail_count);
-    if (count > tail_capacity)
+    if (count > tail_capacity) {
         count = tail_capacity;
+    }
     uint16_t first = 0;
-    while (first < count && platform::psp_read(psp_tail_characters + first) == blank)
+    while (first < count && platform::psp_read(psp_tail_characters + first) == blank) {
         ++first;
+    }
     uint16_t length = static_cast<uint16_t>(count - first);
-    for (uint16_t i = 0; i < length; ++i)
+    for (uint16_t i = 0; i < length; ++i) {
         tail_buffer[i] = static_cast<char>(platform::psp_read(static_cast<uint16_t>(psp_tail_characters + first + i)));
+    }
     return base::Text { tail_buffer, length };
 }
 

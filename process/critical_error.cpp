@@ -86,8 +86,9 @@ uint16_t critical_error_numbers(uint8_t code)
 
 uint16_t system_error_numbers(uint16_t dos_error)
 {
-    if (dos_error > last_known_dos_error)
+    if (dos_error > last_known_dos_error) {
         dos_error = 0;
+    }
     return system_error_table[dos_error];
 }
 

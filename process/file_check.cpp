@@ -19,10 +19,12 @@ uint8_t checked_path[path_capacity];
 
 void copy_path(base::Text name)
 {
-    if (name.length >= path_capacity)
+    if (name.length >= path_capacity) {
         base::raise_error(base::error_illegal_function_call);
-    for (uint16_t i = 0; i < name.length; ++i)
+    }
+    for (uint16_t i = 0; i < name.length; ++i) {
         checked_path[i] = name.byte(i);
+    }
     checked_path[name.length] = 0;
 }
 
@@ -35,12 +37,15 @@ FileKind file_kind(base::Text name)
     copy_path(name);
     critical_error_record_empty();
     platform::AttributesResult found = platform::dos_get_attributes(reinterpret_cast<const char*>(checked_path));
-    if (critical_error_recorded())
+    if (critical_error_recorded()) {
         base::raise_error(critical_error_numbers(critical_error_code()));
-    if (found.error == dos_file_not_found || found.error == dos_path_not_found)
+    }
+    if (found.error == dos_file_not_found || found.error == dos_path_not_found) {
         return FileKind::missing;
-    if (found.error != 0)
+    }
+    if (found.error != 0) {
         base::raise_error(system_error_numbers(found.error));
+    }
     return (found.attributes & platform::attribute_directory) != 0 ? FileKind::folder : FileKind::file;
 }
 

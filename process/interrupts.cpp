@@ -1,9 +1,8 @@
 // The process's interrupt handlers: what the back-ends' entries call
 // (platform/upcalls.h).
-#include "platform/upcalls.h"
-
 #include "base/error_report.h"
 #include "base/errors.h"
+#include "platform/upcalls.h"
 #include "process/critical_error.h"
 #include "process/program.h"
 #include "random/random.h"

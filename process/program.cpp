@@ -63,8 +63,9 @@ void program_end()
 
 void program_abandoned()
 {
-    if (vectors_installed())
+    if (vectors_installed()) {
         give_back_screen_and_vectors();
+    }
 }
 
 NumberText number_text(int32_t number)
@@ -79,8 +80,9 @@ NumberText number_text(int32_t number)
     } while (magnitude != 0);
 
     result.bytes[result.length++] = number < 0 ? '-' : ' ';
-    while (count > 0)
+    while (count > 0) {
         result.bytes[result.length++] = digits[--count];
+    }
     result.bytes[result.length++] = ' ';
     return result;
 }
@@ -98,8 +100,9 @@ void raise_error(uint16_t number)
 {
     // An error raised while the run is already ending (an interrupt during the
     // finish) cannot be reported any more; the end simply goes on.
-    if (process::ending)
+    if (process::ending) {
         process::program_end();
+    }
     console::set_attribute(process::report_attribute);
     console::end_line();
     process::write_report_piece(text("Error"));

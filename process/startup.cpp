@@ -35,8 +35,9 @@ void survey_machine()
 // The console is not started and the screen is not cleared.
 [[noreturn]] void fail_start_up(base::Text message)
 {
-    for (uint16_t i = 0; i < message.length; ++i)
+    for (uint16_t i = 0; i < message.length; ++i) {
         platform::video_teletype(message.byte(i));
+    }
     vectors_give_back();
     platform::dos_terminate_plain();
 }
@@ -45,14 +46,16 @@ void check_dos_version()
 {
     // Only the major version is tested: 4, 5 and 6 pass although the message
     // names 2.XX and 3.XX.
-    if (survey.dos_version.major < lowest_dos_major_version)
+    if (survey.dos_version.major < lowest_dos_major_version) {
         fail_start_up(base::text("Requires DOS #2.XX/3.XX"));
+    }
 }
 
 void check_memory()
 {
-    if (memory_grow_block() < platform::program_paragraphs())
+    if (memory_grow_block() < platform::program_paragraphs()) {
         fail_start_up(base::text("Program too big to fit in memory"));
+    }
 }
 
 }  // namespace

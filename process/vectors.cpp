@@ -14,8 +14,9 @@ constinit bool set_installed = false;
 
 void exchange_vectors()
 {
-    for (int slot = 0; slot < platform::handler_count; ++slot)
+    for (int slot = 0; slot < platform::handler_count; ++slot) {
         exchange_vector(handler_vector[slot], saved_vectors[slot]);
+    }
     set_installed = !set_installed;
 }
 
@@ -32,21 +33,24 @@ void exchange_vector(uint8_t number, platform::FarAddress& other)
 
 void vectors_prepare()
 {
-    for (int slot = 0; slot < platform::handler_count; ++slot)
+    for (int slot = 0; slot < platform::handler_count; ++slot) {
         saved_vectors[slot] = platform::handler_address(static_cast<platform::Handler>(slot));
+    }
     set_installed = false;
 }
 
 void vectors_take_over()
 {
-    if (!set_installed)
+    if (!set_installed) {
         exchange_vectors();
+    }
 }
 
 void vectors_give_back()
 {
-    if (set_installed)
+    if (set_installed) {
         exchange_vectors();
+    }
 }
 
 bool vectors_installed()

@@ -51,7 +51,10 @@ constexpr uint64_t working_carry_limit = uint64_t { 1 } << (working_leading_bit 
 
 constexpr int word_bits = 64;
 // The leading zeros of a 64-bit word whose leading one stands at a bit.
-constexpr int zeros_above(int bit) { return word_bits - 1 - bit; }
+constexpr int zeros_above(int bit)
+{
+    return word_bits - 1 - bit;
+}
 
 struct Format {
     int fraction_bits;
@@ -76,31 +79,55 @@ struct Unpacked {
     uint64_t significand;
 };
 
-bool is_negative(DoubleBits value) { return (value & double_sign_bit) != 0; }
+bool is_negative(DoubleBits value)
+{
+    return (value & double_sign_bit) != 0;
+}
 
 int32_t exponent_field(DoubleBits value)
 {
     return static_cast<int32_t>((value >> double_fraction_bits) & double_exponent_all_ones);
 }
 
-DoubleBits fraction_field(DoubleBits value) { return value & double_fraction_mask; }
+DoubleBits fraction_field(DoubleBits value)
+{
+    return value & double_fraction_mask;
+}
 
-DoubleBits magnitude(DoubleBits value) { return value & ~double_sign_bit; }
+DoubleBits magnitude(DoubleBits value)
+{
+    return value & ~double_sign_bit;
+}
 
-bool is_zero(DoubleBits value) { return magnitude(value) == 0; }
+bool is_zero(DoubleBits value)
+{
+    return magnitude(value) == 0;
+}
 
-bool is_infinity(DoubleBits value) { return magnitude(value) == double_infinity; }
+bool is_infinity(DoubleBits value)
+{
+    return magnitude(value) == double_infinity;
+}
 
-bool is_nan(DoubleBits value) { return magnitude(value) > double_infinity; }
+bool is_nan(DoubleBits value)
+{
+    return magnitude(value) > double_infinity;
+}
 
-bool is_signaling_nan(DoubleBits value) { return is_nan(value) && (value & double_quiet_bit) == 0; }
+bool is_signaling_nan(DoubleBits value)
+{
+    return is_nan(value) && (value & double_quiet_bit) == 0;
+}
 
 uint8_t exception_if(bool raised, platform::FpuException exception)
 {
     return raised ? static_cast<uint8_t>(exception) : uint8_t { 0 };
 }
 
-DoubleBits sign_of(bool negative) { return negative ? double_sign_bit : 0; }
+DoubleBits sign_of(bool negative)
+{
+    return negative ? double_sign_bit : 0;
+}
 
 int leading_zeros(uint64_t value)
 {
@@ -198,7 +225,7 @@ Packed round_and_pack(bool negative, int32_t exponent, uint64_t significand, For
             exceptions |= platform::fpu_underflow;
         }
     } else if (exponent > largest_exponent
-               || (exponent == largest_exponent && significand + round_half >= working_carry_limit)) {
+        || (exponent == largest_exponent && significand + round_half >= working_carry_limit)) {
         uint64_t infinity = static_cast<uint64_t>(format.exponent_all_ones) << format.fraction_bits;
         return Packed { sign | infinity, static_cast<uint8_t>(platform::fpu_overflow | platform::fpu_inexact) };
     }
@@ -218,7 +245,10 @@ Packed round_and_pack(bool negative, int32_t exponent, uint64_t significand, For
     return Packed { bits, exceptions };
 }
 
-FpuResult to_result(Packed packed) { return FpuResult { packed.bits, packed.exceptions }; }
+FpuResult to_result(Packed packed)
+{
+    return FpuResult { packed.bits, packed.exceptions };
+}
 
 // An operation with a NaN operand passes the first NaN on, made quiet; a
 // signaling NaN among the operands is an invalid operation.
@@ -229,7 +259,10 @@ FpuResult propagate_nan(DoubleBits left, DoubleBits right)
     return FpuResult { chosen | double_quiet_bit, exceptions };
 }
 
-FpuResult invalid_operation() { return FpuResult { default_nan, platform::fpu_invalid }; }
+FpuResult invalid_operation()
+{
+    return FpuResult { default_nan, platform::fpu_invalid };
+}
 
 }  // namespace
 
@@ -239,8 +272,8 @@ DoubleBits from_int32(int32_t value)
         return 0;
     }
     bool negative = value < 0;
-    uint64_t size = negative ? uint64_t { 0 } - static_cast<uint64_t>(static_cast<int64_t>(value))
-                             : static_cast<uint64_t>(value);
+    uint64_t size
+        = negative ? uint64_t { 0 } - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
     int shift = leading_zeros(size) - zeros_above(double_fraction_bits);
     size <<= shift;
     uint64_t exponent = static_cast<uint64_t>(double_exponent_bias + double_fraction_bits - shift);
@@ -316,8 +349,8 @@ FpuResult add(DoubleBits left, DoubleBits right)
     // the carry of a sum.
     constexpr int placement = working_leading_bit - 1 - double_fraction_bits;
     uint64_t large = larger.significand << placement;
-    uint64_t small = shift_right_jamming(smaller.significand << placement,
-                                         static_cast<uint32_t>(larger.exponent - smaller.exponent));
+    uint64_t small = shift_right_jamming(
+        smaller.significand << placement, static_cast<uint32_t>(larger.exponent - smaller.exponent));
     uint64_t total = larger.negative == smaller.negative ? large + small : large - small;
     if (total == 0) {
         // Exact cancellation gives +0 when rounding to nearest.
@@ -392,7 +425,7 @@ FpuSingleResult to_single(DoubleBits value)
     if (is_nan(value)) {
         uint32_t payload = static_cast<uint32_t>(fraction_field(value) >> nan_payload_shift);
         return FpuSingleResult { sign | single_quiet_nan | payload,
-                                 exception_if(is_signaling_nan(value), platform::fpu_invalid) };
+            exception_if(is_signaling_nan(value), platform::fpu_invalid) };
     }
     if (is_infinity(value)) {
         return FpuSingleResult { sign | single_infinity, 0 };

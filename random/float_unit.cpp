@@ -11,17 +11,33 @@ namespace {
 
 // The emulation keeps no state of its own and finishes each operation
 // before it returns.
-void emulation_reset() {}
-void emulation_wait() {}
+void emulation_reset()
+{
+}
+void emulation_wait()
+{
+}
 
 constexpr FloatOperations coprocessor_operations {
-    platform::fpu_from_int32, platform::fpu_multiply, platform::fpu_add,   platform::fpu_floor,
-    platform::fpu_store_int16, platform::fpu_to_single, platform::fpu_reset, platform::fpu_wait,
+    platform::fpu_from_int32,
+    platform::fpu_multiply,
+    platform::fpu_add,
+    platform::fpu_floor,
+    platform::fpu_store_int16,
+    platform::fpu_to_single,
+    platform::fpu_reset,
+    platform::fpu_wait,
 };
 
 constexpr FloatOperations emulation_operations {
-    float_emulation::from_int32,  float_emulation::multiply,  float_emulation::add, float_emulation::floor,
-    float_emulation::store_int16, float_emulation::to_single, emulation_reset,      emulation_wait,
+    float_emulation::from_int32,
+    float_emulation::multiply,
+    float_emulation::add,
+    float_emulation::floor,
+    float_emulation::store_int16,
+    float_emulation::to_single,
+    emulation_reset,
+    emulation_wait,
 };
 
 FloatUnit unit_in_use = FloatUnit::emulation;
@@ -60,7 +76,10 @@ void choose_float_unit()
     }
 }
 
-FloatUnit float_unit_in_use() { return unit_in_use; }
+FloatUnit float_unit_in_use()
+{
+    return unit_in_use;
+}
 
 const FloatOperations& float_operations()
 {

@@ -72,7 +72,10 @@ FloatValue next_random()
     return multiply_values(FloatValue { float_operations().from_int32(top_bits) }, FloatValue { generator_scale });
 }
 
-FloatValue floor_value(FloatValue x) { return checked(float_operations().floor(x.bits)); }
+FloatValue floor_value(FloatValue x)
+{
+    return checked(float_operations().floor(x.bits));
+}
 
 void store_int16(FloatValue x, int16_t& destination)
 {
@@ -94,13 +97,19 @@ void check_float_error()
     }
 }
 
-FloatValue integer_value(int16_t value) { return FloatValue { float_operations().from_int32(value) }; }
+FloatValue integer_value(int16_t value)
+{
+    return FloatValue { float_operations().from_int32(value) };
+}
 
 FloatValue multiply_values(FloatValue left, FloatValue right)
 {
     return checked(float_operations().multiply(left.bits, right.bits));
 }
 
-FloatValue add_values(FloatValue left, FloatValue right) { return checked(float_operations().add(left.bits, right.bits)); }
+FloatValue add_values(FloatValue left, FloatValue right)
+{
+    return checked(float_operations().add(left.bits, right.bits));
+}
 
 }  // namespace random_numbers

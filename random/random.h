@@ -71,7 +71,10 @@ void check_float_error();
 // operation hands its exceptions back with its result, and the coprocessor
 // runs with its exceptions masked, so a pending error is recorded when the
 // operation returns, and the interrupt is passed on.
-constexpr bool float_exception_signalled() { return false; }
+constexpr bool float_exception_signalled()
+{
+    return false;
+}
 
 // The arithmetic with which the draw combines these steps. An invalid
 // operation makes error 5 pending, an overflow error 6; the value returned

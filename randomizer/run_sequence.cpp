@@ -74,10 +74,11 @@ void write_piece(uint16_t first_site, const Piece& piece)
 
 void write_title_and_progress(Flow flow)
 {
-    const Piece (&title)[title_pieces] = title_layout(flow);
+    const Piece(&title)[title_pieces] = title_layout(flow);
     uint16_t piece = 0;
-    for (; piece < title_pieces; ++piece)
+    for (; piece < title_pieces; ++piece) {
         write_piece(piece_site(flow, piece, PieceStatement::colour), title[piece]);
+    }
     write_piece(piece_site(flow, piece++, PieceStatement::colour), rule_piece);
     write_piece(piece_site(flow, piece, PieceStatement::colour), progress_piece);
 }
@@ -88,8 +89,9 @@ int16_t choose(const FlowPlan& plan, int16_t drawn)
 {
     for (int16_t variant = 1; variant <= plan.variants; ++variant) {
         at_call_site(choice_site(plan.flow, variant));
-        if (drawn == variant)
+        if (drawn == variant) {
             return variant;
+        }
     }
     return 1;
 }
@@ -98,8 +100,9 @@ enum class OldBackup : uint8_t { drop, keep };
 
 void stop_at_folder(process::FileKind kind)
 {
-    if (kind == process::FileKind::folder)
+    if (kind == process::FileKind::folder) {
         base::raise_error(folder_in_the_way);
+    }
 }
 
 // Before any file is touched. A folder under either name stops the run: DEL
@@ -122,20 +125,23 @@ OldBackup check_names(Flow flow)
 void check_ready_to_copy(Flow flow, int16_t variant)
 {
     at_call_site(call_site(flow, Step::check_backup_made));
-    if (process::file_kind(live_name) != process::FileKind::missing)
+    if (process::file_kind(live_name) != process::FileKind::missing) {
         base::raise_error(backup_not_made);
+    }
     at_call_site(call_site(flow, Step::check_variant));
     process::FileKind found = process::file_kind(variant_name[variant - 1]);
     stop_at_folder(found);
-    if (found == process::FileKind::missing)
+    if (found == process::FileKind::missing) {
         base::raise_error(variant_missing);
+    }
 }
 
 void check_copy_made(Flow flow)
 {
     at_call_site(call_site(flow, Step::check_copy_made));
-    if (process::file_kind(live_name) != process::FileKind::file)
+    if (process::file_kind(live_name) != process::FileKind::file) {
         base::raise_error(copy_not_made);
+    }
 }
 
 [[noreturn]] void run_flow(const FlowPlan& plan)
@@ -181,12 +187,15 @@ void run_sequence()
     at_call_site(clear_screen_site);
     console::clear_screen();
 
-    if (argument_is(2, text("2")))
+    if (argument_is(2, text("2"))) {
         run_flow(flow_2);
-    if (argument_is(3, text("3")))
+    }
+    if (argument_is(3, text("3"))) {
         run_flow(flow_3);
-    if (argument_is(4, text("4")))
+    }
+    if (argument_is(4, text("4"))) {
         run_flow(flow_4);
+    }
     run_flow(flow_2);
 }
 

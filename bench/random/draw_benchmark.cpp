@@ -40,8 +40,7 @@ void draw(benchmark::State& state, bool coprocessor)
 BENCHMARK_CAPTURE(draw, coprocessor, true);
 BENCHMARK_CAPTURE(draw, emulation, false);
 
-template<typename Multiply>
-void multiply(benchmark::State& state, Multiply operation)
+template <typename Multiply> void multiply(benchmark::State& state, Multiply operation)
 {
     platform::DoubleBits left = 0x3FAC1F31BA31008B;
     const platform::DoubleBits right = 0x3FF0000000000001;

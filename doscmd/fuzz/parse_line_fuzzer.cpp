@@ -1,19 +1,20 @@
 // libFuzzer target for the command line parser: any bytes must parse or fail
 // cleanly, and what parses must keep the promises the commands rely on.
+#include "doscmd/parser.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "doscmd/parser.h"
 
 namespace {
 
 bool is_word(std::string_view word)
 {
     for (const char character : word) {
-        if (doscmd::is_delimiter(character))
+        if (doscmd::is_delimiter(character)) {
             return false;
+        }
     }
     return !word.empty();
 }
@@ -25,8 +26,9 @@ bool is_redirection_name(std::string_view name)
 
 void require(bool promise)
 {
-    if (!promise)
+    if (!promise) {
         std::abort();
+    }
 }
 
 void check_command_line(const doscmd::CommandLine& line)
@@ -35,8 +37,9 @@ void check_command_line(const doscmd::CommandLine& line)
     require(line.command.find_first_of("<>") == std::string::npos);
     require(line.tail.find_first_of("<>") == std::string::npos);
     require(!line.command.empty() || line.arguments.empty());
-    for (const std::string& argument : line.arguments)
+    for (const std::string& argument : line.arguments) {
         require(is_word(argument));
+    }
     require(is_redirection_name(line.redirections.input));
     require(is_redirection_name(line.redirections.output));
 }

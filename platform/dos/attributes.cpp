@@ -16,8 +16,9 @@ AttributesResult dos_get_attributes(const char* path)
     uint16_t attributes;
     bool failed;
     asm volatile("int $0x21" : "+a"(result), "=c"(attributes), "+d"(path), "=@ccc"(failed) : : "memory");
-    if (failed)
+    if (failed) {
         return AttributesResult { result, 0 };
+    }
     return AttributesResult { 0, attributes };
 }
 

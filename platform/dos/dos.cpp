@@ -1,7 +1,6 @@
 // DOS (INT 21h) and the program segment prefix.
-#include "platform/machine.h"
-
 #include "platform/dos/far_memory.h"
+#include "platform/machine.h"
 
 // The size of the program's own areas, code, variables and its stack, in
 // paragraphs from the PSP: a symbol of the linker script, whose address is
@@ -77,9 +76,12 @@ ResizeResult dos_resize_block(uint16_t paragraphs)
                  "popw %%es\n\t"
                  "int $0x21\n\t"
                  "popw %%es"
-                 : "+a"(result), "+b"(size), "=@ccc"(failed) : : "memory");
-    if (!failed)
+                 : "+a"(result), "+b"(size), "=@ccc"(failed)
+                 :
+                 : "memory");
+    if (!failed) {
         return ResizeResult { 0, 0 };
+    }
     return ResizeResult { result, size };
 }
 
@@ -88,7 +90,13 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
     uint16_t segment = dos_machine::program_segment();
     uint16_t fcb = dos_machine::program_offset(empty_fcb);
     ExecParameters parameters {
-        inherit_environment, dos_machine::program_offset(argument_block), segment, fcb, segment, fcb, segment,
+        inherit_environment,
+        dos_machine::program_offset(argument_block),
+        segment,
+        fcb,
+        segment,
+        fcb,
+        segment,
     };
     uint16_t result = load_and_execute;
     const ExecParameters* block = &parameters;
@@ -111,7 +119,9 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
 }
 
 // DOS learns nothing of the outcome: the return code stays 0.
-void process_error_reported(uint16_t) { }
+void process_error_reported(uint16_t)
+{
+}
 
 void dos_terminate(uint8_t return_code)
 {

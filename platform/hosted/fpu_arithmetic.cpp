@@ -26,9 +26,15 @@ constexpr double int16_lowest = std::numeric_limits<int16_t>::min();
 constexpr double int16_highest = std::numeric_limits<int16_t>::max();
 constexpr int16_t integer_indefinite = std::numeric_limits<int16_t>::min();
 
-double to_double(DoubleBits bits) { return std::bit_cast<double>(bits); }
+double to_double(DoubleBits bits)
+{
+    return std::bit_cast<double>(bits);
+}
 
-DoubleBits to_bits(double value) { return std::bit_cast<DoubleBits>(value); }
+DoubleBits to_bits(double value)
+{
+    return std::bit_cast<DoubleBits>(value);
+}
 
 #if defined(__SSE2_MATH__)
 
@@ -38,15 +44,24 @@ DoubleBits to_bits(double value) { return std::bit_cast<DoubleBits>(value); }
 // than clearing the whole floating-point environment.
 constexpr uint32_t mxcsr_exception_flags = 0x3F;
 constexpr uint8_t reported_flags = platform::fpu_invalid | platform::fpu_divide_by_zero | platform::fpu_overflow
-                                   | platform::fpu_underflow | platform::fpu_inexact;
+    | platform::fpu_underflow | platform::fpu_inexact;
 
-void clear_exceptions() { _mm_setcsr(_mm_getcsr() & ~mxcsr_exception_flags); }
+void clear_exceptions()
+{
+    _mm_setcsr(_mm_getcsr() & ~mxcsr_exception_flags);
+}
 
-uint8_t raised_exceptions() { return static_cast<uint8_t>(_mm_getcsr() & reported_flags); }
+uint8_t raised_exceptions()
+{
+    return static_cast<uint8_t>(_mm_getcsr() & reported_flags);
+}
 
 #else
 
-void clear_exceptions() { std::feclearexcept(FE_ALL_EXCEPT); }
+void clear_exceptions()
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 // The host's raised exception flags as FpuException bits.
 uint8_t raised_exceptions()
@@ -75,7 +90,10 @@ uint8_t raised_exceptions()
 
 }  // namespace
 
-DoubleBits from_int32(int32_t value) { return to_bits(static_cast<double>(value)); }
+DoubleBits from_int32(int32_t value)
+{
+    return to_bits(static_cast<double>(value));
+}
 
 FpuResult multiply(DoubleBits left, DoubleBits right)
 {

@@ -16,20 +16,25 @@ void write_all(int fd, const char* data, std::size_t size);
 // Collects output and writes it in large pieces.
 class OutputBuffer {
 public:
-    explicit OutputBuffer(int fd) : fd_(fd) {}
+    explicit OutputBuffer(int fd)
+        : fd_(fd)
+    {
+    }
 
     void put(std::string_view text)
     {
         pending_ += text;
-        if (pending_.size() >= flush_threshold)
+        if (pending_.size() >= flush_threshold) {
             flush();
+        }
     }
 
     // Writes what has been collected; also done by put() once enough is there.
     void flush()
     {
-        if (pending_.empty())
+        if (pending_.empty()) {
             return;
+        }
         write_all(fd_, pending_.data(), pending_.size());
         pending_.clear();
     }

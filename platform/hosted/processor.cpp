@@ -31,8 +31,9 @@ void restore_interrupts(InterruptState)
 // retrace and then for the start of the next, waits one read at each step.
 uint8_t read_port(uint16_t port)
 {
-    if (port != crt_status_port)
+    if (port != crt_status_port) {
         return 0xFF;
+    }
     in_retrace = !in_retrace;
     return in_retrace ? crt_status_horizontal_retrace : 0;
 }

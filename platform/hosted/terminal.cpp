@@ -57,12 +57,15 @@ void append_placement(std::string& out, int row, int column)
 
 Presentation choose_presentation(OutputKind output, const char* term, const char* no_color)
 {
-    if (output != OutputKind::terminal)
+    if (output != OutputKind::terminal) {
         return Presentation::plain_text;
-    if (term != nullptr && std::strcmp(term, "dumb") == 0)
+    }
+    if (term != nullptr && std::strcmp(term, "dumb") == 0) {
         return Presentation::plain_text;
-    if (no_color != nullptr && no_color[0] != '\0')
+    }
+    if (no_color != nullptr && no_color[0] != '\0') {
         return Presentation::monochrome;
+    }
     return Presentation::colour;
 }
 
@@ -74,8 +77,9 @@ std::string sgr_sequence(uint8_t attribute)
     out += std::to_string((foreground < 8 ? 30 : 90) + terminal_colour(foreground & 0x07));
     out += ';';
     out += std::to_string(40 + terminal_colour(background));
-    if (attribute & 0x80)
+    if (attribute & 0x80) {
         out += ";5";
+    }
     out += 'm';
     return out;
 }
@@ -86,13 +90,16 @@ std::string plain_text(const PageCells& cells)
     std::size_t written_up_to = 0;  // the text's length after the last non-blank row
     for (int row = 0; row < screen_rows; ++row) {
         int end = screen_columns;
-        while (end > 0 && blank(cells[row * screen_columns + end - 1] & 0xFF))
+        while (end > 0 && blank(cells[row * screen_columns + end - 1] & 0xFF)) {
             --end;
-        for (int column = 0; column < end; ++column)
+        }
+        for (int column = 0; column < end; ++column) {
             append_cp437(text, cells[row * screen_columns + column] & 0xFF);
+        }
         text += '\n';
-        if (end > 0)
+        if (end > 0) {
             written_up_to = text.size();
+        }
     }
     text.resize(written_up_to);
     return text;
@@ -114,43 +121,50 @@ Screen::Screen(Presentation presentation, OutputKind output, int fd)
 void Screen::store(uint16_t segment, uint16_t offset, uint16_t cell)
 {
     const uint32_t linear = static_cast<uint32_t>(segment) * 16 + offset;
-    if (linear < video_memory_base || linear + 1 >= video_memory_base + video_memory_size)
+    if (linear < video_memory_base || linear + 1 >= video_memory_base + video_memory_size) {
         return;
+    }
     video_memory_[linear - video_memory_base] = cell & 0xFF;
     video_memory_[linear + 1 - video_memory_base] = cell >> 8;
-    if (!escapes() || linear + 1 < page_zero_base)
+    if (!escapes() || linear + 1 < page_zero_base) {
         return;
+    }
     // An odd address changes two cells.
     const uint32_t first = (linear - page_zero_base) / 2;
     const uint32_t last = (linear + 1 - page_zero_base) / 2;
-    for (uint32_t index = first; index <= last && index < screen_rows * screen_columns; ++index)
+    for (uint32_t index = first; index <= last && index < screen_rows * screen_columns; ++index) {
         emit_cell(static_cast<int>(index));
+    }
 }
 
 uint16_t Screen::load(uint16_t segment, uint16_t offset) const
 {
     const uint32_t linear = static_cast<uint32_t>(segment) * 16 + offset;
-    if (linear < video_memory_base || linear + 1 >= video_memory_base + video_memory_size)
+    if (linear < video_memory_base || linear + 1 >= video_memory_base + video_memory_size) {
         return 0xFFFF;  // no memory answers there
+    }
     return static_cast<uint16_t>(
         video_memory_[linear - video_memory_base] | video_memory_[linear + 1 - video_memory_base] << 8);
 }
 
 platform::CursorState Screen::cursor(uint8_t page) const
 {
-    if (page == 0)
+    if (page == 0) {
         return cursor_;
+    }
     return platform::CursorState { 0, 0, cursor_.shape };
 }
 
 void Screen::place_cursor(uint8_t page, uint8_t row, uint8_t column)
 {
-    if (page != 0)
+    if (page != 0) {
         return;
+    }
     cursor_.row = row;
     cursor_.column = column;
-    if (!escapes())
+    if (!escapes()) {
         return;
+    }
     hold_terminal();
     emit_cursor_place();
     out_.flush();
@@ -159,8 +173,9 @@ void Screen::place_cursor(uint8_t page, uint8_t row, uint8_t column)
 void Screen::set_cursor_shape(uint16_t shape)
 {
     cursor_.shape = shape;
-    if (!escapes())
+    if (!escapes()) {
         return;
+    }
     hold_terminal();
     const bool hidden = (shape & cursor_hidden_bit) != 0;
     emit(hidden ? cursor_off : cursor_on);
@@ -175,10 +190,12 @@ void Screen::reset()
         video_memory_[i + 1] = blank_cell >> 8;
     }
     cursor_ = platform::CursorState { 0, 0, usual_cursor_shape };
-    if (!escapes())
+    if (!escapes()) {
         return;
-    for (int index = 0; index < screen_rows * screen_columns; ++index)
+    }
+    for (int index = 0; index < screen_rows * screen_columns; ++index) {
         emit_cell(index);
+    }
     emit_cursor_place();
     set_cursor_shape(usual_cursor_shape);
 }
@@ -189,18 +206,20 @@ void Screen::teletype(uint8_t character)
     // return; everything else is a glyph.
     const bool control = character == 0x07 || character == 0x08 || character == 0x0A || character == 0x0D;
     scratch_.clear();
-    if (output_kind_ == OutputKind::terminal && !control)
+    if (output_kind_ == OutputKind::terminal && !control) {
         append_cp437(scratch_, character);
-    else
+    } else {
         scratch_ += static_cast<char>(character);
+    }
     out_.put(scratch_);
 }
 
 void Screen::hand_over()
 {
     if (escapes() && terminal_state.touched) {
-        if (presentation_ == Presentation::colour)
+        if (presentation_ == Presentation::colour) {
             emit(colours_off);
+        }
         emit(wrapping_on);
         terminal_state.held = 0;
         attribute_in_force_ = -1;
@@ -224,13 +243,15 @@ void Screen::finish(LineEnd line_end)
         return;
     }
     if (terminal_state.touched) {
-        if (presentation_ == Presentation::colour)
+        if (presentation_ == Presentation::colour) {
             emit(colours_off);
+        }
         emit(wrapping_on);
         emit_cursor_place();
         emit(cursor_on);
-        if (line_end == LineEnd::fresh_line && cursor_.column != 0)
+        if (line_end == LineEnd::fresh_line && cursor_.column != 0) {
             emit(new_line);
+        }
         terminal_state.held = 0;
         terminal_state.cursor_hidden = 0;
     }
@@ -252,8 +273,9 @@ void Screen::hold_terminal()
     // The video memory starts blank. The first escape sequence clears the
     // whole terminal to match it, however large the window: the screen's
     // 80 by 25 cells cover only its top left corner.
-    if (!terminal_state.touched)
+    if (!terminal_state.touched) {
         emit(clear_whole_terminal);
+    }
     terminal_state.touched = 1;
     if (terminal_state.disturbed) {
         terminal_state.disturbed = 0;
@@ -277,8 +299,9 @@ void Screen::emit_cell(int index)
     const uint8_t character = video_memory_[at];
     const uint8_t attribute = video_memory_[at + 1];
     scratch_.clear();
-    if (row != last_row_ || column != last_column_ + 1)
+    if (row != last_row_ || column != last_column_ + 1) {
         append_placement(scratch_, row, column);
+    }
     if (presentation_ == Presentation::colour && attribute != attribute_in_force_) {
         scratch_ += sgr_sequence(attribute);
         attribute_in_force_ = attribute;

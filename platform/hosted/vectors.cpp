@@ -14,8 +14,9 @@ constexpr uint8_t critical_error_vector = 0x24;
 constexpr std::array<platform::FarAddress, 256> system_vectors()
 {
     std::array<platform::FarAddress, 256> vectors {};
-    for (unsigned number = 0; number < vectors.size(); ++number)
+    for (unsigned number = 0; number < vectors.size(); ++number) {
         vectors[number] = platform::far_address(system_handler_segment, static_cast<uint16_t>(number * 4));
+    }
     return vectors;
 }
 
@@ -25,14 +26,16 @@ std::array<platform::FarAddress, 256> vector_table = system_vectors();
 
 void deliver_divide_error()
 {
-    if (vector_table[divide_error_vector] == platform::handler_address(platform::Handler::divide_error))
+    if (vector_table[divide_error_vector] == platform::handler_address(platform::Handler::divide_error)) {
         core_divide_error();
+    }
 }
 
 void deliver_critical_error(uint8_t code)
 {
-    if (vector_table[critical_error_vector] == platform::handler_address(platform::Handler::critical_error))
+    if (vector_table[critical_error_vector] == platform::handler_address(platform::Handler::critical_error)) {
         core_critical_error(code);
+    }
 }
 
 }  // namespace host

@@ -9,10 +9,11 @@
 #include "platform/hosted/dos_errors.h"
 #include "platform/hosted/vectors.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace host {
@@ -47,11 +48,13 @@ struct Found {
 Found look_up(const std::string& path)
 {
     struct stat status { };
-    if (::stat(path.c_str(), &status) == 0)
+    if (::stat(path.c_str(), &status) == 0) {
         return Found { 0, S_ISDIR(status.st_mode) };
+    }
     const int error = errno;
-    if ((error == ENOENT || error == ELOOP) && ::lstat(path.c_str(), &status) == 0)
+    if ((error == ENOENT || error == ELOOP) && ::lstat(path.c_str(), &status) == 0) {
         return Found { 0, false };
+    }
     return Found { error, false };
 }
 
@@ -63,8 +66,9 @@ struct Match {
 Match matching_entry(const std::string& folder, const std::string& name)
 {
     DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr)
+    if (listing == nullptr) {
         return Match { errno, "" };
+    }
     Match match { 0, "" };
     for (;;) {
         errno = 0;
@@ -74,8 +78,9 @@ Match matching_entry(const std::string& folder, const std::string& name)
             break;
         }
         const std::string candidate = entry->d_name;
-        if (equal_ignoring_case(candidate, name) && (match.name.empty() || candidate < match.name))
+        if (equal_ignoring_case(candidate, name) && (match.name.empty() || candidate < match.name)) {
             match.name = candidate;
+        }
     }
     ::closedir(listing);
     return match;
@@ -85,13 +90,16 @@ Match matching_entry(const std::string& folder, const std::string& name)
 // entry matches or the folder cannot be listed for an ordinary reason.
 Match spelling_in(const std::string& folder, const std::string& part)
 {
-    if (part == "." || part == ".." || look_up(folder + part).error != ENOENT)
+    if (part == "." || part == ".." || look_up(folder + part).error != ENOENT) {
         return Match { 0, part };
+    }
     Match match = matching_entry(folder, part);
-    if (ordinary_failure(match.error))
+    if (ordinary_failure(match.error)) {
         match.error = 0;
-    if (match.name.empty())
+    }
+    if (match.name.empty()) {
         match.name = part;
+    }
     return match;
 }
 
@@ -101,8 +109,9 @@ std::vector<std::string> parts_of(const std::string& spelling)
     std::size_t start = 0;
     while (start <= spelling.size()) {
         const std::size_t end = std::min(spelling.find(host_separator, start), spelling.size());
-        if (end > start)
+        if (end > start) {
             parts.push_back(spelling.substr(start, end - start));
+        }
         start = end + 1;
     }
     return parts;
@@ -119,8 +128,9 @@ Resolved resolve(const char* dos_name)
     std::string spelling = dos_name;
     std::replace(spelling.begin(), spelling.end(), dos_separator, host_separator);
     Resolved resolved { 0, "", "" };
-    if (!spelling.empty() && spelling.front() == host_separator)
+    if (!spelling.empty() && spelling.front() == host_separator) {
         resolved.folder = resolved.path = std::string(1, host_separator);
+    }
     const std::vector<std::string> parts = parts_of(spelling);
     for (std::size_t index = 0; index < parts.size(); ++index) {
         const Match match = spelling_in(resolved.folder, parts[index]);
@@ -129,8 +139,9 @@ Resolved resolve(const char* dos_name)
             return resolved;
         }
         resolved.path = resolved.folder + match.name;
-        if (index + 1 < parts.size())
+        if (index + 1 < parts.size()) {
             resolved.folder = resolved.path + host_separator;
+        }
     }
     return resolved;
 }
@@ -168,11 +179,13 @@ namespace platform {
 AttributesResult dos_get_attributes(const char* path)
 {
     const host::Resolved name = host::resolve(path);
-    if (name.error != 0)
+    if (name.error != 0) {
         return host::attributes_failure(name.error, name.folder);
+    }
     const host::Found found = host::look_up(name.path);
-    if (found.error != 0)
+    if (found.error != 0) {
         return host::attributes_failure(found.error, name.folder);
+    }
     return AttributesResult { 0, found.folder ? attribute_directory : uint16_t { 0 } };
 }
 

@@ -1,5 +1,6 @@
 // The BIOS time of day on a POSIX system: the local wall-clock time.
 #include "platform/hosted/clock.h"
+
 #include "platform/machine.h"
 
 #include <time.h>
@@ -26,6 +27,9 @@ TimeOfDay time_of_day_now()
 
 namespace platform {
 
-uint32_t bios_read_ticks() { return host_clock::ticks_since_midnight(host_clock::time_of_day_now()); }
+uint32_t bios_read_ticks()
+{
+    return host_clock::ticks_since_midnight(host_clock::time_of_day_now());
+}
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // on a fresh line, says on standard error what failed and ends with status
 // 1; DOS's own return code stays 0 for every run.
 #include "platform/hosted/dos.h"
+
 #include "platform/hosted/environment.h"
 #include "platform/hosted/output.h"
 #include "platform/hosted/terminal.h"
@@ -12,8 +13,9 @@
 #include "platform/posix/error_sentence.h"
 #include "platform/posix/execute.h"
 
-#include <cstdlib>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace host {
 namespace {
@@ -41,15 +43,17 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
     host::screen().hand_over();
     const host::ChildRun run = host::run_child(path, argument_block);
     host::screen().take_back();
-    for (const uint8_t code : run.critical_errors)
+    for (const uint8_t code : run.critical_errors) {
         host::deliver_critical_error(code);
+    }
     return run.dos_error;
 }
 
 void dos_terminate(uint8_t return_code)
 {
-    if (host::reported_error() != 0)
+    if (host::reported_error() != 0) {
         host::end_after_error_report();
+    }
     host::screen().finish();
     std::exit(return_code);
 }

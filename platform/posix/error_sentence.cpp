@@ -81,8 +81,9 @@ constexpr Sentence sentences[] = {
 
 Stage stage_of(const ErrorCircumstances& circumstances)
 {
-    if (!circumstances.comspec)
+    if (!circumstances.comspec) {
         return Stage::no_interpreter_named;
+    }
     switch (circumstances.last_command) {
     case CommandOutcome::start_refused:
         return Stage::interpreter_refused;
@@ -106,8 +107,9 @@ std::string interpreter_named(const std::optional<std::string>& comspec)
 std::string completed(const Sentence& sentence, const ErrorCircumstances& circumstances)
 {
     std::string text(sentence.text);
-    if (const std::size_t mark = text.find(interpreter_mark); mark != std::string::npos)
+    if (const std::size_t mark = text.find(interpreter_mark); mark != std::string::npos) {
         text.replace(mark, interpreter_mark.size(), interpreter_named(circumstances.comspec));
+    }
     return text;
 }
 
@@ -117,8 +119,9 @@ std::string error_sentence(const ErrorCircumstances& circumstances)
 {
     const Stage stage = stage_of(circumstances);
     for (const Sentence& sentence : sentences) {
-        if (sentence.number == circumstances.number && (sentence.stage == stage || sentence.stage == Stage::any))
+        if (sentence.number == circumstances.number && (sentence.stage == stage || sentence.stage == Stage::any)) {
             return completed(sentence, circumstances);
+        }
     }
     return "the run stopped with error " + std::to_string(circumstances.number)
         + ": see ERRORS in randomizer(1) for what it means.";

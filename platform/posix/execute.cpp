@@ -18,14 +18,15 @@
 #include "platform/posix/critical_channel.h"
 #include "platform/posix/signals.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 namespace host {
 namespace {
@@ -44,10 +45,12 @@ bool folder_exists(const std::string& path)
 std::string folder_of(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         return ".";
-    if (slash == 0)
+    }
+    if (slash == 0) {
         return "/";
+    }
     return path.substr(0, slash);
 }
 
@@ -61,8 +64,9 @@ struct Channel {
 [[nodiscard]] int open_channel(Channel& channel)
 {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
         return errno;
+    }
     channel.read_end = ends[0];
     channel.write_end = ends[1];
     return 0;
@@ -70,16 +74,18 @@ struct Channel {
 
 void close_descriptor(int& descriptor)
 {
-    if (descriptor >= 0)
+    if (descriptor >= 0) {
         ::close(descriptor);
+    }
     descriptor = -1;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> list;
-    for (std::string& text : strings)
+    for (std::string& text : strings) {
         list.push_back(text.data());
+    }
     list.push_back(nullptr);
     return list;
 }
@@ -99,8 +105,9 @@ struct Started {
 {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0)
+    if (posix_spawn_file_actions_init(&actions) != 0) {
         return Started { ENOMEM, -1 };
+    }
     if (posix_spawnattr_init(&attributes) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return Started { ENOMEM, -1 };
@@ -109,12 +116,15 @@ struct Started {
     int error = posix_spawn_file_actions_adddup2(&actions, channel_descriptor, channel_descriptor);
     sigset_t no_signals;
     sigemptyset(&no_signals);
-    if (error == 0)
+    if (error == 0) {
         error = posix_spawnattr_setsigdefault(&attributes, &signals_taken_over());
-    if (error == 0)
+    }
+    if (error == 0) {
         error = posix_spawnattr_setsigmask(&attributes, &no_signals);
-    if (error == 0)
+    }
+    if (error == 0) {
         error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
     pid_t child = -1;
     if (error == 0) {
         std::vector<char*> argv = pointers(arguments);
@@ -133,10 +143,12 @@ std::vector<uint8_t> read_reports(int read_end)
     uint8_t buffer[256];
     for (;;) {
         const ssize_t got = ::read(read_end, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got <= 0)
+        }
+        if (got <= 0) {
             return reports;
+        }
         reports.insert(reports.end(), buffer, buffer + got);
     }
 }
@@ -146,8 +158,7 @@ std::vector<uint8_t> read_reports(int read_end)
 void wait_for(pid_t child)
 {
     int status = 0;
-    while (::waitpid(child, &status, 0) != child && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) != child && errno == EINTR) { }
 }
 
 }  // namespace
@@ -159,12 +170,15 @@ std::vector<std::string> child_arguments(const char* path, const uint8_t* argume
 {
     std::vector<std::string> arguments { path };
     std::string text;
-    for (std::size_t i = 1; i < argument_block_limit && argument_block[i] != carriage_return; ++i)
+    for (std::size_t i = 1; i < argument_block_limit && argument_block[i] != carriage_return; ++i) {
         text += static_cast<char>(argument_block[i]);
-    if (text.empty())
+    }
+    if (text.empty()) {
         return arguments;
-    if (text.starts_with("/C "))
+    }
+    if (text.starts_with("/C ")) {
         text.erase(0, 3);
+    }
     arguments.push_back("/C");
     arguments.push_back(text);
     return arguments;
@@ -175,8 +189,9 @@ std::vector<std::string> child_environment(const std::vector<std::string>& inher
     const std::string prefix = std::string(critical_channel::variable_name) + "=";
     std::vector<std::string> environment;
     for (const std::string& entry : inherited) {
-        if (!entry.starts_with(prefix))
+        if (!entry.starts_with(prefix)) {
             environment.push_back(entry);
+        }
     }
     environment.push_back(prefix + std::to_string(channel_descriptor));
     return environment;
@@ -225,8 +240,9 @@ ChildRun run_child(const char* path, const uint8_t* argument_block)
 {
     Channel channel;
     last_outcome = CommandOutcome::start_refused;
-    if (const int error = open_channel(channel); error != 0)
+    if (const int error = open_channel(channel); error != 0) {
         return ChildRun { dos_error_for_start(error, path), {} };
+    }
     const Started started = start_child(path, child_arguments(path, argument_block),
         child_environment(inherited_environment(), channel.write_end), channel.write_end);
     close_descriptor(channel.write_end);

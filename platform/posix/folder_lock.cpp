@@ -1,8 +1,9 @@
 #include "platform/posix/folder_lock.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+
+#include <cerrno>
 
 namespace host {
 
@@ -12,8 +13,9 @@ namespace host {
 void lock_game_folder()
 {
     const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    if (folder < 0) {
         return;
+    }
     while (::flock(folder, LOCK_EX) != 0 && errno == EINTR) { }
 }
 

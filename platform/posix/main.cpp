@@ -10,8 +10,9 @@
 int main(int argc, char** argv)
 {
     host::open_missing_standard_handles();
-    if (const host::Request request = host::request_of(argc, argv); request != host::Request::run)
+    if (const host::Request request = host::request_of(argc, argv); request != host::Request::run) {
         return host::answer(request);
+    }
     host::start_machine(argc, argv, environ);
     process::process_entry(randomizer::run_sequence);
 }

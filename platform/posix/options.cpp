@@ -2,9 +2,10 @@
 
 #include "platform/hosted/output.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace host {
 namespace {
@@ -35,21 +36,26 @@ void say(const std::string& text)
 
 Request request_of(int argc, char** argv)
 {
-    if (argc != only_argument + 1)
+    if (argc != only_argument + 1) {
         return Request::run;
-    if (std::strcmp(argv[only_argument], "--help") == 0)
+    }
+    if (std::strcmp(argv[only_argument], "--help") == 0) {
         return Request::show_help;
-    if (std::strcmp(argv[only_argument], "--version") == 0)
+    }
+    if (std::strcmp(argv[only_argument], "--version") == 0) {
         return Request::show_version;
+    }
     return Request::run;
 }
 
 int answer(Request request)
 {
-    if (request == Request::show_help)
+    if (request == Request::show_help) {
         say(help_text);
-    if (request == Request::show_version)
+    }
+    if (request == Request::show_version) {
         say(std::string("randomizer (Kesk ENEMY Randomizer) ") + RANDOMIZER_VERSION + "\n");
+    }
     return answered;
 }
 

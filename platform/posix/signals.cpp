@@ -62,8 +62,9 @@ bool ignored_at_start(int signal_number)
 // Gives signal_number its handler (or SIG_IGN) unless it is ignored already.
 void take_over(int signal_number, void (*handler)(int))
 {
-    if (ignored_at_start(signal_number))
+    if (ignored_at_start(signal_number)) {
         return;
+    }
     install(signal_number, handler);
     sigaddset(&taken_over, signal_number);
 }
@@ -81,10 +82,12 @@ void on_stop(int signal_number)
 
 void on_continue(int)
 {
-    if (terminal_state.held)
+    if (terminal_state.held) {
         write_literal(wrapping_off, sizeof wrapping_off);
-    if (terminal_state.cursor_hidden)
+    }
+    if (terminal_state.cursor_hidden) {
         write_literal(cursor_off, sizeof cursor_off);
+    }
 }
 
 void on_arithmetic_fault(int signal_number)
@@ -98,8 +101,9 @@ void on_arithmetic_fault(int signal_number)
 
 void restore_terminal()
 {
-    if (terminal_state.touched)
+    if (terminal_state.touched) {
         write_literal(terminal_restore_sequence, sizeof terminal_restore_sequence);
+    }
 }
 
 void install_signal_handlers(TerminalSignals terminal_signals)
@@ -107,10 +111,12 @@ void install_signal_handlers(TerminalSignals terminal_signals)
     sigemptyset(&taken_over);
     take_over(SIGPIPE, SIG_IGN);
     take_over(SIGFPE, on_arithmetic_fault);
-    if (terminal_signals != TerminalSignals::handled)
+    if (terminal_signals != TerminalSignals::handled) {
         return;
-    for (const int ending : { SIGINT, SIGTERM, SIGHUP, SIGQUIT })
+    }
+    for (const int ending : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
         take_over(ending, on_termination);
+    }
     take_over(SIGTSTP, on_stop);
     take_over(SIGCONT, on_continue);
 }

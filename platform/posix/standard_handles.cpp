@@ -1,8 +1,9 @@
 #include "platform/posix/standard_handles.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace host {
 namespace {
@@ -22,8 +23,9 @@ bool closed(int descriptor)
 void open_missing_standard_handles()
 {
     for (int descriptor = 0; descriptor < standard_handle_count; ++descriptor) {
-        if (closed(descriptor))
+        if (closed(descriptor)) {
             static_cast<void>(::open(null_device, O_RDWR));
+        }
     }
 }
 

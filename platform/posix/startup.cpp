@@ -8,8 +8,9 @@
 #include "platform/posix/folder_lock.h"
 #include "platform/posix/signals.h"
 
-#include <cstdlib>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace host {
 
@@ -17,8 +18,9 @@ void start_machine(int argc, char** argv, char** envp)
 {
     lock_game_folder();
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
+    }
     set_command_tail(command_tail(arguments));
     set_environment(with_default_interpreter(environment_entries(envp), interpreter_beside_program()));
 

@@ -2,9 +2,8 @@
 // machine's own (platform/hosted/fpu_arithmetic.h); the simulated PC counts the
 // operations and fails the test when a program uses a coprocessor that the
 // machine does not have.
-#include "platform/machine.h"
-
 #include "platform/hosted/fpu_arithmetic.h"
+#include "platform/machine.h"
 #include "platform/sim/sim_pc.h"
 
 #include <gtest/gtest.h>

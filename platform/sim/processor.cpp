@@ -4,7 +4,6 @@
 // simulated PC remembers whether a read that showed one was followed by a
 // cell store with interrupts disabled all along.
 #include "platform/machine.h"
-
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
 
@@ -40,8 +39,9 @@ void restore_interrupts(InterruptState before)
         m.retrace_seen_with_interrupts_off = false;
         std::vector<uint8_t> held;
         held.swap(m.pending_interrupts);
-        for (uint8_t number : held)
+        for (uint8_t number : held) {
             m.interrupt(number);
+        }
     }
 }
 

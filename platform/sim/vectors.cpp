@@ -3,7 +3,6 @@
 // functions of platform/upcalls.h, or to the system's, which are only
 // recorded.
 #include "platform/machine.h"
-
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
 #include "platform/upcalls.h"
@@ -24,9 +23,9 @@ constexpr uint16_t first_handler_offset = 0x0100;
 constexpr uint16_t handler_spacing = 0x0010;
 
 constexpr uint8_t critical_error_vector = 0x24;
-constexpr uint8_t answer_abort = 2;       // what the system's critical-error handler answers
+constexpr uint8_t answer_abort = 2;  // what the system's critical-error handler answers
 constexpr uint8_t answer_ignore = 0;
-constexpr int deepest_pass_on = 8;        // own handlers passing on to own handlers
+constexpr int deepest_pass_on = 8;  // own handlers passing on to own handlers
 
 uint16_t segment_of(FarAddress address)
 {
@@ -93,7 +92,8 @@ uint8_t dispatch(uint8_t number, FarAddress address, uint16_t code)
         return number == critical_error_vector ? answer_abort : answer_ignore;
     }
     if (m.handler_depth >= deepest_pass_on) {
-        ADD_FAILURE() << "interrupt " << hex(number, 2) << "h: the process's handlers pass it on to each other in a loop";
+        ADD_FAILURE() << "interrupt " << hex(number, 2)
+                      << "h: the process's handlers pass it on to each other in a loop";
         return answer_ignore;
     }
     ++m.handler_depth;
@@ -112,10 +112,11 @@ void Machine::interrupt(uint8_t number)
 
 void Machine::hardware_interrupt(uint8_t number)
 {
-    if (interrupts_enabled)
+    if (interrupts_enabled) {
         interrupt(number);
-    else
+    } else {
         pending_interrupts.push_back(number);
+    }
 }
 
 uint8_t Machine::critical_error(uint16_t code)
@@ -138,14 +139,15 @@ void write_vector(uint8_t number, FarAddress handler)
     sim::log_event("vector " + sim::hex(number, 2) + " " + sim::hex(handler, 8));
     sim::Machine& m = sim::machine();
     m.vectors[number] = handler;
-    if (m.after_vector_write)
+    if (m.after_vector_write) {
         m.after_vector_write(number);
+    }
 }
 
 FarAddress handler_address(Handler handler)
 {
     return far_address(sim::handler_segment,
-                       static_cast<uint16_t>(sim::first_handler_offset + sim::handler_spacing * static_cast<int>(handler)));
+        static_cast<uint16_t>(sim::first_handler_offset + sim::handler_spacing * static_cast<int>(handler)));
 }
 
 }  // namespace platform

@@ -19,12 +19,14 @@ std::string lookup(sim::Machine& pc, const char* name)
     run_statements(pc, [&] {
         base::Text key { name, static_cast<uint16_t>(std::char_traits<char>::length(name)) };
         uint16_t offset = base::find_variable_value(key);
-        if (offset == base::no_variable)
+        if (offset == base::no_variable) {
             return;
+        }
         uint16_t length = base::variable_value_length(offset);
         result.clear();
-        for (uint16_t i = 0; i < length; ++i)
+        for (uint16_t i = 0; i < length; ++i) {
             result += static_cast<char>(platform::environment_read(static_cast<uint16_t>(offset + i)));
+        }
     });
     return result;
 }

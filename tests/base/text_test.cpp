@@ -22,10 +22,18 @@ TEST(CompareStrings, UnsignedBytesThenLength)
         Comparison result;
     };
     const Case cases[] = {
-        { "3", "3", Comparison::equal }, { "", "", Comparison::equal }, { "A", "a", Comparison::less },
-        { "a", "A", Comparison::greater }, { "3", "3 ", Comparison::less }, { "3 ", "3", Comparison::greater },
-        { "03", "3", Comparison::less }, { "3x", "3", Comparison::greater }, { "\xE9", "z", Comparison::greater },
-        { "", "2", Comparison::less }, { "\t3", "3", Comparison::less }, { "4", "34", Comparison::greater },
+        { "3", "3", Comparison::equal },
+        { "", "", Comparison::equal },
+        { "A", "a", Comparison::less },
+        { "a", "A", Comparison::greater },
+        { "3", "3 ", Comparison::less },
+        { "3 ", "3", Comparison::greater },
+        { "03", "3", Comparison::less },
+        { "3x", "3", Comparison::greater },
+        { "\xE9", "z", Comparison::greater },
+        { "", "2", Comparison::less },
+        { "\t3", "3", Comparison::less },
+        { "4", "34", Comparison::greater },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(base::compare_strings(as_text(c.left), as_text(c.right)), c.result)

@@ -37,8 +37,9 @@ TEST(ScreenWidth, FollowsTheVideoModeFoundAtStart)
     };
     for (Case c : { Case { 0, 40 }, Case { 1, 40 }, Case { 2, 80 }, Case { 3, 80 }, Case { 7, 80 } }) {
         sim::Machine pc;
-        if (c.mode == 7)
+        if (c.mode == 7) {
             pc.adapter = sim::Adapter::mda;
+        }
         pc.set_video_mode(c.mode);
         int16_t width = 0;
         run_statements(pc, [&] { width = console::screen_width(); });
@@ -54,7 +55,12 @@ TEST(SetColour, CombinesForegroundAndBackgroundIntoTheAttribute)
         uint8_t attribute;
     };
     const Case cases[] = {
-        { 10, 0, 0x0A }, { 2, 0, 0x02 }, { 31, 0, 0x8F }, { 7, 9, 0x17 }, { 16, 15, 0xF0 }, { 0, 8, 0x00 },
+        { 10, 0, 0x0A },
+        { 2, 0, 0x02 },
+        { 31, 0, 0x8F },
+        { 7, 9, 0x17 },
+        { 16, 15, 0xF0 },
+        { 0, 8, 0x00 },
     };
     for (Case c : cases) {
         sim::Machine pc;
@@ -126,8 +132,14 @@ TEST(SetCursor, AcceptsThePlacesOfTheScreenAndRefusesTheRest)
         bool accepted;
     };
     const Case cases[] = {
-        { 25, 1, true }, { 1, 80, true }, { 1, 1, true }, { 26, 1, false },
-        { 0, 1, false }, { 1, 0, false }, { 1, 81, false }, { -1, 5, false },
+        { 25, 1, true },
+        { 1, 80, true },
+        { 1, 1, true },
+        { 26, 1, false },
+        { 0, 1, false },
+        { 1, 0, false },
+        { 1, 81, false },
+        { -1, 5, false },
     };
     for (Case c : cases) {
         sim::Machine pc;
@@ -202,8 +214,9 @@ TEST_P(WriteText, PlacesTheTextAndThePrintPosition)
         console::clear_screen();
         console::set_cursor(given(c.row), given(c.column));
         console::write_text(as_text(text));
-        if (c.end_line_after)
+        if (c.end_line_after) {
             console::end_line();
+        }
         after = console::print_position();
     });
     EXPECT_EQ(after.row, c.expected.row);
@@ -216,8 +229,7 @@ TEST_P(WriteText, PlacesTheTextAndThePrintPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, WriteText,
-    ::testing::Values(
-        WriteCase { "rule_line", 2, 1, 79, false, { 2, 80 }, 2 },
+    ::testing::Values(WriteCase { "rule_line", 2, 1, 79, false, { 2, 80 }, 2 },
         WriteCase { "rule_line_ended", 2, 1, 79, true, { 3, 1 }, 2 },
         WriteCase { "full_row_wraps_after_last_cell", 2, 1, 80, false, { 3, 1 }, 2 },
         WriteCase { "full_row_then_end_line", 2, 1, 80, true, { 4, 1 }, 2 },
@@ -376,17 +388,15 @@ TEST(Cursor, StartShapeIsCorrected)
         uint16_t given_back;
     };
     const Case cases[] = {
-        { 3, 0x0067, colour_shape },
-        { 3, colour_shape, colour_shape },
-        { 7, colour_shape, monochrome_shape },
-        { 7, 0x0067, monochrome_shape },
-        { 7, 0x0B0C, monochrome_shape },
+        { 3, 0x0067, colour_shape }, { 3, colour_shape, colour_shape }, { 7, colour_shape, monochrome_shape },
+        { 7, 0x0067, monochrome_shape }, { 7, 0x0B0C, monochrome_shape },
         { 3, 0x2607, 0x2607 },  // a hidden cursor is given back hidden
     };
     for (Case c : cases) {
         sim::Machine pc;
-        if (c.mode == 7)
+        if (c.mode == 7) {
             pc.adapter = sim::Adapter::mda;
+        }
         pc.set_video_mode(c.mode);
         pc.set_cursor_shape(c.found);
         uint16_t kept = 0;
@@ -433,8 +443,11 @@ TEST(Palette, LoadedAtStartAndFinishOnEgaAndVgaOnly)
         int loads;
     };
     const Case cases[] = {
-        { sim::Adapter::vga, 3, 2 }, { sim::Adapter::ega, 3, 2 }, { sim::Adapter::cga, 3, 0 },
-        { sim::Adapter::mcga, 3, 0 }, { sim::Adapter::mda, 7, 0 },
+        { sim::Adapter::vga, 3, 2 },
+        { sim::Adapter::ega, 3, 2 },
+        { sim::Adapter::cga, 3, 0 },
+        { sim::Adapter::mcga, 3, 0 },
+        { sim::Adapter::mda, 7, 0 },
     };
     for (Case c : cases) {
         sim::Machine pc;
@@ -472,8 +485,9 @@ TEST_P(SnowAvoidance, DecidesWhetherEveryStoreWaitsForTheRetrace)
     sim::Machine pc;
     pc.adapter = c.adapter;
     pc.set_video_mode(c.mode);
-    if (c.setting)
+    if (c.setting) {
         pc.set_environment({ std::string("CGASNOWCHK=") + c.setting });
+    }
     run_statements(pc, [] {
         console::clear_screen();
         console::set_cursor(given(24), given(1));
@@ -482,15 +496,15 @@ TEST_P(SnowAvoidance, DecidesWhetherEveryStoreWaitsForTheRetrace)
     });
     ASSERT_GT(pc.video_stores.size(), 25u * 40u) << "the clear and the scroll went through the writer";
     size_t waited = 0;
-    for (const sim::VideoStore& store : pc.video_stores)
+    for (const sim::VideoStore& store : pc.video_stores) {
         waited += store.during_retrace ? 1 : 0;
+    }
     EXPECT_EQ(waited, c.avoided ? pc.video_stores.size() : 0u);
     EXPECT_TRUE(pc.interrupts_enabled) << "every store enables interrupts again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SnowAvoidance,
-    ::testing::Values(
-        SnowCase { "plain_cga", sim::Adapter::cga, 3, nullptr, true },
+    ::testing::Values(SnowCase { "plain_cga", sim::Adapter::cga, 3, nullptr, true },
         SnowCase { "plain_cga_mode_2", sim::Adapter::cga, 2, nullptr, true },
         SnowCase { "plain_cga_40_columns_has_no_snow", sim::Adapter::cga, 1, nullptr, false },
         SnowCase { "vga", sim::Adapter::vga, 3, nullptr, false },

@@ -60,9 +60,9 @@ private:
 std::string screen_differences(const Screen& actual, const ExpectedScreen& expected);
 
 struct DosRun {
-    std::string machine = "svga_s3";   // DOSBox's [dosbox] machine
-    std::vector<std::string> setup {};    // batch lines before the program starts
-    std::string command = "RANDOMIZ";  // the program and its arguments
+    std::string machine = "svga_s3";         // DOSBox's [dosbox] machine
+    std::vector<std::string> setup {};       // batch lines before the program starts
+    std::string command = "RANDOMIZ";        // the program and its arguments
     std::vector<std::string> afterwards {};  // batch lines once the screen is recorded
 };
 

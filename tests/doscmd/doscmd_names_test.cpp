@@ -1,9 +1,9 @@
 // The spellings of DOS names that doscmd reads without looking at any file.
-#include <string_view>
+#include "doscmd/names.h"
 
 #include <gtest/gtest.h>
 
-#include "doscmd/names.h"
+#include <string_view>
 
 namespace doscmd {
 namespace {
@@ -39,8 +39,9 @@ TEST(DoscmdNames, KnowsTheDeviceNamesInEveryForm)
         { "nul::", Kind::missing },
         { "", Kind::missing },
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         EXPECT_EQ(device_kind(row.part), row.kind) << row.part;
+    }
 }
 
 TEST(DoscmdNames, DropsTheDotsAndBlanksAtTheEndOfAPart)
@@ -60,8 +61,9 @@ TEST(DoscmdNames, DropsTheDotsAndBlanksAtTheEndOfAPart)
         { "...", "..." },
         { " ", " " },
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         EXPECT_EQ(without_trailing_dots(row.part), row.kept) << row.part;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The line parser and the critical-error table of doscmd, through doscmd_lib.
-#include <cerrno>
+#include "doscmd/critical.h"
+#include "doscmd/parser.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "doscmd/critical.h"
-#include "doscmd/parser.h"
+#include <cerrno>
 
 namespace doscmd {
 namespace {

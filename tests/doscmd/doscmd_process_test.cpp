@@ -1,4 +1,9 @@
 // doscmd run as a real process in folders of its own.
+#include "tests/doscmd/run_doscmd.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,11 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "tests/doscmd/run_doscmd.h"
 
 namespace doscmd_test {
 namespace {
@@ -57,8 +57,9 @@ RunOptions with_critical_descriptor(std::optional<std::string> descriptor)
 std::string bytes_of_every_value()
 {
     std::string bytes;
-    for (int value = 0; value < 256; ++value)
+    for (int value = 0; value < 256; ++value) {
         bytes += static_cast<char>(value);
+    }
     return bytes;
 }
 
@@ -66,8 +67,9 @@ std::string random_bytes(std::size_t size)
 {
     std::mt19937 generator(7);
     std::string bytes(size, '\0');
-    for (char& byte : bytes)
+    for (char& byte : bytes) {
         byte = static_cast<char>(generator());
+    }
     return bytes;
 }
 
@@ -136,8 +138,9 @@ TEST_P(DoscmdCommand, ShowsDosMessagesAndChangesOnlyWhatItShould)
 {
     const CommandCase& command = GetParam();
     TemporaryFolder folder;
-    for (const auto& [name, bytes] : command.before)
+    for (const auto& [name, bytes] : command.before) {
         folder.write(name, bytes);
+    }
     const RunResult result = run_line(folder, command.line);
     EXPECT_EQ(result.output, command.output);
     EXPECT_EQ(result.status, command.status);
@@ -362,8 +365,9 @@ TEST(DoscmdLines, FollowsDeeplyNestedIfsInLittleMemory)
     folder.write("a", "A");
     folder.write("b", "B");
     std::string conditions;
-    for (int level = 0; level < depth; ++level)
+    for (int level = 0; level < depth; ++level) {
         conditions += "if exist a ";
+    }
     RunOptions options
         = with_input(conditions + "if exist missing del a\n" + conditions + "IF NOT EXIST missing del b\n");
     options.memory_limit = memory_limit;
@@ -540,8 +544,9 @@ class DoscmdUnprivileged : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0)
+        if (geteuid() != 0) {
             GTEST_SKIP() << "needs root to run doscmd as another user";
+        }
         folder_.write("a", "A");
         folder_.write("locked", "kept");
         chmod((folder_.path() / "locked").c_str(), 0444);
@@ -584,8 +589,9 @@ protected:
         channel_[1] = -1;
         std::string bytes;
         char byte;
-        while (read(channel_[0], &byte, 1) == 1)
+        while (read(channel_[0], &byte, 1) == 1) {
             bytes += byte;
+        }
         return bytes;
     }
     std::string channel_number() const { return std::to_string(channel_[1]); }

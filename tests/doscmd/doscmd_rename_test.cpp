@@ -1,13 +1,13 @@
 // How doscmd renames without replacing, with the answers of each kind of
 // file system put in place of the system calls.
-#include <cerrno>
-#include <string>
-#include <vector>
+#include "doscmd/rename.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "doscmd/rename.h"
+#include <cerrno>
+#include <string>
+#include <vector>
 
 namespace doscmd {
 namespace {

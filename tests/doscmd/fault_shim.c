@@ -43,8 +43,9 @@ int link(const char* old_path, const char* new_path)
 
 int fsync(int descriptor)
 {
-    if (is_set("FAULT_SHIM_SIGNAL_AT_FSYNC"))
+    if (is_set("FAULT_SHIM_SIGNAL_AT_FSYNC")) {
         raise(atoi(getenv("FAULT_SHIM_SIGNAL_AT_FSYNC")));
+    }
     int (*next)(int) = dlsym(RTLD_NEXT, "fsync");
     return next(descriptor);
 }

@@ -5,11 +5,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <termios.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,8 +31,9 @@ constexpr rlim_t no_core_file = 0;
 std::vector<std::string> command_of(const std::vector<std::string>& arguments, User user)
 {
     std::vector<std::string> command;
-    if (user == User::nobody)
+    if (user == User::nobody) {
         command.assign(std::begin(unprivileged_prefix), std::end(unprivileged_prefix));
+    }
     command.push_back(doscmd_path);
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
@@ -48,10 +49,12 @@ void set_limit(int resource, rlim_t value)
 // whatever the test program itself does with them.
 void set_signals(const std::vector<int>& ignored)
 {
-    for (const int signal_number : ending_signals)
+    for (const int signal_number : ending_signals) {
         signal(signal_number, SIG_DFL);
-    for (const int signal_number : ignored)
+    }
+    for (const int signal_number : ignored) {
         signal(signal_number, SIG_IGN);
+    }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -60,14 +63,17 @@ void set_signals(const std::vector<int>& ignored)
 // The faults of fault_shim.c, which the run loads before the C library.
 void set_faults(const RunOptions& options)
 {
-    if (options.renames == Renames::native && options.signal_at_fsync == 0)
+    if (options.renames == Renames::native && options.signal_at_fsync == 0) {
         return;
+    }
     setenv("LD_PRELOAD", FAULT_SHIM_PATH, 1);
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-    if (options.renames == Renames::without_links)
+    if (options.renames == Renames::without_links) {
         setenv("FAULT_SHIM_WITHOUT_LINKS", "1", 1);
-    if (options.signal_at_fsync != 0)
+    }
+    if (options.signal_at_fsync != 0) {
         setenv("FAULT_SHIM_SIGNAL_AT_FSYNC", std::to_string(options.signal_at_fsync).c_str(), 1);
+    }
 }
 
 [[noreturn]] void run_child(const std::filesystem::path& folder, const std::vector<std::string>& command,
@@ -75,8 +81,9 @@ void set_faults(const RunOptions& options)
 {
     dup2(input, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
-    if (chdir(folder.c_str()) != 0)
+    if (chdir(folder.c_str()) != 0) {
         _exit(exec_failed_status);
+    }
     set_limit(RLIMIT_FSIZE, options.file_size_limit);
     set_limit(RLIMIT_AS, options.memory_limit);
     set_limit(RLIMIT_CORE, no_core_file);
@@ -88,11 +95,13 @@ void set_faults(const RunOptions& options)
     }
     set_faults(options);
     std::vector<char*> argv;
-    for (const std::string& word : command)
+    for (const std::string& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));
+    }
     argv.push_back(nullptr);
-    for (const int handle : options.closed_handles)
+    for (const int handle : options.closed_handles) {
         close(handle);
+    }
     execvp(argv[0], argv.data());
     _exit(exec_failed_status);
 }
@@ -117,11 +126,13 @@ std::string read_until_end(int descriptor, std::chrono::steady_clock::time_point
     for (;;) {
         const auto left
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) != 1)
+        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) != 1) {
             return bytes;
+        }
         const ssize_t count = read(descriptor, buffer, sizeof buffer);
-        if (count <= 0)
+        if (count <= 0) {
             return bytes;
+        }
         bytes.append(buffer, count);
     }
 }
@@ -138,10 +149,12 @@ RunResult ending_of(pid_t child, std::chrono::steady_clock::time_point deadline)
         usleep(1000);
     }
     RunResult result;
-    if (WIFEXITED(wait_status))
+    if (WIFEXITED(wait_status)) {
         result.status = WEXITSTATUS(wait_status);
-    if (WIFSIGNALED(wait_status))
+    }
+    if (WIFSIGNALED(wait_status)) {
         result.signal = WTERMSIG(wait_status);
+    }
     return result;
 }
 
@@ -152,13 +165,15 @@ RunResult run_doscmd(
 {
     const int input = input_file(options.input);
     int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0)
+    if (pipe2(output, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe");
+    }
     const std::vector<std::string> command = command_of(arguments, options.user);
     const auto deadline = std::chrono::steady_clock::now() + run_timeout;
     const pid_t child = fork();
-    if (child == 0)
+    if (child == 0) {
         run_child(folder, command, options, input, output[1]);
+    }
     close(input);
     close(output[1]);
     const std::string shown = read_until_end(output[0], deadline);
@@ -172,11 +187,13 @@ std::string run_doscmd_on_terminal(const std::filesystem::path& folder, const st
 {
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child == -1)
+    if (child == -1) {
         throw std::runtime_error("forkpty");
+    }
     if (child == 0) {
-        if (chdir(folder.c_str()) != 0)
+        if (chdir(folder.c_str()) != 0) {
             _exit(exec_failed_status);
+        }
         execl(doscmd_path, doscmd_path, static_cast<char*>(nullptr));
         _exit(exec_failed_status);
     }
@@ -184,15 +201,17 @@ std::string run_doscmd_on_terminal(const std::filesystem::path& folder, const st
     tcgetattr(terminal, &settings);
     settings.c_lflag &= ~ECHO;  // the terminal shows only what doscmd writes
     tcsetattr(terminal, TCSANOW, &settings);
-    if (write(terminal, input.data(), input.size()) < 0)
+    if (write(terminal, input.data(), input.size()) < 0) {
         throw std::runtime_error("write to terminal");
+    }
     std::string shown;
     pollfd waiting { terminal, POLLIN, 0 };
     char buffer[4096];
     while (poll(&waiting, 1, terminal_timeout_milliseconds) == 1) {
         const ssize_t count = read(terminal, buffer, sizeof buffer);
-        if (count <= 0)
+        if (count <= 0) {
             break;  // EIO once doscmd has ended and closed its side
+        }
         shown.append(buffer, count);
     }
     close(terminal);
@@ -204,8 +223,9 @@ std::string run_doscmd_on_terminal(const std::filesystem::path& folder, const st
 TemporaryFolder::TemporaryFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "doscmd-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp");
+    }
     path_ = pattern;
 }
 

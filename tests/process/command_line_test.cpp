@@ -2,9 +2,9 @@
 // simulated PC.
 #include "base/error_report.h"
 #include "console/console.h"
+#include "platform/upcalls.h"
 #include "process/command_line.h"
 #include "process/command_tail.h"
-#include "platform/upcalls.h"
 #include "process/program.h"
 #include "tests/support/sim_run.h"
 
@@ -50,12 +50,21 @@ TEST(CommandTail, SkipsLeadingBlanksOnlyAndKeepsTheRest)
         std::string tail;
     };
     const Case cases[] = {
-        { "", "" }, { "   ", "" }, { " 3", "3" }, { "    3", "3" }, { "3 ", "3 " }, { " \t3", "\t3" },
-        { "\t 3", "\t 3" }, { " Two Words ", "Two Words " }, { " \xE9\xFF", "\xE9\xFF" },
-        { " " + std::string(126, 'a'), std::string(126, 'a') }, { std::string(127, 'b'), std::string(127, 'b') },
+        { "", "" },
+        { "   ", "" },
+        { " 3", "3" },
+        { "    3", "3" },
+        { "3 ", "3 " },
+        { " \t3", "\t3" },
+        { "\t 3", "\t 3" },
+        { " Two Words ", "Two Words " },
+        { " \xE9\xFF", "\xE9\xFF" },
+        { " " + std::string(126, 'a'), std::string(126, 'a') },
+        { std::string(127, 'b'), std::string(127, 'b') },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(tail_of(c.psp), c.tail) << '"' << c.psp << '"';
+    }
 }
 
 TEST(CommandTail, IsReadAfreshOnEveryCall)
@@ -102,8 +111,9 @@ std::vector<uint8_t> expected_block(const std::string& text)
 {
     std::vector<uint8_t> block;
     block.push_back(static_cast<uint8_t>(text.size() + 3));
-    for (char c : std::string("/C ") + text)
+    for (char c : std::string("/C ") + text) {
         block.push_back(static_cast<uint8_t>(c));
+    }
     block.push_back(0x0D);
     block.push_back(0x00);
     return block;
@@ -131,8 +141,8 @@ TEST(RunCommandLine, ArgumentBlockLengths)
         uint8_t count;
         size_t text_bytes;
     };
-    const Case cases[] = { { 1, 4, 1 }, { 123, 126, 123 }, { 124, 127, 124 }, { 252, 255, 252 },
-        { 253, 0, 253 }, { 255, 2, 255 }, { 300, 2, 255 } };
+    const Case cases[] = { { 1, 4, 1 }, { 123, 126, 123 }, { 124, 127, 124 }, { 252, 255, 252 }, { 253, 0, 253 },
+        { 255, 2, 255 }, { 300, 2, 255 } };
     for (Case c : cases) {
         CommandRun run;
         std::string command(c.length, 'x');
@@ -207,8 +217,9 @@ TEST(RunCommandLine, WithoutComspecRaisesErrorFiveBeforeAnythingIsLent)
     EXPECT_TRUE(run.pc.children.empty());
     EXPECT_EQ(trimmed_row(run.pc, 1), "");
     EXPECT_EQ(trimmed_row(run.pc, 2), "Error 5  at pgm-ctr: 1");
-    for (size_t i = events_before_statements; i < run.pc.events.size(); ++i)
+    for (size_t i = events_before_statements; i < run.pc.events.size(); ++i) {
         EXPECT_EQ(run.pc.events[i].rfind("resize", 0), std::string::npos) << run.pc.events[i];
+    }
 }
 
 TEST(RunCommandLine, LendsMemoryAndVectorsToTheChildAndTakesThemBack)
@@ -218,8 +229,9 @@ TEST(RunCommandLine, LendsMemoryAndVectorsToTheChildAndTakesThemBack)
     bool cursor_visible_at_child = false;
     run.pc.child_hook = [&](sim::Child& child) {
         run.block_at_child = child.block_paragraphs;
-        for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 })
+        for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 }) {
             vectors_at_child.push_back(run.pc.vectors[vector]);
+        }
         cursor_visible_at_child = run.pc.cursor_visible();
         return uint16_t { 0 };
     };
@@ -227,8 +239,9 @@ TEST(RunCommandLine, LendsMemoryAndVectorsToTheChildAndTakesThemBack)
     uint16_t block_after = 0;
     run_statements(run.pc, [&] {
         process::run_command_line(base::text("copy a b"));
-        for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 })
+        for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 }) {
             vectors_after.push_back(run.pc.vectors[vector]);
+        }
         block_after = run.pc.block_paragraphs;
     });
     EXPECT_EQ(run.block_at_child, 0x0400) << "the block ends with the program's own areas";
@@ -240,8 +253,9 @@ TEST(RunCommandLine, LendsMemoryAndVectorsToTheChildAndTakesThemBack)
     EXPECT_EQ(vectors_at_child[3], system_handler(0x09));
     EXPECT_EQ(vectors_at_child[4], platform::handler_address(platform::Handler::critical_error));
     EXPECT_TRUE(cursor_visible_at_child);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(vectors_after[i], platform::handler_address(static_cast<platform::Handler>(i)));
+    }
     EXPECT_EQ(run.pc.vectors[0x24], system_handler(0x24)) << "given back at the end";
 }
 
@@ -290,15 +304,16 @@ TEST(RunCommandLine, StepsComeInTheirOrder)
     for (size_t i = first_event; i < run.pc.events.size(); ++i) {
         const std::string& event = run.pc.events[i];
         kinds.push_back(event.substr(0, event.find(' ')));
-        if (kinds.back() == "returned")
+        if (kinds.back() == "returned") {
             break;
+        }
     }
     // Lend memory, give the five vectors back, put in the critical-error
     // handler, show the cursor, run; then grow, put 24h back, take the five
     // vectors over and hide the cursor.
-    const std::vector<std::string> expected = { "resize", "vector", "vector", "vector", "vector", "vector",
-        "vector", "cursor", "shape", "execute", "child", "resize", "resize", "vector", "vector", "vector",
-        "vector", "vector", "vector", "shape", "returned" };
+    const std::vector<std::string> expected
+        = { "resize", "vector", "vector", "vector", "vector", "vector", "vector", "cursor", "shape", "execute", "child",
+              "resize", "resize", "vector", "vector", "vector", "vector", "vector", "vector", "shape", "returned" };
     EXPECT_EQ(kinds, expected);
 }
 
@@ -328,23 +343,18 @@ TEST_P(RunCommandLineOutcome, CriticalErrorFirstThenTheRefusalThenSuccess)
     }
     EXPECT_EQ(trimmed_row(run.pc, 2), "Error " + std::to_string(c.error) + "  at pgm-ctr: 9");
     EXPECT_EQ(trimmed_row(run.pc, 1), "") << "the statement after it never ran";
-    for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 })
+    for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 }) {
         EXPECT_EQ(run.pc.vectors[vector], system_handler(vector));
+    }
     EXPECT_EQ(run.pc.block_paragraphs, 0x9000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, RunCommandLineOutcome,
-    ::testing::Values(
-        OutcomeCase { "ran", -1, 0, 0 },
-        OutcomeCase { "file_not_found", -1, 2, 53 },
-        OutcomeCase { "path_not_found", -1, 3, 76 },
-        OutcomeCase { "access_denied", -1, 5, 75 },
-        OutcomeCase { "insufficient_memory", -1, 8, 7 },
-        OutcomeCase { "invalid_format", -1, 11, 51 },
-        OutcomeCase { "unknown_code_counts_as_zero", -1, 90, 51 },
-        OutcomeCase { "drive_not_ready", 2, 0, 71 },
-        OutcomeCase { "drive_not_ready_while_starting", 2, 2, 71 },
-        OutcomeCase { "write_protected", 0, 0, 70 },
+    ::testing::Values(OutcomeCase { "ran", -1, 0, 0 }, OutcomeCase { "file_not_found", -1, 2, 53 },
+        OutcomeCase { "path_not_found", -1, 3, 76 }, OutcomeCase { "access_denied", -1, 5, 75 },
+        OutcomeCase { "insufficient_memory", -1, 8, 7 }, OutcomeCase { "invalid_format", -1, 11, 51 },
+        OutcomeCase { "unknown_code_counts_as_zero", -1, 90, 51 }, OutcomeCase { "drive_not_ready", 2, 0, 71 },
+        OutcomeCase { "drive_not_ready_while_starting", 2, 2, 71 }, OutcomeCase { "write_protected", 0, 0, 70 },
         OutcomeCase { "high_bits_of_di_ignored", 0x7F0C, 0, 57 }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -365,8 +375,9 @@ TEST(RunCommandLine, TheConsoleWritesOnWhereItStoodBeforeTheCommand)
     CommandRun run;
     run.pc.child_hook = [&](sim::Child&) {
         run.pc.set_cursor(0, 15, 40);
-        for (char c : std::string("child output"))
+        for (char c : std::string("child output")) {
             platform::video_teletype(static_cast<uint8_t>(c));
+        }
         return uint16_t { 0 };
     };
     run_statements(run.pc, [&] {

@@ -17,9 +17,15 @@ namespace {
 
 using random_numbers::FloatValue;
 
-FloatValue float_value(double value) { return FloatValue { std::bit_cast<platform::DoubleBits>(value) }; }
+FloatValue float_value(double value)
+{
+    return FloatValue { std::bit_cast<platform::DoubleBits>(value) };
+}
 
-double as_double(FloatValue value) { return std::bit_cast<double>(value.bits); }
+double as_double(FloatValue value)
+{
+    return std::bit_cast<double>(value.bits);
+}
 
 // The seed from the clock and the run sequence's own draw.
 int16_t draw_variant(int16_t variant_count)
@@ -46,7 +52,10 @@ struct UnitSetting {
     bool coprocessor;
 };
 
-void PrintTo(const UnitSetting& setting, std::ostream* out) { *out << setting.name; }
+void PrintTo(const UnitSetting& setting, std::ostream* out)
+{
+    *out << setting.name;
+}
 
 // Each test runs on a PC with a coprocessor, where the start-up chooses it,
 // and on one without, where the emulation does the work (the simulated PC
@@ -66,8 +75,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Units, WithEachUnit,
-                         testing::Values(UnitSetting { "coprocessor", true }, UnitSetting { "emulation", false }),
-                         [](const testing::TestParamInfo<UnitSetting>& info) { return info.param.name; });
+    testing::Values(UnitSetting { "coprocessor", true }, UnitSetting { "emulation", false }),
+    [](const testing::TestParamInfo<UnitSetting>& info) { return info.param.name; });
 
 TEST_P(WithEachUnit, SeedsAndDrawsFromTheTickCount)
 {

@@ -37,13 +37,16 @@ void take_file_name()
     uint8_t count = far_load_byte(program_segment(), tail_count);
     uint16_t from = tail_count + 1;
     uint16_t end = static_cast<uint16_t>(from + count);
-    while (from < end && far_load_byte(program_segment(), from) == ' ')
+    while (from < end && far_load_byte(program_segment(), from) == ' ') {
         ++from;
-    if (from == end)
+    }
+    if (from == end) {
         return;
+    }
     uint16_t length = 0;
-    while (from < end && far_load_byte(program_segment(), from) != ' ')
+    while (from < end && far_load_byte(program_segment(), from) != ' ') {
         file_name[length++] = static_cast<char>(far_load_byte(program_segment(), from++));
+    }
     file_name[length] = 0;
 }
 
@@ -60,10 +63,12 @@ uint16_t fill_dump()
     asm volatile("int $0x10" : "+a"(function), "=c"(shape), "=d"(place) : "b"(page & 0xFF00) : "cc");
 
     uint8_t rows = static_cast<uint8_t>(far_load_byte(bios_data_segment, bios_last_row) + 1);
-    if (rows == 1 || rows > most_rows)
+    if (rows == 1 || rows > most_rows) {
         rows = default_rows;
-    if (columns > most_columns)
+    }
+    if (columns > most_columns) {
         columns = most_columns;
+    }
 
     dump[0] = mode;
     dump[1] = columns;
@@ -74,8 +79,10 @@ uint16_t fill_dump()
     dump[6] = static_cast<uint8_t>(shape);
     dump[7] = static_cast<uint8_t>(shape >> 8);
     for (uint16_t vector = 0; vector < sizeof(dumped_vectors); ++vector) {
-        for (uint16_t byte = 0; byte < vector_bytes; ++byte)
-            dump[8 + vector * vector_bytes + byte] = far_load_byte(0, static_cast<uint16_t>(dumped_vectors[vector] * vector_bytes + byte));
+        for (uint16_t byte = 0; byte < vector_bytes; ++byte) {
+            dump[8 + vector * vector_bytes + byte]
+                = far_load_byte(0, static_cast<uint16_t>(dumped_vectors[vector] * vector_bytes + byte));
+        }
     }
 
     uint16_t segment = mode == monochrome_mode ? monochrome_memory : colour_memory;
@@ -96,8 +103,9 @@ uint8_t write_dump(uint16_t length)
     uint16_t handle = 0x3C00;
     bool failed;
     asm volatile("int $0x21" : "+a"(handle), "=@ccc"(failed) : "c"(0), "d"(file_name) : "memory");
-    if (failed)
+    if (failed) {
         return 1;
+    }
     uint16_t written = 0x4000;
     asm volatile("int $0x21" : "+a"(written), "=@ccc"(failed) : "b"(handle), "c"(length), "d"(dump) : "memory");
     bool short_write = failed || written != length;
