@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "doscmd/names.h"
+#include "doscmd/devices.h"
+#include "doscmd/name_parts.h"
+#include "tests/doscmd/text_view.h"
 
 namespace doscmd {
 namespace {
+
+using doscmd_test::text_of;
+using doscmd_test::view;
 
 TEST(DoscmdNames, KnowsTheDeviceNamesInEveryForm)
 {
@@ -40,7 +45,7 @@ TEST(DoscmdNames, KnowsTheDeviceNamesInEveryForm)
         { "", Kind::missing },
     };
     for (const Row& row : rows)
-        EXPECT_EQ(device_kind(row.part), row.kind) << row.part;
+        EXPECT_EQ(device_kind(text_of(row.part)), row.kind) << row.part;
 }
 
 TEST(DoscmdNames, DropsTheDotsAndBlanksAtTheEndOfAPart)
@@ -61,7 +66,7 @@ TEST(DoscmdNames, DropsTheDotsAndBlanksAtTheEndOfAPart)
         { " ", " " },
     };
     for (const Row& row : rows)
-        EXPECT_EQ(without_trailing_dots(row.part), row.kept) << row.part;
+        EXPECT_EQ(view(without_trailing_dots(text_of(row.part))), row.kept) << row.part;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "doscmd/line_text.h"
 #include "tests/doscmd/run_doscmd.h"
 
 namespace doscmd_test {
@@ -347,6 +348,24 @@ TEST(DoscmdLines, CarriesOutLinesOfEveryLengthWhole)
     }
     const std::string long_name(300, 'n');
     EXPECT_EQ(run_line(folder, "copy " + long_name + " b").output, "File not found\n" + std::string(none_copied));
+}
+
+// A line fills a buffer of line_capacity bytes; a longer one is refused
+// whole, and the lines after it still run.
+TEST(DoscmdLines, RefusesALineLongerThanItsBufferAndGoesOn)
+{
+    TemporaryFolder folder;
+    const std::string longest_text(doscmd::line_capacity - 5, 'x');
+    const RunResult longest = run_doscmd(folder.path(), {}, with_input("echo " + longest_text + "\n"));
+    EXPECT_EQ(longest.output, longest_text + "\n");
+    const std::string beyond = "echo " + longest_text + "y\r\n";
+    const RunResult refused = run_doscmd(folder.path(), {}, with_input(beyond + "echo after\n" + beyond));
+    EXPECT_EQ(refused.output, "Line too long\nafter\nLine too long\n");
+    EXPECT_EQ(refused.status, 1);
+    const std::string third(doscmd::line_capacity / 3, 'z');
+    const RunResult joined = run_doscmd(folder.path(), { "/C", "echo", third, third, third });
+    EXPECT_EQ(joined.output, "Line too long\n");
+    EXPECT_EQ(joined.status, 1);
 }
 
 // Each level of IF costs the same whatever the depth, so that twenty
