@@ -4,10 +4,10 @@
 
 namespace doscmd {
 
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
+Descriptor& Descriptor::operator=(Descriptor&& other)
 {
     if (this != &other) {
-        if (number_ != -1) {
+        if (number_ != closed) {
             close(number_);
         }
         number_ = other.release();
@@ -17,7 +17,7 @@ Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
 
 Descriptor::~Descriptor()
 {
-    if (number_ != -1) {
+    if (number_ != closed) {
         close(number_);
     }
 }
@@ -25,7 +25,7 @@ Descriptor::~Descriptor()
 int Descriptor::release()
 {
     const int number = number_;
-    number_ = -1;
+    number_ = closed;
     return number;
 }
 

@@ -5,21 +5,28 @@ namespace doscmd {
 
 class Descriptor {
 public:
-    explicit Descriptor(int number = -1)
+    static constexpr int closed = -1;
+
+    Descriptor() = default;
+    explicit Descriptor(int number)
         : number_(number)
     {
     }
-    Descriptor(Descriptor&& other) noexcept
+    Descriptor(Descriptor&& other)
         : number_(other.release())
     {
     }
-    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor& operator=(Descriptor&& other);
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor();
+
     int number() const { return number_; }
+    // Gives the descriptor up without closing it.
     int release();
 
 private:
-    int number_;
+    int number_ = closed;
 };
 
 }  // namespace doscmd

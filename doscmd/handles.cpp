@@ -1,15 +1,15 @@
 #include "doscmd/handles.h"
 
+#include "doscmd/open.h"
+
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace doscmd {
 namespace {
 
 constexpr int standard_handles[] = { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO };
-constexpr const char* null_device_path = "/dev/null";
 
 bool is_closed(int handle)
 {

@@ -12,19 +12,23 @@
 // other way, and refuses when the look-up cannot tell that the name is free.
 #include "doscmd/rename.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace doscmd {
 namespace {
 
+// RENAME_NOREPLACE of renameat2, called through syscall, which every C
+// library offers.
+constexpr unsigned rename_no_replace = 1U << 0;
+
 int rename_with_kernel_check(const char* old_path, const char* new_path)
 {
-    return renameat2(AT_FDCWD, old_path, AT_FDCWD, new_path, RENAME_NOREPLACE);
+    return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, old_path, AT_FDCWD, new_path, rename_no_replace));
 }
 
 int look_up_entry(const char* path)

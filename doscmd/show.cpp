@@ -1,34 +1,41 @@
 #include "doscmd/show.h"
 
+#include <errno.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace doscmd {
 namespace {
 
-constexpr int standard_output = 1;
-
-}  // namespace
-
-void show(std::string_view text)
+void show_on(int handle, Text text)
 {
     while (!text.empty()) {
-        const ssize_t count = write(standard_output, text.data(), text.size());
+        const ssize_t count = write(handle, text.data(), text.size());
         if (count == -1 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
             return;
         }
-        text.remove_prefix(static_cast<std::size_t>(count));
+        text.drop_first(static_cast<size_t>(count));
     }
 }
 
-void show_line(std::string_view text)
+}  // namespace
+
+void show(Text text)
+{
+    show_on(STDOUT_FILENO, text);
+}
+
+void show_line(Text text)
 {
     show(text);
     show("\n");
+}
+
+void show_error(Text text)
+{
+    show_on(STDERR_FILENO, text);
 }
 
 }  // namespace doscmd

@@ -1,12 +1,13 @@
-// Messages on standard output, as DOS's commands show them.
+// What doscmd shows: DOS messages and the output of its commands on standard
+// output, the usage on standard error. A failure to show is not reported.
 #pragma once
 
-#include <string_view>
+#include "doscmd/text.h"
 
 namespace doscmd {
 
-// Writes to standard output; a failure to show a message is not reported.
-void show(std::string_view text);
-void show_line(std::string_view text);
+void show(Text text);
+void show_line(Text text);
+void show_error(Text text);
 
 }  // namespace doscmd

@@ -1,9 +1,8 @@
 #include "doscmd/signals.h"
 
 #include <limits.h>
+#include <string.h>
 #include <unistd.h>
-
-#include <cstring>
 
 namespace doscmd {
 namespace {
@@ -71,12 +70,12 @@ EndingSignalsHeld::~EndingSignalsHeld()
     sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
-Recorded record_temporary(std::string_view path)
+Recorded record_temporary(Text path)
 {
     if (path.size() >= sizeof temporary_path) {
         return Recorded::too_long;
     }
-    std::memcpy(temporary_path, path.data(), path.size());
+    memcpy(temporary_path, path.data(), path.size());
     temporary_path[path.size()] = '\0';
     temporary_recorded = 1;
     return Recorded::yes;

@@ -3,9 +3,9 @@
 // that started it sees which one it was.
 #pragma once
 
-#include <signal.h>
+#include "doscmd/text.h"
 
-#include <string_view>
+#include <signal.h>
 
 namespace doscmd {
 
@@ -30,7 +30,7 @@ enum class Recorded { yes, too_long };
 
 // Records the path of the temporary file that an ending signal removes; done
 // before the file is created, with the signals held.
-Recorded record_temporary(std::string_view path);
+Recorded record_temporary(Text path);
 void forget_temporary();
 
 }  // namespace doscmd

@@ -1,5 +1,7 @@
 // The spellings of DOS names that doscmd reads without looking at any file.
-#include "doscmd/names.h"
+#include "doscmd/devices.h"
+#include "doscmd/name_parts.h"
+#include "tests/doscmd/text_view.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,9 @@
 
 namespace doscmd {
 namespace {
+
+using doscmd_test::text_of;
+using doscmd_test::view;
 
 TEST(DoscmdNames, KnowsTheDeviceNamesInEveryForm)
 {
@@ -40,7 +45,7 @@ TEST(DoscmdNames, KnowsTheDeviceNamesInEveryForm)
         { "", Kind::missing },
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(device_kind(row.part), row.kind) << row.part;
+        EXPECT_EQ(device_kind(text_of(row.part)), row.kind) << row.part;
     }
 }
 
@@ -62,7 +67,7 @@ TEST(DoscmdNames, DropsTheDotsAndBlanksAtTheEndOfAPart)
         { " ", " " },
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(without_trailing_dots(row.part), row.kept) << row.part;
+        EXPECT_EQ(view(without_trailing_dots(text_of(row.part))), row.kept) << row.part;
     }
 }
 

@@ -1,10 +1,12 @@
 // doscmd run as a real process in folders of its own.
+#include "doscmd/line_text.h"
 #include "tests/doscmd/run_doscmd.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -350,6 +352,46 @@ TEST(DoscmdLines, CarriesOutLinesOfEveryLengthWhole)
     }
     const std::string long_name(300, 'n');
     EXPECT_EQ(run_line(folder, "copy " + long_name + " b").output, "File not found\n" + std::string(none_copied));
+}
+
+// A name longer than any path the system takes finds nothing and creates
+// nothing, whichever part of it the path buffer cuts.
+TEST(DoscmdLines, ANameLongerThanAnyPathIsMissing)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    std::filesystem::create_directory(folder.path() / "sub");
+    std::string deep_name;
+    for (int part = 0; part < 50; ++part) {
+        deep_name += std::string(99, 'p') + "\\";
+    }
+    for (const std::string& name : { "sub\\" + deep_name + "a", "sub\\" + std::string(PATH_MAX, 'q') }) {
+        EXPECT_EQ(run_line(folder, "if exist " + name + " echo found").output, "");
+        EXPECT_EQ(run_line(folder, "del " + name).output, "File not found\n");
+        EXPECT_EQ(run_line(folder, "copy a " + name).output, "File not found\n" + std::string(none_copied));
+        EXPECT_EQ(run_line(folder, "ren a " + name).output, "Invalid parameter\n");
+        EXPECT_EQ(run_line(folder, "echo x >" + name).output, "File creation error\n");
+    }
+    EXPECT_EQ(folder.contents(), (Files { { "a", "A" }, { "sub", "<folder>" } }));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "sub"));
+}
+
+// A line fills a buffer of line_capacity bytes; a longer one is refused
+// whole, and the lines after it still run.
+TEST(DoscmdLines, RefusesALineLongerThanItsBufferAndGoesOn)
+{
+    TemporaryFolder folder;
+    const std::string longest_text(doscmd::line_capacity - 5, 'x');
+    const RunResult longest = run_doscmd(folder.path(), {}, with_input("echo " + longest_text + "\n"));
+    EXPECT_EQ(longest.output, longest_text + "\n");
+    const std::string beyond = "echo " + longest_text + "y\r\n";
+    const RunResult refused = run_doscmd(folder.path(), {}, with_input(beyond + "echo after\n" + beyond));
+    EXPECT_EQ(refused.output, "Line too long\nafter\nLine too long\n");
+    EXPECT_EQ(refused.status, 1);
+    const std::string third(doscmd::line_capacity / 3, 'z');
+    const RunResult joined = run_doscmd(folder.path(), { "/C", "echo", third, third, third });
+    EXPECT_EQ(joined.output, "Line too long\n");
+    EXPECT_EQ(joined.status, 1);
 }
 
 // Each level of IF costs the same whatever the depth, so that twenty

@@ -1,6 +1,7 @@
 #include "tests/doscmd/run_doscmd.h"
 
 #include "platform/posix/critical_channel.h"
+#include "tests/doscmd/faults.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -60,24 +61,8 @@ void set_signals(const std::vector<int>& ignored)
     sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-// The faults of fault_shim.c, which the run loads before the C library.
-void set_faults(const RunOptions& options)
-{
-    if (options.renames == Renames::native && options.signal_at_fsync == 0) {
-        return;
-    }
-    setenv("LD_PRELOAD", FAULT_SHIM_PATH, 1);
-    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-    if (options.renames == Renames::without_links) {
-        setenv("FAULT_SHIM_WITHOUT_LINKS", "1", 1);
-    }
-    if (options.signal_at_fsync != 0) {
-        setenv("FAULT_SHIM_SIGNAL_AT_FSYNC", std::to_string(options.signal_at_fsync).c_str(), 1);
-    }
-}
-
 [[noreturn]] void run_child(const std::filesystem::path& folder, const std::vector<std::string>& command,
-    const RunOptions& options, int input, int output)
+    const RunOptions& options, const Faults& faults, int input, int output)
 {
     dup2(input, STDIN_FILENO);
     dup2(output, STDOUT_FILENO);
@@ -93,7 +78,9 @@ void set_faults(const RunOptions& options)
     } else {
         unsetenv(critical_channel::variable_name);
     }
-    set_faults(options);
+    if (!faults.take_on_in_child()) {
+        _exit(exec_failed_status);
+    }
     std::vector<char*> argv;
     for (const std::string& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));
@@ -117,17 +104,24 @@ int input_file(const std::string& input)
     return file;
 }
 
-// Reads until doscmd closes its output or the time is up.
-std::string read_until_end(int descriptor, std::chrono::steady_clock::time_point deadline)
+// Reads until doscmd closes its output or the time is up, and answers each
+// fsync of doscmd that the faults watch meanwhile.
+std::string read_until_end(int descriptor, pid_t child, Faults& faults, std::chrono::steady_clock::time_point deadline)
 {
     std::string bytes;
     char buffer[4096];
-    pollfd waiting { descriptor, POLLIN, 0 };
+    pollfd waiting[] = { { descriptor, POLLIN, 0 }, { faults.fsync_listener(), POLLIN, 0 } };
     for (;;) {
         const auto left
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) != 1) {
+        if (left.count() <= 0 || poll(waiting, std::size(waiting), static_cast<int>(left.count())) <= 0) {
             return bytes;
+        }
+        if ((waiting[1].revents & POLLIN) != 0) {
+            faults.answer_fsync(child);
+        }
+        if (waiting[0].revents == 0) {
+            continue;
         }
         const ssize_t count = read(descriptor, buffer, sizeof buffer);
         if (count <= 0) {
@@ -170,13 +164,14 @@ RunResult run_doscmd(
     }
     const std::vector<std::string> command = command_of(arguments, options.user);
     const auto deadline = std::chrono::steady_clock::now() + run_timeout;
+    Faults faults(options);
     const pid_t child = fork();
     if (child == 0) {
-        run_child(folder, command, options, input, output[1]);
+        run_child(folder, command, options, faults, input, output[1]);
     }
     close(input);
     close(output[1]);
-    const std::string shown = read_until_end(output[0], deadline);
+    const std::string shown = read_until_end(output[0], child, faults, deadline);
     close(output[0]);
     RunResult result = ending_of(child, deadline);
     result.output = shown;

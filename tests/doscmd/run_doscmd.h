@@ -17,9 +17,9 @@ enum class User { caller, nobody };
 // The signals that end doscmd, and after which it leaves no temporary file.
 inline constexpr int ending_signals[] = { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ };
 
-// How renames go: as the file system does them, or (through the test-only
-// library fault_shim.c) as on a file system that offers neither
-// RENAME_NOREPLACE (EINVAL) nor hard links (EPERM).
+// How renames go: as the file system does them, or (through the faults of
+// faults.h) as on a file system that offers neither RENAME_NOREPLACE (EINVAL)
+// nor hard links (EPERM).
 enum class Renames { native, without_links };
 
 struct RunOptions {
@@ -31,7 +31,7 @@ struct RunOptions {
     User user = User::caller;
     std::optional<std::string> critical_descriptor;  // DOSCMD_CRITICAL_FD, unset when empty
     Renames renames = Renames::native;
-    int signal_at_fsync = 0;  // through fault_shim.c: a signal doscmd sends itself each time it flushes a file
+    int signal_at_fsync = 0;  // through faults.h: a signal sent to doscmd each time it flushes a file
 };
 
 struct RunResult {
