@@ -1,11 +1,12 @@
-# The release packages, all in ${CMAKE_BINARY_DIR}/release (scripts/release
-# makes every one):
+# The release packages, all in RANDOMIZER_RELEASE_DIR, by default
+# ${CMAKE_BINARY_DIR}/release (scripts/release makes every one):
 #   dos_package      kesk-randomizer-VERSION-dos.zip: RANDOMIZ.COM, README.TXT,
 #                    FILE_ID.DIZ and LICENSE.TXT, as DOS keeps text
 #   windows_package  kesk-randomizer-VERSION-windows.zip: randomizer.exe,
 #                    README.TXT and LICENSE.TXT (in a Windows build)
 #   package          the Debian package, by CPack, with stripped programs
-set(RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
+set(RANDOMIZER_RELEASE_DIR ${CMAKE_BINARY_DIR}/release CACHE PATH "Where the release packages are made")
+set(RELEASE_DIR ${RANDOMIZER_RELEASE_DIR})
 set(RELEASE_NAME kesk-randomizer)
 set(RELEASE_TEXT_COLUMNS 78)
 set(FILE_ID_COLUMNS 45)
