@@ -1,4 +1,4 @@
-# The core (randomizer/, console/, process/, random/) is written once and
+# The core (randomizer/, process/, console/, random/, base/) is written once and
 # compiled twice: for the build machine, where it runs on the simulated PC and
 # on a POSIX terminal, and in the DOS configuration (cmake/DosConfiguration.cmake).
 # Both builds refuse exceptions and RTTI, so neither can come to depend on them.

@@ -24,8 +24,22 @@ constexpr uint16_t colour_cursor_shape = 0x0607;
 constexpr uint16_t monochrome_cursor_shape = 0x0B0C;
 
 constexpr uint8_t default_palette[17] = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,
+    0x00,
+    0x01,
+    0x02,
+    0x03,
+    0x04,
+    0x05,
+    0x14,
+    0x07,
+    0x38,
+    0x39,
+    0x3A,
+    0x3B,
+    0x3C,
+    0x3D,
+    0x3E,
+    0x3F,
     0x00,
 };
 
@@ -34,8 +48,9 @@ enum class Combination : uint8_t { unknown, ega_or_vga, mcga };
 Combination display_combination()
 {
     uint16_t answer = platform::video_display_combination();
-    if ((answer >> 8) != display_combination_supported)
+    if ((answer >> 8) != display_combination_supported) {
         return Combination::unknown;
+    }
     switch (answer & 0xFF) {
     case display_ega_colour:
     case display_ega_monochrome:
@@ -54,8 +69,9 @@ Combination display_combination()
 
 DisplayAdapter detect_adapter(uint8_t mode_at_start)
 {
-    if (platform::video_ega_information() != ega_information_absent)
+    if (platform::video_ega_information() != ega_information_absent) {
         return DisplayAdapter::ega_or_vga;
+    }
     switch (display_combination()) {
     case Combination::ega_or_vga:
         return DisplayAdapter::ega_or_vga;
@@ -79,10 +95,12 @@ void load_default_palette()
 
 uint16_t corrected_cursor_shape(uint16_t shape, uint8_t mode)
 {
-    if (shape == bios_glitch_shape)
+    if (shape == bios_glitch_shape) {
         shape = colour_cursor_shape;
-    if (mode == monochrome_text_mode && shape == colour_cursor_shape)
+    }
+    if (mode == monochrome_text_mode && shape == colour_cursor_shape) {
         shape = monochrome_cursor_shape;
+    }
     return shape;
 }
 

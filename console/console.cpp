@@ -1,11 +1,11 @@
 #include "console/console.h"
 
+#include "base/environment.h"
+#include "base/error_report.h"
+#include "base/errors.h"
 #include "console/adapter.h"
 #include "console/video_memory.h"
 #include "platform/machine.h"
-#include "process/environment.h"
-#include "process/errors.h"
-#include "process/program.h"
 
 namespace console {
 
@@ -65,7 +65,7 @@ int16_t width_of_mode(uint8_t mode, uint8_t bios_columns)
 // Anything else leaves it to the adapter: on only for a plain CGA.
 bool snow_avoidance_wanted(DisplayAdapter adapter)
 {
-    switch (process::variable_initial(process::text("CGASNOWCHK"))) {
+    switch (base::variable_initial(base::text("CGASNOWCHK"))) {
     case snow_check_on_true:
     case snow_check_on_yes:
         return true;
@@ -91,22 +91,24 @@ uint16_t blank_cell()
 // Rows 2 to 24 move up one row and row 24 is blanked; row 25 never moves.
 void scroll()
 {
-    for (int16_t row = 2; row <= last_scrolling_row; ++row)
+    for (int16_t row = 2; row <= last_scrolling_row; ++row) {
         copy_row(row, row - 1);
+    }
     fill_row(last_scrolling_row, blank_cell());
 }
 
 void place_hardware_cursor()
 {
-    platform::video_set_cursor_position(state.page, static_cast<uint8_t>(state.position.row - 1),
-        static_cast<uint8_t>(state.position.column - 1));
+    platform::video_set_cursor_position(
+        state.page, static_cast<uint8_t>(state.position.row - 1), static_cast<uint8_t>(state.position.column - 1));
 }
 
 void store_character(uint8_t character)
 {
     store_cell(state.position.row, state.position.column, make_cell(character, state.attribute));
-    if (++state.position.column > state.width)
+    if (++state.position.column > state.width) {
         end_line();
+    }
 }
 
 bool in_range(Argument argument, int16_t lowest, int16_t highest)
@@ -134,61 +136,74 @@ void console_start()
     state.start_shape = corrected_cursor_shape(cursor.shape, state.mode_at_start);
     state.attribute = start_attribute;
     platform::video_set_cursor_shape(cursor_hidden_shape);
-    if (has_palette_registers(state.adapter))
+    if (has_palette_registers(state.adapter)) {
         load_default_palette();
+    }
 }
 
 void clear_screen()
 {
-    for (int16_t row = 1; row <= screen_rows; ++row)
+    for (int16_t row = 1; row <= screen_rows; ++row) {
         fill_row(row, blank_cell());
+    }
     state.position = { 1, 1 };
 }
 
 void set_colour(Argument foreground, Argument background, Argument border)
 {
     if (foreground.given) {
-        if (!in_range(foreground, 0, highest_foreground))
-            process::raise_error(process::error_illegal_function_call);
+        if (!in_range(foreground, 0, highest_foreground)) {
+            base::raise_error(base::error_illegal_function_call);
+        }
         uint8_t colour = static_cast<uint8_t>(foreground.value);
         state.attribute = static_cast<uint8_t>((state.attribute & background_bits) | (colour & foreground_bits));
-        if (foreground.value >= first_blinking_foreground)
+        if (foreground.value >= first_blinking_foreground) {
             state.attribute |= blink_bit;
+        }
     }
     if (background.given) {
-        if (!in_range(background, 0, highest_background))
-            process::raise_error(process::error_illegal_function_call);
+        if (!in_range(background, 0, highest_background)) {
+            base::raise_error(base::error_illegal_function_call);
+        }
         uint8_t colour = static_cast<uint8_t>(background.value & background_colour_bits);
         state.attribute = static_cast<uint8_t>((state.attribute & keep_foreground_and_blink) | (colour << 4));
     }
     if (border.given) {
-        if (!in_range(border, 0, highest_border))
-            process::raise_error(process::error_illegal_function_call);
+        if (!in_range(border, 0, highest_border)) {
+            base::raise_error(base::error_illegal_function_call);
+        }
         platform::video_set_border(static_cast<uint8_t>(border.value));
     }
 }
 
 void set_cursor(Argument row, Argument column)
 {
-    if (row.given && !in_range(row, 1, screen_rows))
-        process::raise_error(process::error_illegal_function_call);
-    if (column.given && !in_range(column, 1, state.width))
-        process::raise_error(process::error_illegal_function_call);
-    if (row.given)
+    if (row.given && !in_range(row, 1, screen_rows)) {
+        base::raise_error(base::error_illegal_function_call);
+    }
+    if (column.given && !in_range(column, 1, state.width)) {
+        base::raise_error(base::error_illegal_function_call);
+    }
+    if (row.given) {
         state.position.row = row.value;
-    if (column.given)
+    }
+    if (column.given) {
         state.position.column = column.value;
+    }
 }
 
-void write_text(process::Text text, Overflow overflow)
+void write_text(base::Text text, Overflow overflow)
 {
-    if (text.length == 0)
+    if (text.length == 0) {
         return;
+    }
     bool fits = (state.position.column - 1) + text.length <= state.width;
-    if (!fits && overflow == Overflow::start_on_fresh_line)
+    if (!fits && overflow == Overflow::start_on_fresh_line) {
         end_line();
-    for (uint16_t i = 0; i < text.length; ++i)
+    }
+    for (uint16_t i = 0; i < text.length; ++i) {
         store_character(text.byte(i));
+    }
 }
 
 void end_line()
@@ -215,10 +230,12 @@ void console_take_back()
 
 void console_finish()
 {
-    if (has_palette_registers(state.adapter))
+    if (has_palette_registers(state.adapter)) {
         load_default_palette();
-    if (platform::video_get_state().mode != state.mode_at_start)
+    }
+    if (platform::video_get_state().mode != state.mode_at_start) {
         platform::video_set_mode(state.mode_at_start);
+    }
     place_hardware_cursor();
     platform::video_set_cursor_shape(state.start_shape);
 }

@@ -1,9 +1,13 @@
+// The console, a service of the core beside the random numbers and
+// independent of them: it builds on base/ and the machine, and knows nothing
+// of the process frame and the utility above it.
+//
 // The text console: a model of the PC text screen, a print position and a
 // current attribute, carried straight into video memory. Rows and columns
 // are counted from 1 at the top left.
 #pragma once
 
-#include "process/text.h"
+#include "base/text.h"
 
 #include <stdint.h>
 
@@ -18,7 +22,10 @@ struct Argument {
 };
 
 constexpr Argument omitted { false, 0 };
-constexpr Argument given(int16_t value) { return Argument { true, value }; }
+constexpr Argument given(int16_t value)
+{
+    return Argument { true, value };
+}
 
 // What the machine survey finds out for the console: the display adapter and
 // whether cell stores must wait for the horizontal retrace.
@@ -35,7 +42,7 @@ enum class Overflow : uint8_t {
     continue_on_next_row,  // the error report's pieces
 };
 
-void write_text(process::Text text, Overflow overflow = Overflow::start_on_fresh_line);
+void write_text(base::Text text, Overflow overflow = Overflow::start_on_fresh_line);
 void end_line();
 
 void console_hand_over();

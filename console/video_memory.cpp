@@ -38,10 +38,8 @@ bool in_horizontal_retrace()
 void store_during_retrace(uint16_t offset, uint16_t cell)
 {
     platform::InterruptState before = platform::disable_interrupts();
-    while (in_horizontal_retrace()) {
-    }
-    while (!in_horizontal_retrace()) {
-    }
+    while (in_horizontal_retrace()) { }
+    while (!in_horizontal_retrace()) { }
     platform::video_memory_store(layout.segment, offset, cell);
     platform::restore_interrupts(before);
 }
@@ -66,10 +64,11 @@ uint16_t make_cell(uint8_t character, uint8_t attribute)
 void store_cell(int16_t row, int16_t column, uint16_t cell)
 {
     uint16_t offset = cell_offset(row, column);
-    if (layout.timing == StoreTiming::during_horizontal_retrace)
+    if (layout.timing == StoreTiming::during_horizontal_retrace) {
         store_during_retrace(offset, cell);
-    else
+    } else {
         platform::video_memory_store(layout.segment, offset, cell);
+    }
 }
 
 uint16_t load_cell(int16_t row, int16_t column)
@@ -79,14 +78,16 @@ uint16_t load_cell(int16_t row, int16_t column)
 
 void fill_row(int16_t row, uint16_t cell)
 {
-    for (int16_t column = 1; column <= layout.width; ++column)
+    for (int16_t column = 1; column <= layout.width; ++column) {
         store_cell(row, column, cell);
+    }
 }
 
 void copy_row(int16_t from, int16_t to)
 {
-    for (int16_t column = 1; column <= layout.width; ++column)
+    for (int16_t column = 1; column <= layout.width; ++column) {
         store_cell(to, column, load_cell(from, column));
+    }
 }
 
 }  // namespace console

@@ -1,38 +1,13 @@
 #include "doscmd/commands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <limits>
-#include <optional>
-#include <vector>
-
-#include "doscmd/files.h"
-#include "doscmd/names.h"
-#include "doscmd/redirect.h"
+#include "doscmd/invocation.h"
+#include "doscmd/words.h"
 
 namespace doscmd {
 namespace {
 
-constexpr int standard_output = 1;
 constexpr char switch_sign = '/';
-constexpr char end_of_file_mark = 0x1A;  // TYPE stops here, as on DOS
-constexpr std::size_t copy_buffer_size = 64 * 1024;
-constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
-constexpr mode_t permission_bits = 07777;
-constexpr int temporary_name_attempts = 100;
-
-constexpr std::string_view one_file_copied = "        1 file(s) copied";
-constexpr std::string_view no_file_copied = "        0 file(s) copied";
-constexpr std::string_view rename_failed = "Duplicate file name or file not found";
-
-struct Invocation {
-    const CommandLine& line;
-    std::vector<std::string_view> names;
-    Session& session;
-};
+constexpr size_t unlimited = static_cast<size_t>(-1);
 
 using Handler = Result<Done> (*)(const Invocation&);
 
@@ -41,237 +16,13 @@ using Handler = Result<Done> (*)(const Invocation&);
 enum class Words { free_text, names };
 
 struct CommandRow {
-    std::string_view name;
+    Text name;
     Handler run;
     Words words;
-    std::size_t fewest_names;
-    std::size_t most_names;
-    std::string_view switches;  // the letters accepted behind a "/"
+    size_t fewest_names;
+    size_t most_names;
+    Text switches;  // the letters accepted behind a "/"
 };
-
-Failure dos_failure(std::string_view message)
-{
-    return Failure { std::string(message) };
-}
-
-Result<Done> run_if(const Invocation& invocation)
-{
-    auto condition = parse_exist_condition(invocation.line.tail);
-    TRY(condition);
-    auto found = find_name(condition->name);
-    TRY(found);
-    const bool exists = found->kind == Kind::file;
-    if (exists == (condition->negation == Negation::negated))
-        return Done {};
-    return run_command(parse_command(condition->command_text), invocation.session);
-}
-
-Result<Done> run_del(const Invocation& invocation)
-{
-    auto found = find_name(invocation.names[0]);
-    TRY(found);
-    if (found->kind == Kind::missing)
-        return file_failure(ENOENT, Access::other);
-    if (found->kind == Kind::folder)
-        return file_failure(EISDIR, Access::other);
-    return remove_file(found->path);
-}
-
-Result<Done> rename_file(std::string_view old_name, std::string_view new_name)
-{
-    if (has_folder(new_name))
-        return dos_failure("Invalid parameter");
-    auto source = find_name(old_name);
-    TRY(source);
-    if (source->kind != Kind::file)
-        return dos_failure(rename_failed);
-    const std::string new_path = std::string(folder_of(source->path)) + std::string(new_name);
-    auto target = find_name(new_path);
-    TRY(target);
-    if (target->kind != Kind::missing)
-        return dos_failure(rename_failed);
-    auto renamed = rename_without_replacing(source->path, new_path);
-    if (!renamed.ok() && (renamed.failure().error_number == EEXIST || renamed.failure().error_number == ENOENT)) {
-        return dos_failure(rename_failed);
-    }
-    return renamed;
-}
-
-Result<Done> run_ren(const Invocation& invocation)
-{
-    return rename_file(invocation.names[0], invocation.names[1]);
-}
-
-// Where a copy of source goes: the name given, a file of source's name in a
-// folder given, or one in the current folder when no name is given.
-Result<HostName> destination_of(const HostName& source, std::string_view destination_name)
-{
-    const std::string source_part(last_part_of(source.path));
-    if (destination_name.empty())
-        return find_name(source_part);
-    auto destination = find_name(destination_name);
-    TRY(destination);
-    if (destination->kind != Kind::folder)
-        return destination;
-    return find_name(destination->path + "/" + source_part);
-}
-
-Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& destination)
-{
-    if (destination.kind == Kind::missing)
-        return Done {};
-    if (destination.kind == Kind::folder)
-        return file_failure(EISDIR, Access::other);
-    auto source_status = descriptor_status(source);
-    TRY(source_status);
-    auto destination_status = file_status(destination.path);
-    TRY(destination_status);
-    if (source_status->st_dev == destination_status->st_dev && source_status->st_ino == destination_status->st_ino) {
-        return dos_failure("File cannot be copied onto itself");
-    }
-    return Done {};
-}
-
-// An existing destination keeps its permissions, and one that may not be
-// written is not replaced, as when it is written over in place.
-Result<std::optional<mode_t>> permissions_to_keep(const HostName& destination)
-{
-    if (destination.kind == Kind::missing)
-        return std::optional<mode_t>();
-    TRY(check_writable(destination.path));
-    auto status = file_status(destination.path);
-    TRY(status);
-    return std::optional<mode_t>(status->st_mode & permission_bits);
-}
-
-struct Temporary {
-    std::string path;
-    Descriptor file;
-};
-
-// A new file in folder that nobody else has opened: created exclusively and
-// never through a link.
-Result<Temporary> create_temporary(std::string_view folder)
-{
-    static unsigned serial = 0;
-    for (int attempt = 0;; ++attempt) {
-        std::string path
-            = std::string(folder) + ".doscmd-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
-        auto file = open_file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, Access::writing);
-        if (file.ok())
-            return Temporary { std::move(path), std::move(*file) };
-        if (file.failure().error_number != EEXIST || attempt == temporary_name_attempts)
-            return file.failure();
-    }
-}
-
-Result<Done> copy_bytes(const Descriptor& source, int destination)
-{
-    std::vector<char> buffer(copy_buffer_size);
-    for (;;) {
-        auto count = read_some(source, buffer);
-        TRY(count);
-        if (*count == 0)
-            return Done {};
-        TRY(write_all(destination, std::string_view(buffer.data(), *count)));
-    }
-}
-
-Result<Done> fill_and_replace(const Descriptor& source, Temporary& temporary, std::optional<mode_t> permissions,
-    const std::string& destination_path)
-{
-    TRY(copy_bytes(source, temporary.file.number()));
-    if (permissions)
-        TRY(set_permissions(temporary.file, *permissions));
-    TRY(sync_and_close(temporary.file));
-    return rename_replacing(temporary.path, destination_path);
-}
-
-// Writes the copy beside the destination and puts it in the destination's
-// place only when all of it is on the disk; on any failure the destination
-// stays as it was and the new file is removed.
-Result<Done> replace_with_copy(const Descriptor& source, const HostName& destination)
-{
-    auto permissions = permissions_to_keep(destination);
-    TRY(permissions);
-    auto temporary = create_temporary(folder_of(destination.path));
-    TRY(temporary);
-    auto replaced = fill_and_replace(source, *temporary, *permissions, destination.path);
-    if (!replaced.ok())
-        static_cast<void>(remove_file(temporary->path));
-    return replaced;
-}
-
-Result<Done> copy_file(std::string_view source_name, std::string_view destination_name)
-{
-    auto source = find_name(source_name);
-    TRY(source);
-    if (source->kind != Kind::file)
-        return file_failure(ENOENT, Access::other);
-    auto destination = destination_of(*source, destination_name);
-    TRY(destination);
-    auto input = open_file(source->path, O_RDONLY, Access::reading);
-    TRY(input);
-    TRY(refuse_copy_onto_itself(*input, *destination));
-    return replace_with_copy(*input, *destination);
-}
-
-Result<Done> run_copy(const Invocation& invocation)
-{
-    const std::string_view destination_name = invocation.names.size() > 1 ? invocation.names[1] : std::string_view();
-    auto copied = copy_file(invocation.names[0], destination_name);
-    if (!copied.ok())
-        return Failure { copied.failure().message + "\n" + std::string(no_file_copied) };
-    show_line(one_file_copied);
-    return Done {};
-}
-
-// Writes a file's bytes up to the first end-of-file mark.
-Result<Done> run_type(const Invocation& invocation)
-{
-    auto found = find_name(invocation.names[0]);
-    TRY(found);
-    if (found->kind != Kind::file)
-        return file_failure(ENOENT, Access::other);
-    auto file = open_file(found->path, O_RDONLY, Access::reading);
-    TRY(file);
-    std::vector<char> buffer(copy_buffer_size);
-    for (;;) {
-        auto count = read_some(*file, buffer);
-        TRY(count);
-        const std::string_view bytes(buffer.data(), *count);
-        const std::size_t mark = bytes.find(end_of_file_mark);
-        TRY(write_all(standard_output, bytes.substr(0, mark)));
-        if (*count == 0 || mark != std::string_view::npos)
-            return Done {};
-    }
-}
-
-// ECHO shows its tail but the one blank behind the word; ECHO alone shows
-// the state that ECHO ON and ECHO OFF set.
-Result<Done> run_echo(const Invocation& invocation)
-{
-    const std::vector<std::string>& words = invocation.line.arguments;
-    if (words.empty()) {
-        show_line(invocation.session.echo == Echo::on ? "ECHO is on" : "ECHO is off");
-    } else if (words.size() == 1 && (equal_ignoring_case(words[0], "ON") || equal_ignoring_case(words[0], "OFF"))) {
-        invocation.session.echo = equal_ignoring_case(words[0], "ON") ? Echo::on : Echo::off;
-    } else {
-        show_line(std::string_view(invocation.line.tail).substr(1));
-    }
-    return Done {};
-}
-
-Result<Done> run_rem(const Invocation&)
-{
-    return Done {};
-}
-
-Result<Done> run_exit(const Invocation& invocation)
-{
-    invocation.session.continuation = Continuation::stop;
-    return Done {};
-}
 
 constexpr CommandRow command_table[] = {
     { "IF", run_if, Words::free_text, 0, unlimited, "" },
@@ -286,74 +37,73 @@ constexpr CommandRow command_table[] = {
     { "EXIT", run_exit, Words::free_text, 0, unlimited, "" },
 };
 
-const CommandRow* find_command(std::string_view name)
+constexpr bool names_fit_every_command()
 {
     for (const CommandRow& row : command_table) {
-        if (equal_ignoring_case(row.name, name))
+        if (row.words == Words::names && row.most_names > most_names) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(names_fit_every_command(), "Names holds the names of every command");
+
+const CommandRow* find_command(Text name)
+{
+    for (const CommandRow& row : command_table) {
+        if (equal_ignoring_case(row.name, name)) {
             return &row;
+        }
     }
     return nullptr;
 }
 
-bool accepts_switch(const CommandRow& row, std::string_view word)
+bool accepts_switch(const CommandRow& row, Text word)
 {
-    if (word.size() != 2)
-        return false;
-    return row.switches.find(upper_case(word[1])) != std::string_view::npos;
+    return word.size() == 2 && row.switches.find(upper_case(word[1])) != Text::nowhere;
 }
 
 // The names among a command's words, once its switches and their number are
 // found good.
-Result<std::vector<std::string_view>> checked_names(const CommandRow& row, const CommandLine& line)
+Result<Names> checked_names(const CommandRow& row, const CommandLine& line)
 {
-    std::vector<std::string_view> names;
-    if (row.words == Words::free_text)
+    Names names;
+    if (row.words == Words::free_text) {
         return names;
-    for (const std::string& word : line.arguments) {
+    }
+    Text words = line.tail;
+    for (Text word = take_word(words); !word.empty(); word = take_word(words)) {
         if (word.front() != switch_sign) {
-            names.push_back(word);
+            if (names.count < most_names) {
+                names.words[names.count] = word;
+            }
+            ++names.count;
         } else if (!accepts_switch(row, word)) {
-            return dos_failure("Invalid switch - " + word);
+            return Failure { "Invalid switch - ", word };
         }
     }
-    if (names.size() < row.fewest_names)
-        return dos_failure("Required parameter missing");
-    if (names.size() > row.most_names)
-        return dos_failure("Too many parameters");
+    if (names.count < row.fewest_names) {
+        return Failure { "Required parameter missing" };
+    }
+    if (names.count > row.most_names) {
+        return Failure { "Too many parameters" };
+    }
     return names;
-}
-
-// Shows the message of a failure on standard output, as DOS does.
-Result<Done> shown(Result<Done> result)
-{
-    if (!result.ok())
-        show_line(result.failure().message);
-    return result;
 }
 
 }  // namespace
 
 Result<Done> run_command(const CommandLine& command_line, Session& session)
 {
-    if (command_line.command.empty())
+    if (command_line.command.empty()) {
         return Done {};
+    }
     const CommandRow* row = find_command(command_line.command);
-    if (row == nullptr)
-        return dos_failure("Bad command or file name");
-    auto names = checked_names(*row, command_line);
-    TRY(names);
-    return row->run(Invocation { command_line, std::move(*names), session });
-}
-
-Result<Done> run_line(std::string_view line, Session& session)
-{
-    auto command_line = parse_line(line);
-    if (!command_line.ok())
-        return shown(command_line.failure());
-    auto handles = RedirectedHandles::apply(command_line->redirections);
-    if (!handles.ok())
-        return shown(handles.failure());
-    return shown(run_command(*command_line, session));
+    if (row == nullptr) {
+        return Failure { "Bad command or file name" };
+    }
+    const Names names = TRY(checked_names(*row, command_line));
+    return row->run(Invocation { command_line, names, session });
 }
 
 }  // namespace doscmd

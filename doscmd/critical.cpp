@@ -22,25 +22,13 @@
 // Every other errno value is an ordinary DOS failure and is not reported.
 #include "doscmd/critical.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
-#include <cstring>
 
 namespace doscmd {
 namespace {
-
-enum CriticalCode : std::uint8_t {
-    write_protected = 0,
-    unknown_unit = 1,
-    drive_not_ready = 2,
-    unknown_media = 7,
-    write_fault = 10,
-    read_fault = 11,
-    general_failure = 12,
-};
 
 struct CriticalRow {
     int error_number;
@@ -48,11 +36,11 @@ struct CriticalRow {
 };
 
 constexpr CriticalRow critical_table[] = {
-    { EROFS, write_protected },
-    { ENXIO, unknown_unit },
-    { ENODEV, unknown_unit },
-    { ENOMEDIUM, drive_not_ready },
-    { EMEDIUMTYPE, unknown_media },
+    { EROFS, CriticalCode::write_protected },
+    { ENXIO, CriticalCode::unknown_unit },
+    { ENODEV, CriticalCode::unknown_unit },
+    { ENOMEDIUM, CriticalCode::drive_not_ready },
+    { EMEDIUMTYPE, CriticalCode::unknown_media },
 };
 
 constexpr int no_channel = -1;
@@ -62,53 +50,77 @@ CriticalCode input_output_code(Access access)
 {
     switch (access) {
     case Access::writing:
-        return write_fault;
+        return CriticalCode::write_fault;
     case Access::reading:
-        return read_fault;
+        return CriticalCode::read_fault;
     case Access::other:
         break;
     }
-    return general_failure;
+    return CriticalCode::general_failure;
+}
+
+// The number that text spells in decimal digits alone, or no_channel for any
+// other text and for a number beyond the range of descriptors.
+int descriptor_number(const char* text)
+{
+    if (*text == '\0') {
+        return no_channel;
+    }
+    int number = 0;
+    for (; *text != '\0'; ++text) {
+        const int digit = *text - '0';
+        if (digit < 0 || digit > 9 || number > (INT_MAX - digit) / 10) {
+            return no_channel;
+        }
+        number = number * 10 + digit;
+    }
+    return number;
 }
 
 }  // namespace
 
-std::optional<std::uint8_t> critical_error_code(int error_number, Access access)
+CriticalCode critical_error_code(int error_number, Access access)
 {
-    if (error_number == EIO)
+    if (error_number == EIO) {
         return input_output_code(access);
-    for (const CriticalRow& row : critical_table) {
-        if (row.error_number == error_number)
-            return row.code;
     }
-    return std::nullopt;
+    for (const CriticalRow& row : critical_table) {
+        if (row.error_number == error_number) {
+            return row.code;
+        }
+    }
+    return CriticalCode::not_critical;
 }
 
 void open_critical_channel(const char* descriptor_text)
 {
     channel_descriptor = no_channel;
-    if (descriptor_text == nullptr)
+    if (descriptor_text == nullptr) {
         return;
-    const char* const end = descriptor_text + std::strlen(descriptor_text);
-    int descriptor = no_channel;
-    const auto [stop, error] = std::from_chars(descriptor_text, end, descriptor);
-    if (error != std::errc {} || stop != end || descriptor < 0)
+    }
+    const int descriptor = descriptor_number(descriptor_text);
+    if (descriptor == no_channel) {
         return;
+    }
     const int descriptor_flags = fcntl(descriptor, F_GETFD);
-    if (descriptor_flags == -1)
+    if (descriptor_flags == -1) {
         return;
-    if (fcntl(descriptor, F_SETFD, descriptor_flags | FD_CLOEXEC) == -1)
+    }
+    if (fcntl(descriptor, F_SETFD, descriptor_flags | FD_CLOEXEC) == -1) {
         return;
+    }
     channel_descriptor = descriptor;
 }
 
 void report_critical_error(int error_number, Access access)
 {
-    const auto code = critical_error_code(error_number, access);
-    if (!code || channel_descriptor == no_channel)
+    const CriticalCode code = critical_error_code(error_number, access);
+    if (code == CriticalCode::not_critical || channel_descriptor == no_channel) {
         return;
+    }
     const int saved_errno = errno;
-    while (write(channel_descriptor, &*code, 1) == -1 && errno == EINTR) { }
+    const uint8_t byte = static_cast<uint8_t>(code);
+    while (write(channel_descriptor, &byte, 1) == -1 && errno == EINTR) { }
     errno = saved_errno;
 }
 

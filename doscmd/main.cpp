@@ -3,62 +3,91 @@
 //   doscmd /C LINE...   carries out one command line (the words joined with
 //                       blanks) and ends
 //   doscmd              carries out the lines of standard input, one a line
+//   doscmd --help       shows how to call it
+//   doscmd --version    shows its version
 //
 // The exit status is 0 when the (last) command did its work, 1 otherwise.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <iostream>
-#include <string>
-#include <string_view>
-
-#include "doscmd/commands.h"
 #include "doscmd/critical.h"
-#include "doscmd/files.h"
-#include "doscmd/parser.h"
+#include "doscmd/handles.h"
+#include "doscmd/line.h"
+#include "doscmd/line_reader.h"
+#include "doscmd/line_text.h"
+#include "doscmd/show.h"
+#include "platform/posix/critical_channel.h"
+
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int standard_input = 0;
-constexpr std::string_view prompt = "C>";
+using doscmd::Text;
+
+constexpr Text prompt = "C>";
+constexpr Text usage = "usage: doscmd [/C command line]\n";
+constexpr Text help = "Carries out a DOS command line with /C, or else the lines of standard input, one a line.\n"
+                      "Commands: IF [NOT] EXIST, DEL, ERASE, REN, RENAME, COPY, TYPE, ECHO, REM, EXIT.\n"
+                      "Redirections: >file, >>file, <file; NUL is the null device.\n";
+constexpr Text version = "doscmd " DOSCMD_VERSION "\n";
+
+// The line of /C, and the lines of standard input.
+doscmd::LineText joined_line;
+doscmd::LineReader standard_input(STDIN_FILENO);
 
 int exit_status(const doscmd::Result<doscmd::Done>& result)
 {
     return result.ok() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-bool is_command_switch(std::string_view word)
+int line_too_long()
+{
+    doscmd::show_line(doscmd::line_too_long);
+    return EXIT_FAILURE;
+}
+
+bool is_command_switch(Text word)
 {
     return doscmd::equal_ignoring_case(word, "/C");
 }
 
-std::string joined_words(int count, char** words)
+int run_joined_words(int count, char** words, doscmd::Session& session)
 {
-    std::string line;
     for (int index = 0; index < count; ++index) {
-        if (index > 0)
-            line += ' ';
-        line += words[index];
+        if (index > 0) {
+            joined_line.append(' ');
+        }
+        joined_line.append(words[index]);
     }
-    return line;
+    if (joined_line.fit() == doscmd::Fit::cut) {
+        return line_too_long();
+    }
+    return exit_status(doscmd::run_line(joined_line.text(), session));
+}
+
+int run_line_of_input(const doscmd::InputLine& line, doscmd::Session& session)
+{
+    if (line.end == doscmd::LineEnd::too_long) {
+        return line_too_long();
+    }
+    return exit_status(doscmd::run_line(line.text, session));
 }
 
 int run_standard_input(doscmd::Session& session)
 {
-    const bool interactive = isatty(standard_input) == 1;
+    const bool interactive = isatty(STDIN_FILENO) == 1;
     int status = EXIT_SUCCESS;
-    std::string line;
     while (session.continuation == doscmd::Continuation::go_on) {
-        if (interactive)
+        if (interactive) {
             doscmd::show(prompt);
-        if (!std::getline(std::cin, line))
+        }
+        const doscmd::InputLine line = standard_input.next();
+        if (line.end == doscmd::LineEnd::end_of_input) {
             break;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        status = exit_status(doscmd::run_line(line, session));
+        }
+        status = run_line_of_input(line, session);
     }
-    if (interactive && session.continuation == doscmd::Continuation::go_on)
+    if (interactive && session.continuation == doscmd::Continuation::go_on) {
         doscmd::show("\n");
+    }
     return status;
 }
 
@@ -66,13 +95,24 @@ int run_standard_input(doscmd::Session& session)
 
 int main(int argument_count, char** arguments)
 {
-    doscmd::open_critical_channel(std::getenv("DOSCMD_CRITICAL_FD"));
+    doscmd::open_closed_standard_handles();
+    doscmd::open_critical_channel(getenv(critical_channel::variable_name));
     doscmd::Session session;
-    if (argument_count >= 2 && is_command_switch(arguments[1])) {
-        return exit_status(doscmd::run_line(joined_words(argument_count - 2, arguments + 2), session));
+    const Text first = argument_count >= 2 ? Text(arguments[1]) : Text();
+    if (is_command_switch(first)) {
+        return run_joined_words(argument_count - 2, arguments + 2, session);
+    }
+    if (argument_count == 2 && first == "--help") {
+        doscmd::show(usage);
+        doscmd::show(help);
+        return EXIT_SUCCESS;
+    }
+    if (argument_count == 2 && first == "--version") {
+        doscmd::show(version);
+        return EXIT_SUCCESS;
     }
     if (argument_count > 1) {
-        std::cerr << "usage: doscmd [/C command line]\n";
+        doscmd::show_error(usage);
         return EXIT_FAILURE;
     }
     return run_standard_input(session);

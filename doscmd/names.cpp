@@ -1,123 +1,80 @@
 #include "doscmd/names.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "doscmd/case_match.h"
+#include "doscmd/devices.h"
+#include "doscmd/file_failure.h"
+#include "doscmd/look_up.h"
+#include "doscmd/name_parts.h"
 
-#include <cerrno>
-#include <memory>
-
-#include "doscmd/critical.h"
-#include "doscmd/files.h"
-#include "doscmd/parser.h"
+#include <errno.h>
 
 namespace doscmd {
 namespace {
 
-constexpr char host_separator = '/';
-constexpr char dos_separator = '\\';
-
-struct FolderCloser {
-    void operator()(DIR* folder) const { closedir(folder); }
-};
-
-Kind kind_of(const std::string& path)
+bool is_folder_itself_or_above(Text part)
 {
-    struct stat status { };
-    if (stat(path.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode) ? Kind::folder : Kind::file;
-    if (errno != ENOENT && errno != ENOTDIR)
-        report_critical_error(errno, Access::other);
-    return Kind::missing;
-}
-
-// The entry of folder whose name equals part but for case; of several, the
-// one that sorts first, so that the choice does not depend on the folder's order.
-Result<std::string> matching_entry(const std::string& folder, std::string_view part)
-{
-    std::unique_ptr<DIR, FolderCloser> listing(opendir(folder.empty() ? "." : folder.c_str()));
-    if (!listing) {
-        report_critical_error(errno, Access::other);
-        return std::string(part);
-    }
-    std::string match;
-    errno = 0;
-    while (const dirent* entry = readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (equal_ignoring_case(name, part) && (match.empty() || name < match))
-            match = name;
-    }
-    if (errno != 0) {
-        report_critical_error(errno, Access::reading);
-        return file_failure(errno, Access::reading);
-    }
-    return match.empty() ? std::string(part) : match;
+    return part == "." || part == "..";
 }
 
 // The name of part in folder: as written when that exists or cannot be
 // looked up, else the first entry that matches it.
-Result<std::string> resolve_part(const std::string& folder, std::string_view part)
+Result<Path> resolve_part(const Path& folder, Text part)
 {
-    const std::string written = folder + std::string(part);
-    if (part == "." || part == ".." || kind_of(written) != Kind::missing)
+    const Path written = joined(folder.text(), part);
+    if (is_folder_itself_or_above(part) || look_up(written.c_string()).kind != Kind::missing) {
         return written;
-    auto entry = matching_entry(folder, part);
-    TRY(entry);
-    return folder + *entry;
+    }
+    const EntryName match = TRY(matching_entry(folder.c_string(), part));
+    return match.size() == 0 ? written : joined(folder.text(), match.text());
 }
 
-std::string host_spelling(std::string_view dos_name)
+// A device name in folder means the device when the folder is there, as
+// "IF EXIST FOLDER\NUL" relies on.
+HostName device_in(const Path& folder, Text part, Kind device)
 {
-    std::string path(dos_name);
-    for (char& character : path) {
-        if (character == dos_separator)
-            character = host_separator;
+    const Path path = joined(folder.text(), part);
+    if (folder.size() > 0 && look_up(folder.c_string()).kind != Kind::folder) {
+        return HostName { path, Kind::missing };
     }
-    return path;
+    return HostName { path, device };
+}
+
+// Takes the next part off the front of a DOS name, without its trailing dots.
+Text take_part(Text& rest)
+{
+    const size_t end = rest.find_any(dos_separators);
+    const Text part = without_trailing_dots(rest.first(end));
+    rest = end == Text::nowhere ? Text() : rest.after(end + 1);
+    return part;
 }
 
 }  // namespace
 
-std::string_view folder_of(std::string_view path)
+Result<HostName> find_name(Text dos_name)
 {
-    const std::size_t separator = path.rfind(host_separator);
-    return separator == std::string_view::npos ? std::string_view() : path.substr(0, separator + 1);
-}
-
-std::string_view last_part_of(std::string_view path)
-{
-    return path.substr(folder_of(path).size());
-}
-
-bool has_folder(std::string_view dos_name)
-{
-    return dos_name.find_first_of("/\\") != std::string_view::npos;
-}
-
-bool is_null_device(std::string_view dos_name)
-{
-    return equal_ignoring_case(dos_name, "NUL") || equal_ignoring_case(dos_name, "NUL:");
-}
-
-Result<HostName> find_name(std::string_view dos_name)
-{
-    if (dos_name.find('\0') != std::string_view::npos)
+    if (dos_name.find('\0') != Text::nowhere) {
         return file_failure(ENOENT, Access::other);
-    const std::string spelling = host_spelling(dos_name);
-    std::string path;
-    std::string_view rest = spelling;
-    if (!rest.empty() && rest.front() == host_separator)
-        path = host_separator;
-    while (!rest.empty()) {
-        const std::size_t end = rest.find(host_separator);
-        const std::string_view part = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (part.empty())
-            continue;
-        auto resolved = resolve_part(path, part);
-        TRY(resolved);
-        path = *resolved + (rest.empty() ? "" : "/");
     }
-    return HostName { path, kind_of(path) };
+    Path path;
+    Text rest = dos_name;
+    if (!rest.empty() && dos_separators.find(rest.front()) != Text::nowhere) {
+        path.append(host_separator);
+    }
+    while (!rest.empty()) {
+        const Text part = take_part(rest);
+        if (part.empty()) {
+            continue;
+        }
+        if (const Kind device = device_kind(part); rest.empty() && is_device(device)) {
+            return device_in(path, part, device);
+        }
+        path = TRY(resolve_part(path, part));
+        if (!rest.empty()) {
+            path.append(host_separator);
+        }
+    }
+    const Found found = look_up(path.c_string());
+    return HostName { path, found.kind, found.entry };
 }
 
 }  // namespace doscmd

@@ -1,31 +1,23 @@
 // DOS names on a case-sensitive file system: a name finds an existing file
 // whatever the case of its letters; a name that finds nothing stays as written.
+// As on DOS, the dots and blanks at the end of a name are not part of it, and
+// the device names mean devices in every folder.
 #pragma once
 
-#include <string>
-#include <string_view>
-
+#include "doscmd/kind.h"
+#include "doscmd/path.h"
 #include "doscmd/result.h"
+#include "doscmd/text.h"
 
 namespace doscmd {
 
-enum class Kind { missing, file, folder };
-
 struct HostName {
-    std::string path;
+    Path path;
     Kind kind = Kind::missing;
+    Entry entry = Entry::plain;
 };
 
 // The host path for a DOS name; both "\" and "/" separate folders.
-Result<HostName> find_name(std::string_view dos_name);
-
-// The folder part of a host path, with its closing "/" ("" for none).
-std::string_view folder_of(std::string_view path);
-std::string_view last_part_of(std::string_view path);
-
-bool has_folder(std::string_view dos_name);
-
-// NUL and NUL:, in any case, name the null device.
-bool is_null_device(std::string_view dos_name);
+Result<HostName> find_name(Text dos_name);
 
 }  // namespace doscmd

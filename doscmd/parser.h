@@ -2,11 +2,9 @@
 // the redirections, which are taken off the line before the command runs.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
+#include "doscmd/line_text.h"
 #include "doscmd/result.h"
+#include "doscmd/text.h"
 
 namespace doscmd {
 
@@ -14,43 +12,24 @@ enum class OutputMode { replace, append };
 
 // An empty name means that the handle is not redirected.
 struct Redirections {
-    std::string input;
-    std::string output;
+    Text input;
+    Text output;
     OutputMode output_mode = OutputMode::replace;
 };
 
+// Views into the line: the words of the tail are taken off it with take_word.
 struct CommandLine {
-    std::string command;                 // the first word, as written
-    std::string tail;                    // everything behind it, blanks included
-    std::vector<std::string> arguments;  // the words of the tail
+    Text command;  // the first word, as written
+    Text tail;     // everything behind it, blanks included
     Redirections redirections;
 };
 
-enum class Negation { none, negated };
-
-// The parts of "IF [NOT] EXIST name command".
-struct ExistCondition {
-    Negation negation = Negation::none;
-    std::string name;
-    std::string command_text;
-};
-
-bool is_delimiter(char character);
-
-// Takes the next word off the front of text, skipping blanks and tabs.
-std::string_view take_word(std::string_view& text);
-
-// A line with its redirections taken off; fails with "Syntax error" when a
-// redirection names no file.
-Result<CommandLine> parse_line(std::string_view line);
+// A line with its redirections taken off, the rest of it kept in kept, which
+// the command line then views; fails with "Syntax error" when a redirection
+// names no file, and with "Line too long" when kept cannot hold the line.
+Result<CommandLine> parse_line(Text line, LineText& kept);
 
 // A command text that has no redirections left in it.
-CommandLine parse_command(std::string_view text);
-
-// The tail of an IF command; fails with "Syntax error" for any other form.
-Result<ExistCondition> parse_exist_condition(std::string_view tail);
-
-char upper_case(char character);
-bool equal_ignoring_case(std::string_view left, std::string_view right);
+CommandLine parse_command(Text text);
 
 }  // namespace doscmd

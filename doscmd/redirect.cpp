@@ -1,85 +1,108 @@
 #include "doscmd/redirect.h"
 
+#include "doscmd/file_failure.h"
+#include "doscmd/names.h"
+#include "doscmd/open.h"
+
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include "doscmd/names.h"
 
 namespace doscmd {
 namespace {
 
-constexpr int standard_input = 0;
-constexpr int standard_output = 1;
 constexpr int first_spare_descriptor = 10;
-constexpr const char* null_device_path = "/dev/null";
 
-Result<std::string> host_path(std::string_view dos_name)
+// NUL is the null device; the other device names have no device behind them.
+Result<Path> host_path(Text dos_name)
 {
-    if (is_null_device(dos_name))
-        return std::string(null_device_path);
-    auto found = find_name(dos_name);
-    TRY(found);
-    return found->path;
+    const HostName found = TRY(find_name(dos_name));
+    if (found.kind == Kind::null_device) {
+        return path_of(null_device_path);
+    }
+    if (found.kind == Kind::unavailable_device) {
+        return file_failure(EACCES, Access::other);
+    }
+    return found.path;
 }
 
-Result<Descriptor> open_input(std::string_view dos_name)
+Result<Descriptor> open_input(Text dos_name)
 {
     const Failure not_found { "File not found" };
     auto path = host_path(dos_name);
-    if (!path.ok())
+    if (!path.ok()) {
         return not_found;
-    auto file = open_file(*path, O_RDONLY, Access::reading);
-    if (!file.ok())
+    }
+    auto file = open_file(path->c_string(), O_RDONLY, Access::reading);
+    if (!file.ok()) {
         return not_found;
-    return std::move(*file);
+    }
+    return file;
 }
 
-Result<Descriptor> open_output(std::string_view dos_name, OutputMode mode)
+Result<Descriptor> open_output(Text dos_name, OutputMode mode)
 {
     const Failure creation_error { "File creation error" };
     auto path = host_path(dos_name);
-    if (!path.ok())
+    if (!path.ok()) {
         return creation_error;
+    }
     const int mode_flags = mode == OutputMode::append ? O_APPEND : O_TRUNC;
-    auto file = open_file(*path, O_WRONLY | O_CREAT | mode_flags, Access::writing);
-    if (!file.ok())
+    auto file = open_file(path->c_string(), O_WRONLY | O_CREAT | mode_flags, Access::writing);
+    if (!file.ok()) {
         return creation_error;
-    return std::move(*file);
+    }
+    return file;
 }
 
 }  // namespace
 
-Result<RedirectedHandles> RedirectedHandles::apply(const Redirections& redirections)
+Result<Done> RedirectedHandles::apply(const Redirections& redirections)
 {
-    RedirectedHandles handles;
-    if (!redirections.input.empty()) {
-        auto input = open_input(redirections.input);
-        TRY(input);
-        handles.take_over(standard_input, std::move(*input));
+    auto redirected = redirect(redirections);
+    if (!redirected.ok()) {
+        put_back();
     }
-    if (!redirections.output.empty()) {
-        auto output = open_output(redirections.output, redirections.output_mode);
-        TRY(output);
-        handles.take_over(standard_output, std::move(*output));
-    }
-    return handles;
+    return redirected;
 }
 
-void RedirectedHandles::take_over(int handle, Descriptor replacement)
+Result<Done> RedirectedHandles::redirect(const Redirections& redirections)
 {
-    saved_.push_back({ handle, Descriptor(fcntl(handle, F_DUPFD_CLOEXEC, first_spare_descriptor)) });
+    if (!redirections.input.empty()) {
+        const Descriptor input = TRY(open_input(redirections.input));
+        take_over(STDIN_FILENO, input);
+    }
+    if (!redirections.output.empty()) {
+        const Descriptor output = TRY(open_output(redirections.output, redirections.output_mode));
+        take_over(STDOUT_FILENO, output);
+    }
+    return Done {};
+}
+
+void RedirectedHandles::take_over(int handle, const Descriptor& replacement)
+{
+    SavedHandle& saved = saved_[saved_count_++];
+    saved.handle = handle;
+    saved.copy = Descriptor(fcntl(handle, F_DUPFD_CLOEXEC, first_spare_descriptor));
     dup2(replacement.number(), handle);
 }
 
-RedirectedHandles::~RedirectedHandles()
+void RedirectedHandles::put_back()
 {
-    for (SavedHandle& saved : saved_) {
-        if (saved.copy.number() == -1) {
+    for (; saved_count_ > 0; --saved_count_) {
+        SavedHandle& saved = saved_[saved_count_ - 1];
+        if (saved.copy.number() == Descriptor::closed) {
             close(saved.handle);
         } else {
             dup2(saved.copy.number(), saved.handle);
         }
+        saved.copy = Descriptor();
     }
+}
+
+RedirectedHandles::~RedirectedHandles()
+{
+    put_back();
 }
 
 }  // namespace doscmd

@@ -1,33 +1,38 @@
 // Standard input and output sent to files for the time of one command.
 #pragma once
 
-#include <vector>
-
-#include "doscmd/files.h"
+#include "doscmd/descriptor.h"
 #include "doscmd/parser.h"
 #include "doscmd/result.h"
 
 namespace doscmd {
 
 // Holds copies of the handles that were there before and puts them back when
-// it ends.
+// it ends, or at once when a redirection cannot be made.
 class RedirectedHandles {
 public:
-    static Result<RedirectedHandles> apply(const Redirections& redirections);
-    RedirectedHandles(RedirectedHandles&&) noexcept = default;
-    RedirectedHandles& operator=(RedirectedHandles&&) noexcept = default;
+    RedirectedHandles() = default;
+    RedirectedHandles(const RedirectedHandles&) = delete;
+    RedirectedHandles& operator=(const RedirectedHandles&) = delete;
     ~RedirectedHandles();
 
+    Result<Done> apply(const Redirections& redirections);
+
 private:
+    // Standard input and standard output.
+    static constexpr int most_saved = 2;
+
     struct SavedHandle {
-        int handle;
+        int handle = 0;
         Descriptor copy;  // not open when the handle was closed before
     };
 
-    RedirectedHandles() = default;
-    void take_over(int handle, Descriptor replacement);
+    Result<Done> redirect(const Redirections& redirections);
+    void take_over(int handle, const Descriptor& replacement);
+    void put_back();
 
-    std::vector<SavedHandle> saved_;
+    SavedHandle saved_[most_saved];
+    int saved_count_ = 0;
 };
 
 }  // namespace doscmd

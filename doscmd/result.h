@@ -2,49 +2,57 @@
 // the DOS message that tells the user why the step did not happen.
 #pragma once
 
-#include <string>
-#include <utility>
-#include <variant>
+#include "doscmd/text.h"
 
 namespace doscmd {
 
 struct Failure {
-    std::string message;
+    Text message;
+    Text subject = {};     // shown right behind the message, as the switch in "Invalid switch - /X"
+    Text next_line = {};   // a line shown below the message, as COPY's count of the files copied
     int error_number = 0;  // the errno behind the failure, 0 when there is none
 };
 
 // The value of a step that succeeds without producing anything.
 struct Done { };
 
+enum class Outcome { succeeded, failed };
+
 template <typename Value = Done> class [[nodiscard]] Result {
 public:
     Result(Value value)
-        : outcome_(std::move(value))
+        : value_(static_cast<Value&&>(value))
     {
     }
     Result(Failure failure)
-        : outcome_(std::move(failure))
+        : failure_(failure)
+        , outcome_(Outcome::failed)
     {
     }
 
-    bool ok() const { return std::holds_alternative<Value>(outcome_); }
-    const Failure& failure() const { return std::get<Failure>(outcome_); }
-    Value& operator*() { return std::get<Value>(outcome_); }
-    const Value& operator*() const { return std::get<Value>(outcome_); }
-    Value* operator->() { return &std::get<Value>(outcome_); }
-    const Value* operator->() const { return &std::get<Value>(outcome_); }
+    bool ok() const { return outcome_ == Outcome::succeeded; }
+    const Failure& failure() const { return failure_; }
+    Value& operator*() { return value_; }
+    const Value& operator*() const { return value_; }
+    Value* operator->() { return &value_; }
+    const Value* operator->() const { return &value_; }
+    // Hands the value over to the caller, who takes it from the result.
+    Value&& take() { return static_cast<Value&&>(value_); }
 
 private:
-    std::variant<Value, Failure> outcome_;
+    Value value_ {};
+    Failure failure_ {};
+    Outcome outcome_ = Outcome::succeeded;
 };
 
 }  // namespace doscmd
 
-// Returns the failure of a result to the caller; the result may be a call or
-// a variable whose value is used after the check.
+// Yields the value of a result, or returns its failure to the caller:
+//   const HostName found = TRY(find_name(name));
 #define TRY(result)                                                                                                    \
-    do {                                                                                                               \
-        if (auto&& try_result_ = (result); !try_result_.ok()) {                                                        \
+    ({                                                                                                                 \
+        auto&& try_result_ = (result);                                                                                 \
+        if (!try_result_.ok())                                                                                         \
             return try_result_.failure();                                                                              \
-        }                                                                                                              \
-    } while (false)
+        try_result_.take();                                                                                            \
+    })

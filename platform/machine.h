@@ -2,11 +2,17 @@
 // DOS that the utility uses, one function per service. The core reaches the
 // machine through nothing else.
 //
-// Every back-end implements all of it: platform/sim (a simulated PC, for the
-// tests), platform/host (a POSIX process on a terminal) and platform/dos (real
-// DOS). Names and units follow the PC: rows and columns counted from 0 as the
-// BIOS counts them, lengths in paragraphs of 16 bytes, far addresses as the
-// vector table holds them.
+// The platform is the lowest layer and includes nothing of the core. Every
+// back-end implements all of it, each service in a file of the same name:
+// processor.cpp, vectors.cpp, video_bios.cpp, video_memory.cpp, dos.cpp (DOS
+// and the PSP), attributes.cpp, clock.cpp and fpu.cpp. The back-ends are
+// platform/sim (a simulated PC, for the tests), platform/dos (real DOS) and
+// platform/posix (a POSIX process on a terminal), which builds on the hosted
+// PC of platform/hosted. They call up into the core only through
+// platform/upcalls.h; only a program's entry point includes the core's
+// headers. Names and units follow the PC: rows and columns counted from 0 as
+// the BIOS counts them, lengths in paragraphs of 16 bytes, far addresses as
+// the vector table holds them.
 #pragma once
 
 #include <stdint.h>
@@ -51,7 +57,8 @@ FarAddress read_vector(uint8_t number);
 void write_vector(uint8_t number, FarAddress handler);
 
 // The handlers the process installs. handler_address gives the far address
-// of the back-end's entry for each; the entry calls into process/interrupts.h.
+// of the back-end's entry for each; the entry calls into the core through
+// platform/upcalls.h.
 enum class Handler : uint8_t {
     divide_error,    // vector 00h
     non_maskable,    // vector 02h
@@ -59,6 +66,8 @@ enum class Handler : uint8_t {
     keyboard,        // vector 09h
     critical_error,  // vector 24h
 };
+
+constexpr int handler_count = 5;
 
 FarAddress handler_address(Handler handler);
 
@@ -201,7 +210,7 @@ DoubleBits fpu_from_int32(int32_t value);
 FpuResult fpu_multiply(DoubleBits left, DoubleBits right);
 FpuResult fpu_add(DoubleBits left, DoubleBits right);
 FpuResult fpu_floor(DoubleBits value);
-FpuInt16Result fpu_store_int16(DoubleBits value);   // FISTP word, to nearest
-FpuSingleResult fpu_to_single(DoubleBits value);    // FSTP dword
+FpuInt16Result fpu_store_int16(DoubleBits value);  // FISTP word, to nearest
+FpuSingleResult fpu_to_single(DoubleBits value);   // FSTP dword
 
 }  // namespace platform

@@ -1,12 +1,12 @@
 #include "process/command_line.h"
 
+#include "base/environment.h"
+#include "base/error_report.h"
+#include "base/errors.h"
 #include "console/console.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
-#include "process/environment.h"
-#include "process/errors.h"
 #include "process/memory.h"
-#include "process/program.h"
 #include "process/vectors.h"
 
 namespace process {
@@ -34,20 +34,23 @@ enum class PathFit : uint8_t { fits, too_long };
 // it stands: no search path is tried and nothing is added to it.
 PathFit copy_interpreter_path(uint16_t value_offset)
 {
-    while (platform::environment_read(value_offset) == blank)
+    while (platform::environment_read(value_offset) == blank) {
         ++value_offset;
-    uint16_t length = variable_value_length(value_offset);
-    if (length >= path_capacity)
+    }
+    uint16_t length = base::variable_value_length(value_offset);
+    if (length >= path_capacity) {
         return PathFit::too_long;
-    for (uint16_t i = 0; i < length; ++i)
+    }
+    for (uint16_t i = 0; i < length; ++i) {
         interpreter_path[i] = platform::environment_read(static_cast<uint16_t>(value_offset + i));
+    }
     interpreter_path[length] = 0;
     return PathFit::fits;
 }
 
 // An empty text gives an empty tail, without "/C". The count byte is formed
 // in eight bits, as DOS keeps it.
-void build_argument_block(Text command)
+void build_argument_block(base::Text command)
 {
     uint16_t length = command.length < longest_command ? command.length : longest_command;
     uint16_t at = 0;
@@ -58,8 +61,9 @@ void build_argument_block(Text command)
         argument_block[at++] = '/';
         argument_block[at++] = 'C';
         argument_block[at++] = blank;
-        for (uint16_t i = 0; i < length; ++i)
+        for (uint16_t i = 0; i < length; ++i) {
             argument_block[at++] = command.byte(i);
+        }
     }
     argument_block[at++] = carriage_return;
     argument_block[at] = 0;
@@ -67,8 +71,9 @@ void build_argument_block(Text command)
 
 uint16_t start_interpreter(PathFit path)
 {
-    if (path == PathFit::too_long)
+    if (path == PathFit::too_long) {
         return dos_path_not_found;
+    }
     return platform::dos_execute(reinterpret_cast<const char*>(interpreter_path), argument_block);
 }
 
@@ -76,20 +81,23 @@ uint16_t start_interpreter(PathFit path)
 // succeeded; then DOS's refusal; otherwise the command line ran.
 uint16_t outcome(uint16_t dos_error)
 {
-    if (critical_error_recorded())
+    if (critical_error_recorded()) {
         return critical_error_numbers(critical_error_code());
-    if (dos_error != 0)
+    }
+    if (dos_error != 0) {
         return system_error_numbers(dos_error);
+    }
     return 0;
 }
 
 }  // namespace
 
-void run_command_line(Text command)
+void run_command_line(base::Text command)
 {
-    uint16_t value_offset = find_variable_value(text("COMSPEC"));
-    if (value_offset == no_variable)
-        raise_error(error_illegal_function_call);
+    uint16_t value_offset = base::find_variable_value(base::text("COMSPEC"));
+    if (value_offset == base::no_variable) {
+        base::raise_error(base::error_illegal_function_call);
+    }
     PathFit path = copy_interpreter_path(value_offset);
     build_argument_block(command);
 
@@ -109,8 +117,9 @@ void run_command_line(Text command)
     vectors_take_over();
     console::console_take_back();
 
-    if (error != 0)
-        raise_error(error);
+    if (error != 0) {
+        base::raise_error(error);
+    }
 }
 
 }  // namespace process

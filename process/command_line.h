@@ -2,7 +2,7 @@
 // program that COMSPEC names.
 #pragma once
 
-#include "process/text.h"
+#include "base/text.h"
 
 namespace process {
 
@@ -10,6 +10,6 @@ namespace process {
 // it the memory above the program and the interrupt vectors, and returns when
 // it has ended. Raises error 5 without COMSPEC, the error for DOS's code when
 // the start is refused, and the error for a critical error met meanwhile.
-void run_command_line(Text command);
+void run_command_line(base::Text command);
 
 }  // namespace process

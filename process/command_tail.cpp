@@ -15,30 +15,21 @@ char tail_buffer[tail_capacity];
 
 }  // namespace
 
-Text command_tail()
+base::Text command_tail()
 {
     uint16_t count = platform::psp_read(psp_tail_count);
-    if (count > tail_capacity)
+    if (count > tail_capacity) {
         count = tail_capacity;
-    uint16_t first = 0;
-    while (first < count && platform::psp_read(psp_tail_characters + first) == blank)
-        ++first;
-    uint16_t length = static_cast<uint16_t>(count - first);
-    for (uint16_t i = 0; i < length; ++i)
-        tail_buffer[i] = static_cast<char>(platform::psp_read(static_cast<uint16_t>(psp_tail_characters + first + i)));
-    return Text { tail_buffer, length };
-}
-
-Comparison compare_strings(Text left, Text right)
-{
-    uint16_t shorter = left.length < right.length ? left.length : right.length;
-    for (uint16_t i = 0; i < shorter; ++i) {
-        if (left.byte(i) != right.byte(i))
-            return left.byte(i) < right.byte(i) ? Comparison::less : Comparison::greater;
     }
-    if (left.length == right.length)
-        return Comparison::equal;
-    return left.length < right.length ? Comparison::less : Comparison::greater;
+    uint16_t first = 0;
+    while (first < count && platform::psp_read(psp_tail_characters + first) == blank) {
+        ++first;
+    }
+    uint16_t length = static_cast<uint16_t>(count - first);
+    for (uint16_t i = 0; i < length; ++i) {
+        tail_buffer[i] = static_cast<char>(platform::psp_read(static_cast<uint16_t>(psp_tail_characters + first + i)));
+    }
+    return base::Text { tail_buffer, length };
 }
 
 }  // namespace process

@@ -1,17 +1,17 @@
 #include "process/critical_error.h"
 
-#include "process/errors.h"
-#include "process/interrupts.h"
+#include "base/errors.h"
 
 namespace process {
 
 namespace {
 
+using enum base::ErrorNumber;
+
 constexpr uint8_t record_empty = 0xFF;
 constexpr uint8_t critical_code_mask = 0x0F;
-constexpr uint8_t answer_ignore = 0;
 
-// Written at interrupt time by critical_error_handler, one byte at a time.
+// Written at interrupt time by the critical-error handler, one byte at a time.
 constinit volatile uint8_t critical_error_record = record_empty;
 
 constexpr uint16_t critical_error_table[16] = {
@@ -59,15 +59,14 @@ constexpr uint16_t system_error_table[last_known_dos_error + 1] = {
 
 }  // namespace
 
-uint8_t critical_error_handler(uint16_t code)
-{
-    critical_error_record = static_cast<uint8_t>(code & critical_code_mask);
-    return answer_ignore;
-}
-
 void critical_error_record_empty()
 {
     critical_error_record = record_empty;
+}
+
+void critical_error_record_code(uint16_t code)
+{
+    critical_error_record = static_cast<uint8_t>(code & critical_code_mask);
 }
 
 bool critical_error_recorded()
@@ -87,8 +86,9 @@ uint16_t critical_error_numbers(uint8_t code)
 
 uint16_t system_error_numbers(uint16_t dos_error)
 {
-    if (dos_error > last_known_dos_error)
+    if (dos_error > last_known_dos_error) {
         dos_error = 0;
+    }
     return system_error_table[dos_error];
 }
 

@@ -7,8 +7,10 @@
 namespace process {
 
 // The critical-error record: empty, or the code 0 to 15 of the last critical
-// error DOS reported.
+// error DOS reported. The handler of vector 24h records the low four bits of
+// the code DOS passes in DI.
 void critical_error_record_empty();
+void critical_error_record_code(uint16_t code);
 bool critical_error_recorded();
 uint8_t critical_error_code();
 

@@ -2,7 +2,7 @@
 // folder, asked of DOS without opening anything.
 #pragma once
 
-#include "process/text.h"
+#include "base/text.h"
 
 #include <stdint.h>
 
@@ -13,6 +13,6 @@ enum class FileKind : uint8_t { missing, file, folder };
 // The kind of what name (at most 127 bytes) names. DOS's "file not found"
 // and "path not found" mean missing; any other refusal raises its error, a
 // critical error met meanwhile the error for it, and a longer name error 5.
-FileKind file_kind(Text name);
+FileKind file_kind(base::Text name);
 
 }  // namespace process

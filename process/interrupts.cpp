@@ -1,18 +1,45 @@
-#include "process/interrupts.h"
-
-#include "process/errors.h"
+// The process's interrupt handlers: what the back-ends' entries call
+// (platform/upcalls.h).
+#include "base/error_report.h"
+#include "base/errors.h"
+#include "platform/upcalls.h"
+#include "process/critical_error.h"
 #include "process/program.h"
+#include "random/random.h"
 
-namespace process {
+namespace {
 
-void divide_error_interrupt()
+constexpr uint8_t answer_ignore = 0;
+
+}  // namespace
+
+void core_divide_error()
 {
-    raise_error(error_division_by_zero);
+    base::raise_error(base::error_division_by_zero);
 }
 
-void overflow_interrupt()
+void core_overflow()
 {
-    raise_error(error_overflow);
+    base::raise_error(base::error_overflow);
 }
 
-}  // namespace process
+uint8_t core_critical_error(uint16_t code)
+{
+    process::critical_error_record_code(code);
+    return answer_ignore;
+}
+
+bool core_float_exception()
+{
+    return random_numbers::float_exception_signalled();
+}
+
+platform::FarAddress core_displaced_handler(platform::Handler handler)
+{
+    return saved_vectors[static_cast<int>(handler)];
+}
+
+void core_program_abandoned()
+{
+    process::program_abandoned();
+}

@@ -13,8 +13,9 @@ constexpr uint16_t all_of_memory = 0xFFFF;
 uint16_t memory_grow_block()
 {
     platform::ResizeResult whole = platform::dos_resize_block(all_of_memory);
-    if (whole.error == 0)
+    if (whole.error == 0) {
         return all_of_memory;
+    }
     platform::ResizeResult largest = platform::dos_resize_block(whole.largest);
     return largest.error == 0 ? whole.largest : 0;
 }

@@ -1,5 +1,7 @@
 #include "process/program.h"
 
+#include "base/error_report.h"
+#include "base/text.h"
 #include "console/console.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
@@ -16,7 +18,7 @@ constexpr uint8_t report_attribute = 0x07;
 constinit uint16_t current_call_site = 0;
 constinit bool ending = false;
 
-void write_report_piece(Text piece)
+void write_report_piece(base::Text piece)
 {
     console::write_text(piece, console::Overflow::continue_on_next_row);
 }
@@ -24,20 +26,21 @@ void write_report_piece(Text piece)
 void write_report_number(int32_t number)
 {
     NumberText digits = number_text(number);
-    write_report_piece(Text { digits.bytes, digits.length });
+    write_report_piece(base::Text { digits.bytes, digits.length });
+}
+
+// The utility opens no file, so there is none to close. The screen is given
+// back once, however often the end is reached.
+void give_back_screen_and_vectors()
+{
+    if (!ending) {
+        ending = true;
+        console::console_finish();
+    }
+    vectors_give_back();
 }
 
 }  // namespace
-
-void at_call_site(uint16_t counter)
-{
-    current_call_site = counter;
-}
-
-uint16_t error_counter()
-{
-    return current_call_site;
-}
 
 void program_frame_start()
 {
@@ -54,40 +57,15 @@ void program_start()
 
 void program_end()
 {
-    // The utility opens no file, so there is none to close.
-    if (!ending) {
-        ending = true;
-        console::console_finish();
-    }
-    vectors_give_back();
+    give_back_screen_and_vectors();
     platform::dos_terminate(return_code);
 }
 
 void program_abandoned()
 {
-    if (!vectors_installed())
-        return;
-    if (!ending) {
-        ending = true;
-        console::console_finish();
+    if (vectors_installed()) {
+        give_back_screen_and_vectors();
     }
-    vectors_give_back();
-}
-
-void raise_error(uint16_t number)
-{
-    // An error raised while the run is already ending (an interrupt during the
-    // finish) cannot be reported any more; the end simply goes on.
-    if (ending)
-        program_end();
-    console::set_attribute(report_attribute);
-    console::end_line();
-    write_report_piece(text("Error"));
-    write_report_number(number);
-    write_report_piece(text(" at pgm-ctr:"));
-    write_report_number(current_call_site);
-    platform::process_error_reported(number);
-    program_end();
 }
 
 NumberText number_text(int32_t number)
@@ -102,10 +80,37 @@ NumberText number_text(int32_t number)
     } while (magnitude != 0);
 
     result.bytes[result.length++] = number < 0 ? '-' : ' ';
-    while (count > 0)
+    while (count > 0) {
         result.bytes[result.length++] = digits[--count];
+    }
     result.bytes[result.length++] = ' ';
     return result;
 }
 
 }  // namespace process
+
+namespace base {
+
+void at_call_site(uint16_t counter)
+{
+    process::current_call_site = counter;
+}
+
+void raise_error(uint16_t number)
+{
+    // An error raised while the run is already ending (an interrupt during the
+    // finish) cannot be reported any more; the end simply goes on.
+    if (process::ending) {
+        process::program_end();
+    }
+    console::set_attribute(process::report_attribute);
+    console::end_line();
+    process::write_report_piece(text("Error"));
+    process::write_report_number(number);
+    process::write_report_piece(text(" at pgm-ctr:"));
+    process::write_report_number(process::current_call_site);
+    platform::process_error_reported(number);
+    process::program_end();
+}
+
+}  // namespace base

@@ -1,15 +1,18 @@
+// The process frame, the layer of the core between the utility and its
+// services: the start-up, the first and last statements, the error report,
+// the command line runner and the command tail, the vectors and the handlers
+// that the back-ends' entries call (platform/upcalls.h), the critical-error
+// record, memory and the file check. It builds on the console, the random
+// numbers and base/, which know nothing of it.
+//
 // The frame of the utility's run: its first and last statements, and the
-// error report that ends a run early.
+// error report that ends a run early (declared in base/error_report.h,
+// defined here).
 #pragma once
 
 #include <stdint.h>
 
 namespace process {
-
-// Every statement of the utility that calls a service names its call site
-// first; a raised error reports the counter of the call in progress.
-void at_call_site(uint16_t counter);
-uint16_t error_counter();
 
 // The start-up's part: a new process has run no statement and is not ending.
 void program_frame_start();
@@ -26,10 +29,6 @@ void program_start();
 // Ctrl-C met in a DOS call): gives the screen and the vectors back if the
 // handler set is still installed, and does nothing otherwise.
 void program_abandoned();
-
-// Writes the report "Error", the number, " at pgm-ctr:" and the counter on a
-// new line in light grey on black, and ends as program_end does.
-[[noreturn]] void raise_error(uint16_t number);
 
 // A whole number as the report shows it: a sign character (a blank for zero
 // and positive numbers, "-" for negative ones), the decimal digits, a blank.

@@ -1,12 +1,12 @@
 #include "process/vectors.h"
 
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 
-constinit platform::FarAddress saved_vectors[handler_count] = {};
+constinit platform::FarAddress saved_vectors[platform::handler_count] = {};
 
 namespace process {
 
-static_assert(sizeof(handler_vector) == handler_count);
+static_assert(sizeof(handler_vector) == platform::handler_count);
 
 namespace {
 
@@ -14,8 +14,9 @@ constinit bool set_installed = false;
 
 void exchange_vectors()
 {
-    for (int slot = 0; slot < handler_count; ++slot)
+    for (int slot = 0; slot < platform::handler_count; ++slot) {
         exchange_vector(handler_vector[slot], saved_vectors[slot]);
+    }
     set_installed = !set_installed;
 }
 
@@ -32,31 +33,29 @@ void exchange_vector(uint8_t number, platform::FarAddress& other)
 
 void vectors_prepare()
 {
-    for (int slot = 0; slot < handler_count; ++slot)
+    for (int slot = 0; slot < platform::handler_count; ++slot) {
         saved_vectors[slot] = platform::handler_address(static_cast<platform::Handler>(slot));
+    }
     set_installed = false;
 }
 
 void vectors_take_over()
 {
-    if (!set_installed)
+    if (!set_installed) {
         exchange_vectors();
+    }
 }
 
 void vectors_give_back()
 {
-    if (set_installed)
+    if (set_installed) {
         exchange_vectors();
+    }
 }
 
 bool vectors_installed()
 {
     return set_installed;
-}
-
-platform::FarAddress displaced_handler(platform::Handler handler)
-{
-    return saved_vectors[static_cast<int>(handler)];
 }
 
 }  // namespace process

@@ -9,10 +9,10 @@ constexpr uint8_t critical_error_vector = 0x24;
 
 // The vector number of each handler of the set, in the order of platform::Handler.
 constexpr uint8_t handler_vector[] = {
-    0x00,  // divide error: error 11
-    0x02,  // non-maskable interrupt: the coprocessor's exceptions
-    0x04,  // overflow: error 6
-    0x09,  // keyboard: every key event passed on
+    0x00,                   // divide error: error 11
+    0x02,                   // non-maskable interrupt: the coprocessor's exceptions
+    0x04,                   // overflow: error 6
+    0x09,                   // keyboard: every key event passed on
     critical_error_vector,  // critical error: the code recorded, "ignore" answered
 };
 

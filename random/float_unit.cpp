@@ -1,7 +1,7 @@
 #include "random/float_unit.h"
 
-#include "process/environment.h"
-#include "process/text.h"
+#include "base/environment.h"
+#include "base/text.h"
 #include "random/float_emulation.h"
 #include "random/random.h"
 
@@ -11,17 +11,33 @@ namespace {
 
 // The emulation keeps no state of its own and finishes each operation
 // before it returns.
-void emulation_reset() {}
-void emulation_wait() {}
+void emulation_reset()
+{
+}
+void emulation_wait()
+{
+}
 
 constexpr FloatOperations coprocessor_operations {
-    platform::fpu_from_int32, platform::fpu_multiply, platform::fpu_add,   platform::fpu_floor,
-    platform::fpu_store_int16, platform::fpu_to_single, platform::fpu_reset, platform::fpu_wait,
+    platform::fpu_from_int32,
+    platform::fpu_multiply,
+    platform::fpu_add,
+    platform::fpu_floor,
+    platform::fpu_store_int16,
+    platform::fpu_to_single,
+    platform::fpu_reset,
+    platform::fpu_wait,
 };
 
 constexpr FloatOperations emulation_operations {
-    float_emulation::from_int32,  float_emulation::multiply,  float_emulation::add, float_emulation::floor,
-    float_emulation::store_int16, float_emulation::to_single, emulation_reset,      emulation_wait,
+    float_emulation::from_int32,
+    float_emulation::multiply,
+    float_emulation::add,
+    float_emulation::floor,
+    float_emulation::store_int16,
+    float_emulation::to_single,
+    emulation_reset,
+    emulation_wait,
 };
 
 // The table that every operation goes through.
@@ -33,7 +49,7 @@ enum class UnitRequest : uint8_t { none, coprocessor, emulation };
 // either case.
 UnitRequest requested_unit()
 {
-    switch (process::variable_initial(process::text("87"))) {
+    switch (base::variable_initial(base::text("87"))) {
     case 'T':
     case 'Y':
         return UnitRequest::coprocessor;
@@ -66,6 +82,9 @@ FloatUnit float_unit_in_use()
     return operations_in_use == &coprocessor_operations ? FloatUnit::coprocessor : FloatUnit::emulation;
 }
 
-const FloatOperations& float_operations() { return *operations_in_use; }
+const FloatOperations& float_operations()
+{
+    return *operations_in_use;
+}
 
 }  // namespace random_numbers

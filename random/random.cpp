@@ -1,8 +1,7 @@
 #include "random/random.h"
 
-#include "process/errors.h"
-#include "process/interrupts.h"
-#include "process/program.h"
+#include "base/error_report.h"
+#include "base/errors.h"
 #include "random/float_unit.h"
 
 namespace random_numbers {
@@ -32,9 +31,9 @@ void make_pending(uint16_t error)
 bool record_failure(uint8_t exceptions)
 {
     if (exceptions & platform::fpu_invalid) {
-        make_pending(process::error_illegal_function_call);
+        make_pending(base::error_illegal_function_call);
     } else if (exceptions & platform::fpu_overflow) {
-        make_pending(process::error_overflow);
+        make_pending(base::error_overflow);
     } else {
         return false;
     }
@@ -78,13 +77,16 @@ FloatValue next_random()
     return multiply_values(FloatValue { float_operations().from_int32(top_bits) }, FloatValue { generator_scale });
 }
 
-FloatValue floor_value(FloatValue x) { return checked(float_operations().floor(x.bits)); }
+FloatValue floor_value(FloatValue x)
+{
+    return checked(float_operations().floor(x.bits));
+}
 
 void store_int16(FloatValue x, int16_t& destination)
 {
     platform::FpuInt16Result stored = float_operations().store_int16(x.bits);
     if (stored.exceptions & platform::fpu_invalid) {
-        make_pending(process::error_overflow);
+        make_pending(base::error_overflow);
     } else {
         destination = stored.value;
     }
@@ -96,27 +98,23 @@ void check_float_error()
     if (pending_float_error != 0) {
         uint16_t error = pending_float_error;
         pending_float_error = 0;
-        process::raise_error(error);
+        base::raise_error(error);
     }
 }
 
-FloatValue integer_value(int16_t value) { return FloatValue { float_operations().from_int32(value) }; }
+FloatValue integer_value(int16_t value)
+{
+    return FloatValue { float_operations().from_int32(value) };
+}
 
 FloatValue multiply_values(FloatValue left, FloatValue right)
 {
     return checked(float_operations().multiply(left.bits, right.bits));
 }
 
-FloatValue add_values(FloatValue left, FloatValue right) { return checked(float_operations().add(left.bits, right.bits)); }
+FloatValue add_values(FloatValue left, FloatValue right)
+{
+    return checked(float_operations().add(left.bits, right.bits));
+}
 
 }  // namespace random_numbers
-
-namespace process {
-
-// Every floating-point operation hands its exceptions back with its result,
-// and the coprocessor runs with its exceptions masked, so a pending error is
-// recorded when the operation returns: the coprocessor's exception signal
-// never carries one of ours, and the interrupt is passed on.
-bool float_exception_interrupt() { return false; }
-
-}  // namespace process

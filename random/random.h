@@ -1,3 +1,7 @@
+// The random numbers, a service of the core beside the console and
+// independent of it: they build on base/ and the machine, and know nothing
+// of the process frame and the utility above them.
+//
 // The clock, the pseudo-random generator and the floating-point steps of the
 // draw. The time of day, read as BIOS clock ticks, becomes a clock value in
 // seconds; its single-precision bit pattern seeds a 32-bit linear
@@ -58,9 +62,19 @@ FloatValue floor_value(FloatValue x);
 // rounded value outside -32,768 to 32,767 stores nothing and makes error 6
 // pending.
 void store_int16(FloatValue x, int16_t& destination);
-// Raises the pending error, if any, through process::raise_error and clears
+// Raises the pending error, if any, through base::raise_error and clears
 // it; otherwise does nothing.
 void check_float_error();
+
+// Whether the coprocessor's exception signal (its interrupt through vector
+// 02h) carries an error of the draw. It never does: every floating-point
+// operation hands its exceptions back with its result, and the coprocessor
+// runs with its exceptions masked, so a pending error is recorded when the
+// operation returns, and the interrupt is passed on.
+constexpr bool float_exception_signalled()
+{
+    return false;
+}
 
 // The arithmetic with which the draw combines these steps. An invalid
 // operation makes error 5 pending, an overflow error 6; the value returned

@@ -49,16 +49,16 @@ constexpr uint16_t first_flow_site = argument_test_site(4) + 1;
 
 constexpr uint16_t call_site(Flow flow, Step step)
 {
-    return static_cast<uint16_t>(first_flow_site + static_cast<uint16_t>(flow) * steps_per_flow
-        + static_cast<uint16_t>(step));
+    return static_cast<uint16_t>(
+        first_flow_site + static_cast<uint16_t>(flow) * steps_per_flow + static_cast<uint16_t>(step));
 }
 
 // Pieces are numbered from 0 in the order they are written: the six title
 // pieces, the rule, the progress line.
 constexpr uint16_t piece_site(Flow flow, uint16_t piece, PieceStatement statement)
 {
-    return static_cast<uint16_t>(call_site(flow, Step::first_title_piece) + piece * statements_per_piece
-        + static_cast<uint16_t>(statement));
+    return static_cast<uint16_t>(
+        call_site(flow, Step::first_title_piece) + piece * statements_per_piece + static_cast<uint16_t>(statement));
 }
 
 constexpr uint16_t completion_site(Flow flow, PieceStatement statement)

@@ -1,9 +1,11 @@
 #include "randomizer/run_sequence.h"
 
+#include "base/error_report.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "console/console.h"
 #include "process/command_line.h"
 #include "process/command_tail.h"
-#include "process/errors.h"
 #include "process/file_check.h"
 #include "process/program.h"
 #include "random/random.h"
@@ -13,26 +15,26 @@
 
 namespace randomizer {
 
-using process::at_call_site;
-using process::text;
+using base::at_call_site;
+using base::text;
 
 namespace {
 
 // The file work, done by the command interpreter. Their messages go to the
 // null device named in each line; what became of the files is checked by
 // their names instead.
-constexpr process::Text drop_backup = text("if exist kenemy.bak del kenemy.bak >NUL");
-constexpr process::Text keep_backup = text("if exist kenemy.dat ren kenemy.dat kenemy.bak >NUL");
-constexpr process::Text copy_variant[] = {
+constexpr base::Text drop_backup = text("if exist kenemy.bak del kenemy.bak >NUL");
+constexpr base::Text keep_backup = text("if exist kenemy.dat ren kenemy.dat kenemy.bak >NUL");
+constexpr base::Text copy_variant[] = {
     text("copy kenemy.1 kenemy.dat >NUL"),
     text("copy kenemy.2 kenemy.dat >NUL"),
     text("copy kenemy.3 kenemy.dat >NUL"),
     text("copy kenemy.4 kenemy.dat >NUL"),
 };
 
-constexpr process::Text backup_name = text("kenemy.bak");
-constexpr process::Text live_name = text("kenemy.dat");
-constexpr process::Text variant_name[] = {
+constexpr base::Text backup_name = text("kenemy.bak");
+constexpr base::Text live_name = text("kenemy.dat");
+constexpr base::Text variant_name[] = {
     text("kenemy.1"),
     text("kenemy.2"),
     text("kenemy.3"),
@@ -40,10 +42,10 @@ constexpr process::Text variant_name[] = {
 };
 
 // The errors with which the checks stop the run.
-constexpr uint16_t folder_in_the_way = process::error_access_denied;
-constexpr uint16_t backup_not_made = process::error_file_already_exists;
-constexpr uint16_t variant_missing = process::error_file_not_found;
-constexpr uint16_t copy_not_made = process::error_device_fault;
+constexpr uint16_t folder_in_the_way = base::error_access_denied;
+constexpr uint16_t backup_not_made = base::error_file_already_exists;
+constexpr uint16_t variant_missing = base::error_file_not_found;
+constexpr uint16_t copy_not_made = base::error_device_fault;
 
 // What sets the three flows apart: the number of prepared variants, and with
 // it the cases of the choice and the title layout.
@@ -72,10 +74,11 @@ void write_piece(uint16_t first_site, const Piece& piece)
 
 void write_title_and_progress(Flow flow)
 {
-    const Piece (&title)[title_pieces] = title_layout(flow);
+    const Piece(&title)[title_pieces] = title_layout(flow);
     uint16_t piece = 0;
-    for (; piece < title_pieces; ++piece)
+    for (; piece < title_pieces; ++piece) {
         write_piece(piece_site(flow, piece, PieceStatement::colour), title[piece]);
+    }
     write_piece(piece_site(flow, piece++, PieceStatement::colour), rule_piece);
     write_piece(piece_site(flow, piece, PieceStatement::colour), progress_piece);
 }
@@ -86,8 +89,9 @@ int16_t choose(const FlowPlan& plan, int16_t drawn)
 {
     for (int16_t variant = 1; variant <= plan.variants; ++variant) {
         at_call_site(choice_site(plan.flow, variant));
-        if (drawn == variant)
+        if (drawn == variant) {
             return variant;
+        }
     }
     return 1;
 }
@@ -96,8 +100,9 @@ enum class OldBackup : uint8_t { drop, keep };
 
 void stop_at_folder(process::FileKind kind)
 {
-    if (kind == process::FileKind::folder)
-        process::raise_error(folder_in_the_way);
+    if (kind == process::FileKind::folder) {
+        base::raise_error(folder_in_the_way);
+    }
 }
 
 // Before any file is touched. A folder under either name stops the run: DEL
@@ -120,20 +125,23 @@ OldBackup check_names(Flow flow)
 void check_ready_to_copy(Flow flow, int16_t variant)
 {
     at_call_site(call_site(flow, Step::check_backup_made));
-    if (process::file_kind(live_name) != process::FileKind::missing)
-        process::raise_error(backup_not_made);
+    if (process::file_kind(live_name) != process::FileKind::missing) {
+        base::raise_error(backup_not_made);
+    }
     at_call_site(call_site(flow, Step::check_variant));
     process::FileKind found = process::file_kind(variant_name[variant - 1]);
     stop_at_folder(found);
-    if (found == process::FileKind::missing)
-        process::raise_error(variant_missing);
+    if (found == process::FileKind::missing) {
+        base::raise_error(variant_missing);
+    }
 }
 
 void check_copy_made(Flow flow)
 {
     at_call_site(call_site(flow, Step::check_copy_made));
-    if (process::file_kind(live_name) != process::FileKind::file)
-        process::raise_error(copy_not_made);
+    if (process::file_kind(live_name) != process::FileKind::file) {
+        base::raise_error(copy_not_made);
+    }
 }
 
 [[noreturn]] void run_flow(FlowPlan plan)
@@ -164,10 +172,10 @@ void check_copy_made(Flow flow)
 }
 
 // Each test fetches the command tail afresh and compares it with the key.
-bool argument_is(int16_t key, process::Text key_text)
+bool argument_is(int16_t key, base::Text key_text)
 {
     at_call_site(argument_test_site(key));
-    return process::compare_strings(process::command_tail(), key_text) == process::Comparison::equal;
+    return base::compare_strings(process::command_tail(), key_text) == base::Comparison::equal;
 }
 
 }  // namespace
@@ -179,12 +187,15 @@ void run_sequence()
     at_call_site(clear_screen_site);
     console::clear_screen();
 
-    if (argument_is(2, text("2")))
+    if (argument_is(2, text("2"))) {
         run_flow(flow_2);
-    if (argument_is(3, text("3")))
+    }
+    if (argument_is(3, text("3"))) {
         run_flow(flow_3);
-    if (argument_is(4, text("4")))
+    }
+    if (argument_is(4, text("4"))) {
         run_flow(flow_4);
+    }
     run_flow(flow_2);
 }
 

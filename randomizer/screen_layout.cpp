@@ -2,7 +2,7 @@
 
 namespace randomizer {
 
-using process::text;
+using base::text;
 
 namespace {
 
@@ -17,8 +17,9 @@ struct RuleLine {
 constexpr RuleLine make_rule_line()
 {
     RuleLine rule {};
-    for (uint16_t i = 0; i < rule_length; ++i)
+    for (uint16_t i = 0; i < rule_length; ++i) {
         rule.bytes[i] = i % 2 == 0 ? '-' : '=';
+    }
     return rule;
 }
 

@@ -1,7 +1,7 @@
 // The texts, places and colours of the utility's screen.
 #pragma once
 
-#include "process/text.h"
+#include "base/text.h"
 #include "randomizer/call_sites.h"
 
 #include <stdint.h>
@@ -17,7 +17,7 @@ struct Piece {
     int16_t row;
     int16_t column;
     int16_t foreground;
-    process::Text text;
+    base::Text text;
 };
 
 constexpr uint16_t title_pieces = 6;

@@ -1,7 +1,7 @@
 // One draw of a variant, from reading the clock to the error check, on a PC
 // with a coprocessor and on one that uses the emulation; and the emulation's
 // operations alone beside the host's own arithmetic.
-#include "platform/hosted_fpu.h"
+#include "platform/hosted/fpu_arithmetic.h"
 #include "process/program.h"
 #include "random/float_emulation.h"
 #include "random/random.h"
@@ -40,8 +40,7 @@ void draw(benchmark::State& state, bool coprocessor)
 BENCHMARK_CAPTURE(draw, coprocessor, true);
 BENCHMARK_CAPTURE(draw, emulation, false);
 
-template<typename Multiply>
-void multiply(benchmark::State& state, Multiply operation)
+template <typename Multiply> void multiply(benchmark::State& state, Multiply operation)
 {
     platform::DoubleBits left = 0x3FAC1F31BA31008B;
     const platform::DoubleBits right = 0x3FF0000000000001;

@@ -1,7 +1,6 @@
 // DOS (INT 21h) and the program segment prefix.
-#include "platform/machine.h"
-
 #include "platform/dos/far_memory.h"
+#include "platform/machine.h"
 
 // The size of the program's own areas, code, variables and its stack, in
 // paragraphs from the PSP: a symbol of the linker script, whose address is
@@ -14,7 +13,6 @@ namespace {
 
 constexpr uint16_t get_version = 0x3000;
 constexpr uint16_t resize_block = 0x4A00;
-constexpr uint16_t get_attributes = 0x4300;
 constexpr uint16_t load_and_execute = 0x4B00;
 constexpr uint16_t terminate_with_code = 0x4C00;
 constexpr uint16_t terminate_plain = 0x0000;
@@ -78,9 +76,12 @@ ResizeResult dos_resize_block(uint16_t paragraphs)
                  "popw %%es\n\t"
                  "int $0x21\n\t"
                  "popw %%es"
-                 : "+a"(result), "+b"(size), "=@ccc"(failed) : : "memory");
-    if (!failed)
+                 : "+a"(result), "+b"(size), "=@ccc"(failed)
+                 :
+                 : "memory");
+    if (!failed) {
         return ResizeResult { 0, 0 };
+    }
     return ResizeResult { result, size };
 }
 
@@ -89,7 +90,13 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
     uint16_t segment = dos_machine::program_segment();
     uint16_t fcb = dos_machine::program_offset(empty_fcb);
     ExecParameters parameters {
-        inherit_environment, dos_machine::program_offset(argument_block), segment, fcb, segment, fcb, segment,
+        inherit_environment,
+        dos_machine::program_offset(argument_block),
+        segment,
+        fcb,
+        segment,
+        fcb,
+        segment,
     };
     uint16_t result = load_and_execute;
     const ExecParameters* block = &parameters;
@@ -111,20 +118,10 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
     return refused ? result : 0;
 }
 
-// DS:DX is the path; CX comes back with the attributes, or AX with the error.
-AttributesResult dos_get_attributes(const char* path)
-{
-    uint16_t result = get_attributes;
-    uint16_t attributes;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(result), "=c"(attributes), "+d"(path), "=@ccc"(failed) : : "memory");
-    if (failed)
-        return AttributesResult { result, 0 };
-    return AttributesResult { 0, attributes };
-}
-
 // DOS learns nothing of the outcome: the return code stays 0.
-void process_error_reported(uint16_t) { }
+void process_error_reported(uint16_t)
+{
+}
 
 void dos_terminate(uint8_t return_code)
 {

@@ -1,6 +1,7 @@
 # The entries of the process's interrupt handlers, whose far addresses
-# platform::handler_address gives. Each calls into process/interrupts.h but
-# the keyboard entry, which only passes every key event on.
+# platform::handler_address gives. Each calls into the core by a name of
+# platform/upcalls.h but the keyboard entry, which only passes every key
+# event on.
 # The compiled code needs DS, ES and SS to be the program's segment and
 # DF clear; an interrupt can come while DOS or the BIOS runs on a stack of
 # its own, so an entry that finds a foreign SS moves to the program's
@@ -19,12 +20,12 @@
 # interrupts enabled again.
     .globl divide_error_entry
 divide_error_entry:
-    movl $_ZN7process22divide_error_interruptEv, %ebx
+    movl $core_divide_error, %ebx
     jmp run_fatal_handler
 
     .globl overflow_entry
 overflow_entry:
-    movl $_ZN7process18overflow_interruptEv, %ebx
+    movl $core_overflow, %ebx
 run_fatal_handler:
     mov %cs, %ax
     mov %ax, %ds
@@ -47,7 +48,7 @@ non_maskable_entry:
     pushw %ds
     pushw %es
     pushal
-    movl $_ZN7process25float_exception_interruptEv, %ebx
+    movl $core_float_exception, %ebx
     call call_handler
     test %al, %al
     popal
@@ -65,7 +66,7 @@ critical_error_entry:
     pushw %es
     pushal
     movzwl %di, %eax
-    movl $_ZN7process22critical_error_handlerEt, %ebx
+    movl $core_critical_error, %ebx
     call call_handler
     mov %sp, %bp
     mov %al, SAVED_EAX(%bp)
@@ -99,7 +100,7 @@ terminate_entry:
     movl $stack_top, %esp
     sti
     cld
-    calll _ZN7process17program_abandonedEv
+    calll core_program_abandoned
     cli
     movw parent_stack_segment, %ss
     movl parent_stack_pointer, %esp

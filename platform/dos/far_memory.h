@@ -1,3 +1,8 @@
+// The DOS back-end: platform/machine.h on real DOS, compiled in the DOS
+// configuration as the core is. Its entries (entries.S) call into the core
+// by the names of platform/upcalls.h; only its entry point, main.cpp,
+// includes a header of the core.
+//
 // Memory outside the program's own segment: the PSP and environment, the
 // interrupt vector table and video memory, reached through FS. The compiled
 // code keeps DS, ES and SS on the program's segment and never uses FS.
@@ -25,7 +30,8 @@ inline uint8_t far_load_byte(uint16_t segment, uint16_t offset)
 {
     uint8_t value;
     asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
-                 : "=q"(value) : "r"(segment), "r"(static_cast<uint32_t>(offset)));
+                 : "=q"(value)
+                 : "r"(segment), "r"(static_cast<uint32_t>(offset)));
     return value;
 }
 
@@ -33,14 +39,16 @@ inline uint16_t far_load_word(uint16_t segment, uint16_t offset)
 {
     uint16_t value;
     asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
-                 : "=r"(value) : "r"(segment), "r"(static_cast<uint32_t>(offset)));
+                 : "=r"(value)
+                 : "r"(segment), "r"(static_cast<uint32_t>(offset)));
     return value;
 }
 
 inline void far_store_word(uint16_t segment, uint16_t offset, uint16_t value)
 {
     asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%2)"
-                 : : "r"(segment), "r"(value), "r"(static_cast<uint32_t>(offset)));
+                 :
+                 : "r"(segment), "r"(value), "r"(static_cast<uint32_t>(offset)));
 }
 
 // A doubleword in one instruction, so that no interrupt finds half of it.
@@ -48,14 +56,16 @@ inline uint32_t far_load_dword(uint16_t segment, uint16_t offset)
 {
     uint32_t value;
     asm volatile("movw %w1, %%fs\n\tmovl %%fs:(%2), %0"
-                 : "=r"(value) : "r"(segment), "r"(static_cast<uint32_t>(offset)));
+                 : "=r"(value)
+                 : "r"(segment), "r"(static_cast<uint32_t>(offset)));
     return value;
 }
 
 inline void far_store_dword(uint16_t segment, uint16_t offset, uint32_t value)
 {
     asm volatile("movw %w0, %%fs\n\tmovl %1, %%fs:(%2)"
-                 : : "r"(segment), "r"(value), "r"(static_cast<uint32_t>(offset)));
+                 :
+                 : "r"(segment), "r"(value), "r"(static_cast<uint32_t>(offset)));
 }
 
 }  // namespace dos_machine

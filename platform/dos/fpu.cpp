@@ -39,8 +39,9 @@ bool fpu_present()
 {
     uint16_t status = probe_pattern;
     asm volatile("fninit\n\tfnstsw %0" : "+m"(status));
-    if ((status & 0x00FF) != 0)
+    if ((status & 0x00FF) != 0) {
         return false;
+    }
     uint16_t control = 0;
     asm volatile("fnstcw %0" : "+m"(control));
     return (control & control_probe_mask) == control_after_init;
@@ -88,7 +89,8 @@ FpuResult fpu_floor(DoubleBits value)
     uint16_t down = static_cast<uint16_t>((before & ~control_rounding) | control_rounding_down);
     FpuResult whole;
     asm volatile("fldcw %2\n\tfldl %3\n\tfrndint\n\tfstpl %0\n\tfldcw %1"
-                 : "=m"(whole.value) : "m"(before), "m"(down), "m"(value));
+                 : "=m"(whole.value)
+                 : "m"(before), "m"(down), "m"(value));
     whole.exceptions = take_exceptions();
     return whole;
 }

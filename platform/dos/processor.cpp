@@ -26,8 +26,9 @@ InterruptState disable_interrupts()
 
 void restore_interrupts(InterruptState before)
 {
-    if (before == InterruptState::enabled)
+    if (before == InterruptState::enabled) {
         asm volatile("sti" : : : "memory");
+    }
 }
 
 uint8_t read_port(uint16_t port)

@@ -1,8 +1,7 @@
 // The interrupt vector table at 0000:0000, four bytes a vector (offset, then
 // segment), and the far addresses of the handler entries (entries.S).
-#include "platform/machine.h"
-
 #include "platform/dos/far_memory.h"
+#include "platform/machine.h"
 
 extern "C" {
 void divide_error_entry();
@@ -26,7 +25,11 @@ uint16_t vector_offset(uint8_t number)
 
 // In the order of platform::Handler.
 void (*const handler_entries[])() = {
-    divide_error_entry, non_maskable_entry, overflow_entry, keyboard_entry, critical_error_entry,
+    divide_error_entry,
+    non_maskable_entry,
+    overflow_entry,
+    keyboard_entry,
+    critical_error_entry,
 };
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The video BIOS (INT 10h). Some BIOSes lose BP in the services that can
 // scroll or clear the screen, so those calls keep it themselves.
-#include "platform/machine.h"
-
 #include "platform/dos/far_memory.h"
+#include "platform/machine.h"
 
 namespace platform {
 
@@ -38,7 +37,9 @@ void video_set_mode(uint8_t mode)
 {
     uint16_t function = set_mode | mode;
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                 : "+a"(function) : : "ebx", "ecx", "edx", "esi", "edi", "cc", "memory");
+                 : "+a"(function)
+                 :
+                 : "ebx", "ecx", "edx", "esi", "edi", "cc", "memory");
 }
 
 CursorState video_get_cursor(uint8_t page)
@@ -46,9 +47,7 @@ CursorState video_get_cursor(uint8_t page)
     uint16_t function = get_cursor;
     uint16_t shape;
     uint16_t place;
-    asm volatile("int $0x10"
-                 : "+a"(function), "=c"(shape), "=d"(place)
-                 : "b"(static_cast<uint16_t>(page << 8)) : "cc");
+    asm volatile("int $0x10" : "+a"(function), "=c"(shape), "=d"(place) : "b"(static_cast<uint16_t>(page << 8)) : "cc");
     return CursorState { static_cast<uint8_t>(place >> 8), static_cast<uint8_t>(place), shape };
 }
 
@@ -57,7 +56,8 @@ void video_set_cursor_position(uint8_t page, uint8_t row, uint8_t column)
     uint16_t function = set_cursor_position;
     asm volatile("int $0x10"
                  : "+a"(function)
-                 : "b"(static_cast<uint16_t>(page << 8)), "d"(static_cast<uint16_t>((row << 8) | column)) : "cc");
+                 : "b"(static_cast<uint16_t>(page << 8)), "d"(static_cast<uint16_t>((row << 8) | column))
+                 : "cc");
 }
 
 void video_set_cursor_shape(uint16_t shape)
@@ -76,9 +76,7 @@ void video_set_border(uint8_t colour)
 void video_set_palette_registers(const uint8_t (&registers)[17])
 {
     uint16_t function = set_palette_registers;
-    asm volatile("int $0x10"
-                 : "+a"(function)
-                 : "d"(dos_machine::program_offset(registers)), "m"(registers) : "cc");
+    asm volatile("int $0x10" : "+a"(function) : "d"(dos_machine::program_offset(registers)), "m"(registers) : "cc");
 }
 
 uint8_t video_ega_information()
@@ -107,7 +105,9 @@ void video_teletype(uint8_t character)
                  "pushl %%ebp\n\t"
                  "int $0x10\n\t"
                  "popl %%ebp"
-                 : "+a"(function) : "r"(write) : "ebx", "cc");
+                 : "+a"(function)
+                 : "r"(write)
+                 : "ebx", "cc");
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // Text video memory, one cell (character and attribute) at a time.
-#include "platform/machine.h"
-
 #include "platform/dos/far_memory.h"
+#include "platform/machine.h"
 
 namespace platform {
 

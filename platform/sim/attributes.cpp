@@ -1,7 +1,6 @@
 // DOS's get-attributes call (INT 21h AX=4300h) on the simulated PC: the
 // current folder is Machine::folder, without subfolders to walk into.
 #include "platform/machine.h"
-
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
 
@@ -46,11 +45,13 @@ AttributesResult dos_get_attributes(const char* path)
         m.critical_error(critical->second);
         return AttributesResult { sim::error_general_failure, 0 };
     }
-    if (sim::names_a_folder_or_drive(name))
+    if (sim::names_a_folder_or_drive(name)) {
         return AttributesResult { sim::error_path_not_found, 0 };
+    }
     auto entry = m.folder.find(name);
-    if (entry == m.folder.end())
+    if (entry == m.folder.end()) {
         return AttributesResult { sim::error_file_not_found, 0 };
+    }
     return AttributesResult { 0, entry->second };
 }
 

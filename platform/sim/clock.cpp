@@ -1,6 +1,5 @@
 // The BIOS time of day (INT 1Ah) of the simulated PC: the tick count the test set.
 #include "platform/machine.h"
-
 #include "platform/sim/sim_pc.h"
 
 namespace platform {

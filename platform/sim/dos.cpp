@@ -2,7 +2,6 @@
 // and environment, the memory block, child programs and the end of the
 // process, which returns from Machine::run.
 #include "platform/machine.h"
-
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
 

@@ -1,10 +1,9 @@
 // The numeric coprocessor of the simulated PC. Its arithmetic is the build
-// machine's own (platform/hosted_fpu.h); the simulated PC counts the
+// machine's own (platform/hosted/fpu_arithmetic.h); the simulated PC counts the
 // operations and fails the test when a program uses a coprocessor that the
 // machine does not have.
+#include "platform/hosted/fpu_arithmetic.h"
 #include "platform/machine.h"
-
-#include "platform/hosted_fpu.h"
 #include "platform/sim/sim_pc.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // power-on and DOS leave it, and the set-up of its program segment prefix and
 // environment.
 #include "platform/sim/sim_pc.h"
-
 #include "platform/sim/video_layout.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +30,14 @@ Machine* current = nullptr;
 }  // namespace
 
 Machine::Machine()
-    : video_memory(video_memory_bytes), psp(psp_bytes), environment { 0 }, previous(current)
+    : video_memory(video_memory_bytes)
+    , psp(psp_bytes)
+    , environment { 0 }
+    , previous(current)
 {
     for (int number = 0; number < vector_count; ++number) {
-        vectors[number] = platform::far_address(system_handler_segment, static_cast<uint16_t>(number * bytes_per_vector));
+        vectors[number]
+            = platform::far_address(system_handler_segment, static_cast<uint16_t>(number * bytes_per_vector));
     }
     for (std::size_t index = 0; index < video_memory.size(); index += 2) {
         write_cell(*this, index, make_cell(blank_character, normal_attribute));

@@ -1,3 +1,8 @@
+// The simulated PC, the back-end of platform/machine.h on which the unit
+// tests run the core. It builds on the hosted PC (platform/hosted/) for its
+// floating-point arithmetic alone, and reaches the core only through
+// platform/upcalls.h.
+//
 // The simulated PC: an IBM PC with its BIOS and DOS, reduced to what the
 // utility uses, for the tests. A test builds a Machine, sets it up, runs core
 // code on it with run(), and then looks at cells, attributes, the cursor, the
@@ -39,9 +44,10 @@ constexpr uint16_t system_handler_segment = 0xF000;
 
 // One child program started through dos_execute, as the child hook sees it.
 struct Child {
-    std::string path;                    // the zero-ended path, without its zero
-    std::vector<uint8_t> argument_block; // count byte, the characters, up to and including the carriage return and the zero byte behind it
-    uint16_t block_paragraphs;           // the parent's memory block while the child runs
+    std::string path;                     // the zero-ended path, without its zero
+    std::vector<uint8_t> argument_block;  // count byte, the characters, up to and including the carriage return and the
+                                          // zero byte behind it
+    uint16_t block_paragraphs;            // the parent's memory block while the child runs
     // What the hook returns: 0 when the child ran, or DOS's error code for a refused start.
 };
 
@@ -74,10 +80,10 @@ public:
     platform::ProcessorClass processor = platform::ProcessorClass::intel_80386_or_later;
     bool coprocessor = true;
     platform::DosVersion dos_version { 5, 0 };
-    uint16_t program_paragraphs = 0x1000;      // what platform::program_paragraphs reports
-    uint16_t available_paragraphs = 0x9000;    // the largest block DOS grants the process
-    uint16_t block_paragraphs = 0x1000;        // the process's block as DOS started it (a .COM gets all: set as you need)
-    uint32_t ticks = 0;                        // BIOS tick count since midnight
+    uint16_t program_paragraphs = 0x1000;    // what platform::program_paragraphs reports
+    uint16_t available_paragraphs = 0x9000;  // the largest block DOS grants the process
+    uint16_t block_paragraphs = 0x1000;      // the process's block as DOS started it (a .COM gets all: set as you need)
+    uint32_t ticks = 0;                      // BIOS tick count since midnight
 
     // Sets the video mode as the BIOS would (mode 0-3 or 7), with its page 0
     // blank in attribute 07h, the cursor at 0,0 with the mode's usual shape
@@ -144,16 +150,17 @@ public:
     uint8_t attribute(int row, int column) const;
     // A row's characters, columns 1 to the screen width, as a string of bytes.
     std::string row_text(int row) const;
-    platform::CursorState cursor(uint8_t page) const;   // 0-based place, as the BIOS keeps it
-    bool cursor_visible() const;                        // shape's start line without bit 5
+    platform::CursorState cursor(uint8_t page) const;  // 0-based place, as the BIOS keeps it
+    bool cursor_visible() const;                       // shape's start line without bit 5
     platform::VideoState video_state() const;
 
-    std::vector<VideoStore> video_stores;        // every store of the program (video_memory_store), in order; the BIOS's own writes are not in it
+    std::vector<VideoStore>
+        video_stores;  // every store of the program (video_memory_store), in order; the BIOS's own writes are not in it
     uint8_t border = 0;
-    int palette_loads = 0;                       // calls of AX=1002h
-    uint8_t palette_registers[17] = {};          // what the last one set
-    int mode_sets = 0;                           // calls of AH=00h by the program
-    std::vector<uint16_t> reported_errors;       // process_error_reported, in order
+    int palette_loads = 0;                  // calls of AX=1002h
+    uint8_t palette_registers[17] = {};     // what the last one set
+    int mode_sets = 0;                      // calls of AH=00h by the program
+    std::vector<uint16_t> reported_errors;  // process_error_reported, in order
 
     platform::FarAddress vectors[256] = {};
     std::vector<std::pair<uint8_t, platform::FarAddress>> system_handler_calls;  // vector, address called
@@ -171,15 +178,15 @@ public:
     //   "palette"            AX=1002h
     //   "border 01"          AH=0Bh: the colour
     std::vector<std::string> events;
-    std::vector<Child> children;       // every child started, in order
-    int fpu_operations = 0;            // coprocessor operations carried out
-    int fpu_resets = 0;                // calls of fpu_reset (FINIT)
-    int fpu_waits = 0;                 // calls of fpu_wait (FWAIT)
+    std::vector<Child> children;  // every child started, in order
+    int fpu_operations = 0;       // coprocessor operations carried out
+    int fpu_resets = 0;           // calls of fpu_reset (FINIT)
+    int fpu_waits = 0;            // calls of fpu_wait (FWAIT)
     bool interrupts_enabled = true;
 
     // Video memory as bytes, 64 KiB from segment B000h (B000h-BFFFh).
     std::vector<uint8_t> video_memory;
-    std::vector<uint8_t> psp;          // 256 bytes
+    std::vector<uint8_t> psp;  // 256 bytes
     std::vector<uint8_t> environment;
 
     // Internal state, for the platform functions.
@@ -191,7 +198,7 @@ public:
     uint16_t cursor_shape = 0x0607;
     uint8_t video_mode = 3;
     uint8_t active_page = 0;
-    bool crt_in_retrace = false;       // toggles on every read of the status port
+    bool crt_in_retrace = false;  // toggles on every read of the status port
     bool retrace_seen_with_interrupts_off = false;
     std::jmp_buf* run_exit = nullptr;  // where dos_terminate returns to while run() is active
     RunResult run_result {};           // how the active run ended

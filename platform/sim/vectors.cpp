@@ -1,12 +1,11 @@
 // The interrupt vector table of the simulated PC and the dispatch of an
 // interrupt through it: to the process's own handlers, which are the core's
-// functions of process/interrupts.h, or to the system's, which are only
+// functions of platform/upcalls.h, or to the system's, which are only
 // recorded.
 #include "platform/machine.h"
-
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +23,9 @@ constexpr uint16_t first_handler_offset = 0x0100;
 constexpr uint16_t handler_spacing = 0x0010;
 
 constexpr uint8_t critical_error_vector = 0x24;
-constexpr uint8_t answer_abort = 2;       // what the system's critical-error handler answers
+constexpr uint8_t answer_abort = 2;  // what the system's critical-error handler answers
 constexpr uint8_t answer_ignore = 0;
-constexpr int deepest_pass_on = 8;        // own handlers passing on to own handlers
+constexpr int deepest_pass_on = 8;  // own handlers passing on to own handlers
 
 uint16_t segment_of(FarAddress address)
 {
@@ -45,7 +44,7 @@ bool own_handler(FarAddress address, Handler& handler)
         return false;
     }
     uint16_t distance = static_cast<uint16_t>(offset_of(address) - first_handler_offset);
-    if (distance % handler_spacing != 0 || distance / handler_spacing >= handler_count) {
+    if (distance % handler_spacing != 0 || distance / handler_spacing >= platform::handler_count) {
         return false;
     }
     handler = static_cast<Handler>(distance / handler_spacing);
@@ -58,20 +57,20 @@ uint8_t dispatch(uint8_t number, FarAddress address, uint16_t code);
 // entries hand it on.
 void pass_on(uint8_t number, Handler from)
 {
-    dispatch(number, process::displaced_handler(from), 0);
+    dispatch(number, core_displaced_handler(from), 0);
 }
 
 uint8_t run_own_handler(uint8_t number, Handler handler, uint16_t code)
 {
     switch (handler) {
     case Handler::divide_error:
-        process::divide_error_interrupt();
+        core_divide_error();
     case Handler::overflow:
-        process::overflow_interrupt();
+        core_overflow();
     case Handler::critical_error:
-        return process::critical_error_handler(code);
+        return core_critical_error(code);
     case Handler::non_maskable:
-        if (!process::float_exception_interrupt()) {
+        if (!core_float_exception()) {
             pass_on(number, Handler::non_maskable);
         }
         return answer_ignore;
@@ -93,7 +92,8 @@ uint8_t dispatch(uint8_t number, FarAddress address, uint16_t code)
         return number == critical_error_vector ? answer_abort : answer_ignore;
     }
     if (m.handler_depth >= deepest_pass_on) {
-        ADD_FAILURE() << "interrupt " << hex(number, 2) << "h: the process's handlers pass it on to each other in a loop";
+        ADD_FAILURE() << "interrupt " << hex(number, 2)
+                      << "h: the process's handlers pass it on to each other in a loop";
         return answer_ignore;
     }
     ++m.handler_depth;
@@ -112,10 +112,11 @@ void Machine::interrupt(uint8_t number)
 
 void Machine::hardware_interrupt(uint8_t number)
 {
-    if (interrupts_enabled)
+    if (interrupts_enabled) {
         interrupt(number);
-    else
+    } else {
         pending_interrupts.push_back(number);
+    }
 }
 
 uint8_t Machine::critical_error(uint16_t code)
@@ -138,14 +139,15 @@ void write_vector(uint8_t number, FarAddress handler)
     sim::log_event("vector " + sim::hex(number, 2) + " " + sim::hex(handler, 8));
     sim::Machine& m = sim::machine();
     m.vectors[number] = handler;
-    if (m.after_vector_write)
+    if (m.after_vector_write) {
         m.after_vector_write(number);
+    }
 }
 
 FarAddress handler_address(Handler handler)
 {
     return far_address(sim::handler_segment,
-                       static_cast<uint16_t>(sim::first_handler_offset + sim::handler_spacing * static_cast<int>(handler)));
+        static_cast<uint16_t>(sim::first_handler_offset + sim::handler_spacing * static_cast<int>(handler)));
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // The video BIOS (INT 10h) of the simulated PC: modes, pages, the cursor,
 // the palette and border, the adapter queries and teletype output.
 #include "platform/machine.h"
-
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
 #include "platform/sim/video_layout.h"

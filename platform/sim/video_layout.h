@@ -12,8 +12,8 @@ namespace sim {
 
 constexpr uint16_t video_memory_segment = 0xB000;  // the lowest segment held
 constexpr std::size_t video_memory_bytes = 0x10000;
-constexpr uint16_t monochrome_segment = 0xB000;    // mode 7
-constexpr uint16_t colour_segment = 0xB800;        // modes 0-3
+constexpr uint16_t monochrome_segment = 0xB000;  // mode 7
+constexpr uint16_t colour_segment = 0xB800;      // modes 0-3
 constexpr std::size_t bytes_per_paragraph = 16;
 constexpr std::size_t adapter_window_bytes = 0x8000;  // each adapter's share of the 64 KiB
 

@@ -1,9 +1,8 @@
 // Text video memory of the simulated PC, as the program stores and loads its
 // cells, and as the tests look at the active page.
 #include "platform/machine.h"
-
-#include "platform/sim/sim_pc.h"
 #include "platform/sim/event_log.h"
+#include "platform/sim/sim_pc.h"
 #include "platform/sim/video_layout.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The text console on the simulated PC: colours, places, the writing and
 // scrolling rules, the cursor, snow avoidance and the adapters.
+#include "base/error_report.h"
 #include "console/console.h"
-#include "process/program.h"
 #include "tests/support/sim_run.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@ using test_support::trimmed_row;
 constexpr uint16_t colour_shape = 0x0607;
 constexpr uint16_t monochrome_shape = 0x0B0C;
 
-process::Text as_text(const std::string& bytes)
+base::Text as_text(const std::string& bytes)
 {
-    return process::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
+    return base::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
 }
 
 std::string repeated(char character, size_t count)
@@ -37,8 +37,9 @@ TEST(ScreenWidth, FollowsTheVideoModeFoundAtStart)
     };
     for (Case c : { Case { 0, 40 }, Case { 1, 40 }, Case { 2, 80 }, Case { 3, 80 }, Case { 7, 80 } }) {
         sim::Machine pc;
-        if (c.mode == 7)
+        if (c.mode == 7) {
             pc.adapter = sim::Adapter::mda;
+        }
         pc.set_video_mode(c.mode);
         int16_t width = 0;
         run_statements(pc, [&] { width = console::screen_width(); });
@@ -54,7 +55,12 @@ TEST(SetColour, CombinesForegroundAndBackgroundIntoTheAttribute)
         uint8_t attribute;
     };
     const Case cases[] = {
-        { 10, 0, 0x0A }, { 2, 0, 0x02 }, { 31, 0, 0x8F }, { 7, 9, 0x17 }, { 16, 15, 0xF0 }, { 0, 8, 0x00 },
+        { 10, 0, 0x0A },
+        { 2, 0, 0x02 },
+        { 31, 0, 0x8F },
+        { 7, 9, 0x17 },
+        { 16, 15, 0xF0 },
+        { 0, 8, 0x00 },
     };
     for (Case c : cases) {
         sim::Machine pc;
@@ -109,9 +115,9 @@ TEST(SetColour, OutOfRangeRaisesErrorFive)
         sim::Machine pc;
         run_statements(pc, [&] {
             console::clear_screen();
-            process::at_call_site(7);
+            base::at_call_site(7);
             console::set_colour(c.foreground, c.background, c.border);
-            console::write_text(process::text("not reached"));
+            console::write_text(base::text("not reached"));
         });
         EXPECT_EQ(trimmed_row(pc, 2), "Error 5  at pgm-ctr: 7");
         EXPECT_EQ(pc.attribute(2, 1), 0x07) << "the report is light grey on black";
@@ -126,8 +132,14 @@ TEST(SetCursor, AcceptsThePlacesOfTheScreenAndRefusesTheRest)
         bool accepted;
     };
     const Case cases[] = {
-        { 25, 1, true }, { 1, 80, true }, { 1, 1, true }, { 26, 1, false },
-        { 0, 1, false }, { 1, 0, false }, { 1, 81, false }, { -1, 5, false },
+        { 25, 1, true },
+        { 1, 80, true },
+        { 1, 1, true },
+        { 26, 1, false },
+        { 0, 1, false },
+        { 1, 0, false },
+        { 1, 81, false },
+        { -1, 5, false },
     };
     for (Case c : cases) {
         sim::Machine pc;
@@ -135,7 +147,7 @@ TEST(SetCursor, AcceptsThePlacesOfTheScreenAndRefusesTheRest)
         run_statements(pc, [&] {
             console::clear_screen();
             console::set_cursor(given(3), given(4));
-            process::at_call_site(9);
+            base::at_call_site(9);
             console::set_cursor(given(c.row), given(c.column));
             after = console::print_position();
         });
@@ -174,7 +186,7 @@ TEST(SetCursor, ColumnFortyOneFailsOnAFortyColumnScreen)
     run_statements(pc, [] {
         console::clear_screen();
         console::set_cursor(given(1), given(40));
-        process::at_call_site(3);
+        base::at_call_site(3);
         console::set_cursor(given(1), given(41));
     });
     EXPECT_EQ(trimmed_row(pc, 2), "Error 5  at pgm-ctr: 3");
@@ -202,8 +214,9 @@ TEST_P(WriteText, PlacesTheTextAndThePrintPosition)
         console::clear_screen();
         console::set_cursor(given(c.row), given(c.column));
         console::write_text(as_text(text));
-        if (c.end_line_after)
+        if (c.end_line_after) {
             console::end_line();
+        }
         after = console::print_position();
     });
     EXPECT_EQ(after.row, c.expected.row);
@@ -216,8 +229,7 @@ TEST_P(WriteText, PlacesTheTextAndThePrintPosition)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, WriteText,
-    ::testing::Values(
-        WriteCase { "rule_line", 2, 1, 79, false, { 2, 80 }, 2 },
+    ::testing::Values(WriteCase { "rule_line", 2, 1, 79, false, { 2, 80 }, 2 },
         WriteCase { "rule_line_ended", 2, 1, 79, true, { 3, 1 }, 2 },
         WriteCase { "full_row_wraps_after_last_cell", 2, 1, 80, false, { 3, 1 }, 2 },
         WriteCase { "full_row_then_end_line", 2, 1, 80, true, { 4, 1 }, 2 },
@@ -235,7 +247,7 @@ TEST(WriteText, AnEmptyTextChangesNothing)
     run_statements(pc, [&] {
         console::set_cursor(given(4), given(80));
         stores_before = pc.video_stores.size();
-        console::write_text(process::Text { nullptr, 0 });
+        console::write_text(base::Text { nullptr, 0 });
         stores_after = pc.video_stores.size();
         after = console::print_position();
     });
@@ -251,7 +263,7 @@ TEST(WriteText, ContinuingOnTheNextRowSkipsTheFitTest)
     run_statements(pc, [&] {
         console::clear_screen();
         console::set_cursor(given(3), given(75));
-        console::write_text(process::text("0123456789"), console::Overflow::continue_on_next_row);
+        console::write_text(base::text("0123456789"), console::Overflow::continue_on_next_row);
         after = console::print_position();
     });
     EXPECT_EQ(row_span(pc, 3, 75, 80), "012345");
@@ -267,7 +279,7 @@ TEST(WriteText, StoresEachByteWithTheCurrentAttribute)
         console::clear_screen();
         console::set_colour(given(10), given(0));
         console::set_cursor(given(1), given(27));
-        console::write_text(process::text("K\x01\xDB"));
+        console::write_text(base::text("K\x01\xDB"));
     });
     EXPECT_EQ(pc.cell(1, 27), 0x0A00 | 'K');
     EXPECT_EQ(pc.cell(1, 28), 0x0A01);
@@ -331,7 +343,7 @@ TEST(ClearScreen, WritesThePageActiveAtStart)
     pc.set_active_page(1);
     run_statements(pc, [] {
         console::clear_screen();
-        console::write_text(process::text("p"));
+        console::write_text(base::text("p"));
     });
     ASSERT_FALSE(pc.video_stores.empty());
     EXPECT_EQ(pc.video_stores.back().segment, 0xB800);
@@ -344,7 +356,7 @@ TEST(MonochromeMode, WritesIntoTheMonochromeSegment)
     sim::Machine pc;
     pc.adapter = sim::Adapter::mda;
     pc.set_video_mode(7);
-    run_statements(pc, [] { console::write_text(process::text("m")); });
+    run_statements(pc, [] { console::write_text(base::text("m")); });
     ASSERT_FALSE(pc.video_stores.empty());
     EXPECT_EQ(pc.video_stores.back().segment, 0xB000);
 }
@@ -358,7 +370,7 @@ TEST(Cursor, HiddenDuringTheRunAndGivenBackAtThePrintPosition)
         visible_during_run = pc.cursor_visible();
         console::clear_screen();
         console::set_cursor(given(4), given(1));
-        console::write_text(process::text("done"));
+        console::write_text(base::text("done"));
         console::end_line();
     });
     EXPECT_FALSE(visible_during_run);
@@ -376,17 +388,15 @@ TEST(Cursor, StartShapeIsCorrected)
         uint16_t given_back;
     };
     const Case cases[] = {
-        { 3, 0x0067, colour_shape },
-        { 3, colour_shape, colour_shape },
-        { 7, colour_shape, monochrome_shape },
-        { 7, 0x0067, monochrome_shape },
-        { 7, 0x0B0C, monochrome_shape },
+        { 3, 0x0067, colour_shape }, { 3, colour_shape, colour_shape }, { 7, colour_shape, monochrome_shape },
+        { 7, 0x0067, monochrome_shape }, { 7, 0x0B0C, monochrome_shape },
         { 3, 0x2607, 0x2607 },  // a hidden cursor is given back hidden
     };
     for (Case c : cases) {
         sim::Machine pc;
-        if (c.mode == 7)
+        if (c.mode == 7) {
             pc.adapter = sim::Adapter::mda;
+        }
         pc.set_video_mode(c.mode);
         pc.set_cursor_shape(c.found);
         uint16_t kept = 0;
@@ -416,7 +426,7 @@ TEST(HandOver, TheChildSeesTheCursorAtThePrintPositionAndTheConsoleKeepsItsPlace
         platform::dos_execute("C:\\COMMAND.COM", reinterpret_cast<const uint8_t*>("\0\r"));
         console::console_take_back();
         visible_after = pc.cursor_visible();
-        console::write_text(process::text("here"));
+        console::write_text(base::text("here"));
     });
     EXPECT_EQ(seen_by_child.row, 2);
     EXPECT_EQ(seen_by_child.column, 4);
@@ -433,8 +443,11 @@ TEST(Palette, LoadedAtStartAndFinishOnEgaAndVgaOnly)
         int loads;
     };
     const Case cases[] = {
-        { sim::Adapter::vga, 3, 2 }, { sim::Adapter::ega, 3, 2 }, { sim::Adapter::cga, 3, 0 },
-        { sim::Adapter::mcga, 3, 0 }, { sim::Adapter::mda, 7, 0 },
+        { sim::Adapter::vga, 3, 2 },
+        { sim::Adapter::ega, 3, 2 },
+        { sim::Adapter::cga, 3, 0 },
+        { sim::Adapter::mcga, 3, 0 },
+        { sim::Adapter::mda, 7, 0 },
     };
     for (Case c : cases) {
         sim::Machine pc;
@@ -472,25 +485,26 @@ TEST_P(SnowAvoidance, DecidesWhetherEveryStoreWaitsForTheRetrace)
     sim::Machine pc;
     pc.adapter = c.adapter;
     pc.set_video_mode(c.mode);
-    if (c.setting)
+    if (c.setting) {
         pc.set_environment({ std::string("CGASNOWCHK=") + c.setting });
+    }
     run_statements(pc, [] {
         console::clear_screen();
         console::set_cursor(given(24), given(1));
-        console::write_text(process::text("scrolls"));
+        console::write_text(base::text("scrolls"));
         console::end_line();
     });
     ASSERT_GT(pc.video_stores.size(), 25u * 40u) << "the clear and the scroll went through the writer";
     size_t waited = 0;
-    for (const sim::VideoStore& store : pc.video_stores)
+    for (const sim::VideoStore& store : pc.video_stores) {
         waited += store.during_retrace ? 1 : 0;
+    }
     EXPECT_EQ(waited, c.avoided ? pc.video_stores.size() : 0u);
     EXPECT_TRUE(pc.interrupts_enabled) << "every store enables interrupts again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SnowAvoidance,
-    ::testing::Values(
-        SnowCase { "plain_cga", sim::Adapter::cga, 3, nullptr, true },
+    ::testing::Values(SnowCase { "plain_cga", sim::Adapter::cga, 3, nullptr, true },
         SnowCase { "plain_cga_mode_2", sim::Adapter::cga, 2, nullptr, true },
         SnowCase { "plain_cga_40_columns_has_no_snow", sim::Adapter::cga, 1, nullptr, false },
         SnowCase { "vga", sim::Adapter::vga, 3, nullptr, false },

@@ -1,13 +1,13 @@
 #include "tests/dos/dosbox_run.h"
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
-
-#include <sys/wait.h>
 
 namespace dos_test {
 
@@ -19,17 +19,20 @@ constexpr int dosbox_time_limit_seconds = 60;
 constexpr std::size_t dump_header_size = 8;
 constexpr std::size_t dumped_vectors = std::tuple_size_v<Vectors>;
 constexpr uint8_t blank_attribute = 0x07;
-const char* const programs[] = { "RANDOMIZ.COM", "SCRDUMP.COM", "SETMODE.COM", "LEAVEMEM.COM", "PLATEST.COM" };
+const char* const programs[]
+    = { "RANDOMIZ.COM", "SCRDUMP.COM", "SETMODE.COM", "LEAVEMEM.COM", "KESK.COM", "PLATEST.COM" };
 
 std::optional<Screen> read_screen(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!in) {
         return std::nullopt;
+    }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t cells_from = dump_header_size + dumped_vectors * 4;
-    if (bytes.size() < cells_from)
+    if (bytes.size() < cells_from) {
         return std::nullopt;
+    }
     Screen screen;
     screen.mode = bytes[0];
     screen.columns = bytes[1];
@@ -43,10 +46,13 @@ std::optional<Screen> read_screen(const fs::path& file)
         screen.vectors[vector] = static_cast<uint32_t>(entry[0] | entry[1] << 8 | entry[2] << 16 | entry[3] << 24);
     }
     std::size_t cell_count = static_cast<std::size_t>(screen.rows) * screen.columns;
-    if (bytes.size() != cells_from + cell_count * 2)
+    if (bytes.size() != cells_from + cell_count * 2) {
         return std::nullopt;
-    for (std::size_t index = 0; index < cell_count; ++index)
-        screen.cells.push_back(static_cast<Cell>(bytes[cells_from + index * 2 + 1] << 8 | bytes[cells_from + index * 2]));
+    }
+    for (std::size_t index = 0; index < cell_count; ++index) {
+        screen.cells.push_back(
+            static_cast<Cell>(bytes[cells_from + index * 2 + 1] << 8 | bytes[cells_from + index * 2]));
+    }
     return screen;
 }
 
@@ -58,8 +64,7 @@ std::string hex(unsigned value, int digits)
 }
 
 // A row as its characters, then its attributes, one hex digit pair a cell.
-template<typename Cells>
-std::string describe_row(const Cells& cells, int row, int columns)
+template <typename Cells> std::string describe_row(const Cells& cells, int row, int columns)
 {
     std::string characters;
     std::string attributes;
@@ -75,8 +80,9 @@ std::string describe_row(const Cells& cells, int row, int columns)
 std::string batch_file(const DosRun& run)
 {
     std::string lines = "@echo off\r\n";
-    for (const std::string& line : run.setup)
+    for (const std::string& line : run.setup) {
         lines += line + "\r\n";
+    }
     lines += "SCRDUMP BEFORE.DMP\r\n";
     lines += run.command + "\r\n";
     lines += "if errorlevel 1 goto nonzero\r\n"
@@ -86,49 +92,61 @@ std::string batch_file(const DosRun& run)
              "echo 1 >RC.TXT\r\n"
              ":dump\r\n"
              "SCRDUMP AFTER.DMP\r\n";
-    for (const std::string& line : run.afterwards)
+    for (const std::string& line : run.afterwards) {
         lines += line + "\r\n";
+    }
     return lines;
 }
 
 std::string configuration(const DosRun& run, const fs::path& folder)
 {
     return "[sdl]\noutput=surface\n"
-           "[dosbox]\nmachine=" + run.machine + "\n"
-           "[cpu]\ncycles=max\n"
-           "[autoexec]\n"
-           "mount c \"" + folder.string() + "\"\n"
-           "c:\n"
-           "call RUN.BAT\n"
-           "exit\n";
+           "[dosbox]\nmachine="
+        + run.machine
+        + "\n"
+          "[cpu]\ncycles=max\n"
+          "[autoexec]\n"
+          "mount c \""
+        + folder.string()
+        + "\"\n"
+          "c:\n"
+          "call RUN.BAT\n"
+          "exit\n";
 }
 
 }  // namespace
 
 ExpectedScreen::ExpectedScreen(int rows, int columns)
-    : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), cell(' ', blank_attribute))
+    : rows_(rows)
+    , columns_(columns)
+    , cells_(static_cast<std::size_t>(rows * columns), cell(' ', blank_attribute))
 {
 }
 
 void ExpectedScreen::put(int row, int column, const std::string& text, uint8_t attribute)
 {
-    for (std::size_t index = 0; index < text.size(); ++index)
+    for (std::size_t index = 0; index < text.size(); ++index) {
         cells_.at((row - 1) * columns_ + (column - 1) + index) = cell(text[index], attribute);
+    }
 }
 
 std::string screen_differences(const Screen& actual, const ExpectedScreen& expected)
 {
-    if (actual.rows != expected.rows() || actual.columns != expected.columns())
+    if (actual.rows != expected.rows() || actual.columns != expected.columns()) {
         return "the screen has " + std::to_string(actual.rows) + " rows of " + std::to_string(actual.columns)
-             + " columns, expected " + std::to_string(expected.rows()) + " of " + std::to_string(expected.columns());
+            + " columns, expected " + std::to_string(expected.rows()) + " of " + std::to_string(expected.columns());
+    }
     std::string differences;
     for (int row = 1; row <= expected.rows(); ++row) {
         bool same = true;
-        for (int column = 1; column <= expected.columns(); ++column)
+        for (int column = 1; column <= expected.columns(); ++column) {
             same = same && actual.at(row, column) == expected.at(row, column);
-        if (!same)
-            differences += "row " + std::to_string(row) + ":\n  actual   " + describe_row(actual, row, expected.columns())
-                         + "\n  expected " + describe_row(expected, row, expected.columns()) + "\n";
+        }
+        if (!same) {
+            differences += "row " + std::to_string(row) + ":\n  actual   "
+                + describe_row(actual, row, expected.columns()) + "\n  expected "
+                + describe_row(expected, row, expected.columns()) + "\n";
+        }
     }
     return differences;
 }
@@ -136,11 +154,13 @@ std::string screen_differences(const Screen& actual, const ExpectedScreen& expec
 DosFolder::DosFolder()
 {
     std::string pattern = (fs::temp_directory_path() / "randomizer-dos-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
+    }
     path_ = pattern;
-    for (const char* program : programs)
+    for (const char* program : programs) {
         fs::copy_file(fs::path(DOS_PROGRAM_DIR) / program, path_ / program);
+    }
 }
 
 DosFolder::~DosFolder()
@@ -159,8 +179,9 @@ void DosFolder::write(const std::string& name, const std::string& contents) cons
 std::optional<std::string> DosFolder::read(const std::string& name) const
 {
     std::ifstream in(path_ / name, std::ios::binary);
-    if (!in)
+    if (!in) {
         return std::nullopt;
+    }
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -169,19 +190,24 @@ bool DosFolder::exists(const std::string& name) const
     return fs::exists(path_ / name);
 }
 
+bool DosFolder::run_configuration(const std::string& configuration) const
+{
+    write("DOSBOX.CONF", configuration);
+    std::string command = "cd \"" + path_.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "
+        + std::to_string(dosbox_time_limit_seconds)
+        + " " DOSBOX_EXECUTABLE " -conf DOSBOX.CONF -noconsole >DOSBOX.LOG 2>&1";
+    int status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 Outcome DosFolder::run(const DosRun& run) const
 {
     write("RUN.BAT", batch_file(run));
-    write("DOSBOX.CONF", configuration(run, path_));
-    std::string command = "cd \"" + path_.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "
-                        + std::to_string(dosbox_time_limit_seconds) + " " DOSBOX_EXECUTABLE
-                        " -conf DOSBOX.CONF -noconsole >DOSBOX.LOG 2>&1";
-    int status = std::system(command.c_str());
-
     Outcome outcome;
-    outcome.dosbox_ended = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (std::optional<std::string> code = read("RC.TXT"))
+    outcome.dosbox_ended = run_configuration(configuration(run, path_));
+    if (std::optional<std::string> code = read("RC.TXT")) {
         outcome.return_code = std::stoi(*code);
+    }
     outcome.before = read_screen(path_ / "BEFORE.DMP");
     outcome.after = read_screen(path_ / "AFTER.DMP");
     return outcome;

@@ -60,9 +60,9 @@ private:
 std::string screen_differences(const Screen& actual, const ExpectedScreen& expected);
 
 struct DosRun {
-    std::string machine = "svga_s3";   // DOSBox's [dosbox] machine
-    std::vector<std::string> setup {};    // batch lines before the program starts
-    std::string command = "RANDOMIZ";  // the program and its arguments
+    std::string machine = "svga_s3";         // DOSBox's [dosbox] machine
+    std::vector<std::string> setup {};       // batch lines before the program starts
+    std::string command = "RANDOMIZ";        // the program and its arguments
     std::vector<std::string> afterwards {};  // batch lines once the screen is recorded
 };
 
@@ -85,6 +85,9 @@ public:
     std::optional<std::string> read(const std::string& name) const;
     bool exists(const std::string& name) const;
     Outcome run(const DosRun& run) const;
+    // Runs DOSBox on the given configuration as it stands, in this folder;
+    // true when DOSBox ended by itself within the time limit.
+    bool run_configuration(const std::string& configuration) const;
 
     // Leaves the folder in place, for a look after a failure.
     void keep() { keep_ = true; }

@@ -20,7 +20,7 @@ constexpr uint8_t light_grey = 0x07;
 
 struct PlatformCase {
     const char* name;
-    int row;                // where PLATEST.COM's verdict or the error report stands
+    int row;  // where PLATEST.COM's verdict or the error report stands
     const char* expected;
 };
 
@@ -58,14 +58,11 @@ TEST_P(PlatformTest, LeavesItsVerdict)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dosbox, PlatformTest,
-                         ::testing::Values(PlatformCase { "divide", 2, "Error 11  at pgm-ctr: 0 " },
-                                           PlatformCase { "overflow", 2, "Error 6  at pgm-ctr: 0 " },
-                                           PlatformCase { "critical", 1, "critical ok" },
-                                           PlatformCase { "nmi", 1, "nmi ok" },
-                                           PlatformCase { "keyboard", 1, "keyboard ok" },
-                                           PlatformCase { "fpu", 1, "fpu ok" },
-                                           PlatformCase { "survey", 1, "survey ok" },
-                                           PlatformCase { "abandon", 1, "abandon ok" }),
-                         [](const ::testing::TestParamInfo<PlatformCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(PlatformCase { "divide", 2, "Error 11  at pgm-ctr: 0 " },
+        PlatformCase { "overflow", 2, "Error 6  at pgm-ctr: 0 " }, PlatformCase { "critical", 1, "critical ok" },
+        PlatformCase { "nmi", 1, "nmi ok" }, PlatformCase { "keyboard", 1, "keyboard ok" },
+        PlatformCase { "fpu", 1, "fpu ok" }, PlatformCase { "survey", 1, "survey ok" },
+        PlatformCase { "abandon", 1, "abandon ok" }),
+    [](const ::testing::TestParamInfo<PlatformCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

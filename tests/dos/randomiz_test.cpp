@@ -49,8 +49,9 @@ ExpectedScreen heading_screen(Flow flow)
     screen.put(1, 38 + shift, "R", bright_green);
     screen.put(1, 39 + shift, flow == Flow::two ? "andomizer 1.5" : "andomizer", green);
     std::string rule;
-    for (int i = 0; i < 39; ++i)
+    for (int i = 0; i < 39; ++i) {
         rule += "-=";
+    }
     screen.put(2, 1, rule + "-", bright_green);
     screen.put(3, 1, "RANDOMIZING, please wait...", green);
     return screen;
@@ -69,10 +70,12 @@ ExpectedScreen finished_screen(Flow flow)
 uint16_t corrected_shape(const Screen& before)
 {
     constexpr uint8_t monochrome_mode = 7;
-    if (before.mode == monochrome_mode && before.cursor_shape == 0x0607)
+    if (before.mode == monochrome_mode && before.cursor_shape == 0x0607) {
         return 0x0B0C;
-    if (before.cursor_shape == 0x0067)
+    }
+    if (before.cursor_shape == 0x0067) {
         return 0x0607;
+    }
     return before.cursor_shape;
 }
 
@@ -80,10 +83,23 @@ class RandomizTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int variant = 1; variant <= 4; ++variant)
+        for (int variant = 1; variant <= 4; ++variant) {
             folder.write("KENEMY." + std::to_string(variant), variant_contents(variant));
+        }
         folder.write("KENEMY.DAT", old_live_file);
         folder.write("KENEMY.BAK", old_backup_file);
+    }
+
+    // A memory block that holds the program's file but not its variables and
+    // stack, with a memory control block right behind it: DOSBox starts a
+    // .COM program in a block of its file's size and 16 paragraphs more, so
+    // 32 more leave it well short of the 1,024-byte stack.
+    uintmax_t squeezed_paragraphs() const
+    {
+        constexpr uintmax_t psp_size = 0x100;
+        constexpr uintmax_t paragraph = 16;
+        uintmax_t file_size = std::filesystem::file_size(folder.path() / "RANDOMIZ.COM");
+        return (file_size + psp_size + paragraph - 1) / paragraph + 32;
     }
 
     void TearDown() override
@@ -140,7 +156,7 @@ void PrintTo(const CompleteRun& run, std::ostream* out)
     *out << run.name;
 }
 
-class CompleteRunTest : public RandomizTest, public ::testing::WithParamInterface<CompleteRun> {};
+class CompleteRunTest : public RandomizTest, public ::testing::WithParamInterface<CompleteRun> { };
 
 // The whole job: the old live file kept as the backup, one of the flow's
 // variants copied over it, the four lines on the cleared screen and the
@@ -148,34 +164,36 @@ class CompleteRunTest : public RandomizTest, public ::testing::WithParamInterfac
 TEST_P(CompleteRunTest, RotatesTheFileAndShowsTheScreen)
 {
     const CompleteRun& param = GetParam();
-    Outcome outcome = run_checked(DosRun { .machine = param.machine, .setup = param.setup, .command = std::string("RANDOMIZ ") + param.arguments });
+    Outcome outcome = run_checked(DosRun {
+        .machine = param.machine, .setup = param.setup, .command = std::string("RANDOMIZ ") + param.arguments });
     ASSERT_TRUE(outcome.before && outcome.after);
 
     EXPECT_EQ(folder.read("KENEMY.BAK"), old_live_file);
     std::optional<std::string> live = folder.read("KENEMY.DAT");
     ASSERT_TRUE(live.has_value()) << "no KENEMY.DAT after the run";
     bool one_of_the_variants = false;
-    for (int variant = 1; variant <= param.variants; ++variant)
+    for (int variant = 1; variant <= param.variants; ++variant) {
         one_of_the_variants = one_of_the_variants || *live == variant_contents(variant);
+    }
     EXPECT_TRUE(one_of_the_variants) << "KENEMY.DAT holds \"" << *live << "\"";
-    for (int variant = 1; variant <= 4; ++variant)
+    for (int variant = 1; variant <= 4; ++variant) {
         EXPECT_EQ(folder.read("KENEMY." + std::to_string(variant)), variant_contents(variant));
+    }
 
     EXPECT_EQ(dos_test::screen_differences(*outcome.after, finished_screen(param.flow)), "");
     expect_cursor(*outcome.after, 5, 1, corrected_shape(*outcome.before));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dosbox, CompleteRunTest,
+INSTANTIATE_TEST_SUITE_P(Dosbox, CompleteRunTest,
     ::testing::Values(CompleteRun { "NoArgument", "svga_s3", {}, "", Flow::two, 2 },
-                      CompleteRun { "Argument2", "svga_s3", {}, "2", Flow::two, 2 },
-                      CompleteRun { "Argument3", "svga_s3", {}, "3", Flow::three, 3 },
-                      CompleteRun { "Argument4", "svga_s3", {}, "4", Flow::four, 4 },
-                      CompleteRun { "PlainCgaWithSnowAvoidance", "cga", {}, "", Flow::two, 2 },
-                      CompleteRun { "HerculesMonochrome", "hercules", {}, "4", Flow::four, 4 },
-                      CompleteRun { "Ega", "ega", {}, "3", Flow::three, 3 },
-                      CompleteRun { "FloatEmulation", "svga_s3", { "set 87=F" }, "4", Flow::four, 4 },
-                      CompleteRun { "CoprocessorChosen", "svga_s3", { "set 87=Y" }, "", Flow::two, 2 }),
+        CompleteRun { "Argument2", "svga_s3", {}, "2", Flow::two, 2 },
+        CompleteRun { "Argument3", "svga_s3", {}, "3", Flow::three, 3 },
+        CompleteRun { "Argument4", "svga_s3", {}, "4", Flow::four, 4 },
+        CompleteRun { "PlainCgaWithSnowAvoidance", "cga", {}, "", Flow::two, 2 },
+        CompleteRun { "HerculesMonochrome", "hercules", {}, "4", Flow::four, 4 },
+        CompleteRun { "Ega", "ega", {}, "3", Flow::three, 3 },
+        CompleteRun { "FloatEmulation", "svga_s3", { "set 87=F" }, "4", Flow::four, 4 },
+        CompleteRun { "CoprocessorChosen", "svga_s3", { "set 87=Y" }, "", Flow::two, 2 }),
     [](const ::testing::TestParamInfo<CompleteRun>& info) { return std::string(info.param.name); });
 
 // Without COMSPEC the first backup command line fails: error 5 on row 2 of
@@ -240,23 +258,23 @@ TEST_F(RandomizTest, DosVersion1GetsTheVersionMessage)
     expect_start_up_message({ "ver set 1 0" }, "Requires DOS #2.XX/3.XX");
 }
 
-// A memory block that holds the program's file but not its variables and
-// stack, with a memory control block right behind it: DOSBox starts a .COM
-// program in a block of its file's size and 16 paragraphs more, so 32 more
-// leave it well short of the 1,024-byte stack. The message must come before
-// anything is written beyond the block, so DOS's account of its memory is
-// the same after the run as before.
+// In a squeezed memory block the message must come before anything is
+// written beyond the block, so DOS's account of its memory is the same after
+// the run as before.
 TEST_F(RandomizTest, TooLittleMemoryGetsTheMemoryMessage)
 {
-    constexpr uintmax_t psp_size = 0x100;
-    constexpr uintmax_t paragraph = 16;
-    uintmax_t file_size = std::filesystem::file_size(folder.path() / "RANDOMIZ.COM");
-    uintmax_t left = (file_size + psp_size + paragraph - 1) / paragraph + 32;
-    expect_start_up_message({ "LEAVEMEM " + std::to_string(left), "mem >MEMBEFOR.TXT" },
-                            "Program too big to fit in memory");
+    expect_start_up_message({ "LEAVEMEM " + std::to_string(squeezed_paragraphs()), "mem >MEMBEFOR.TXT" },
+        "Program too big to fit in memory");
     std::optional<std::string> memory_before = folder.read("MEMBEFOR.TXT");
     ASSERT_TRUE(memory_before.has_value());
     EXPECT_EQ(folder.read("MEMAFTER.TXT"), memory_before);
+}
+
+// With both checks failing, the version check, which comes first, speaks.
+TEST_F(RandomizTest, DosVersion1WithTooLittleMemoryGetsTheVersionMessage)
+{
+    expect_start_up_message(
+        { "LEAVEMEM " + std::to_string(squeezed_paragraphs()), "ver set 1 0" }, "Requires DOS #2.XX/3.XX");
 }
 
 // On a 40-column screen flow 3 has run both backup command lines when its

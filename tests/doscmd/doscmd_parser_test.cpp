@@ -1,16 +1,35 @@
 // The line parser and the critical-error table of doscmd, through doscmd_lib.
-#include <cerrno>
+#include "doscmd/condition.h"
+#include "doscmd/critical.h"
+#include "doscmd/parser.h"
+#include "doscmd/words.h"
+#include "tests/doscmd/text_view.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "doscmd/critical.h"
-#include "doscmd/parser.h"
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace doscmd {
 namespace {
 
+using doscmd_test::view;
 using testing::ElementsAreArray;
+
+// The text that parse_line keeps of a line, as large as the one doscmd runs with.
+LineText kept;
+
+std::vector<std::string> words_of(Text text)
+{
+    std::vector<std::string> words;
+    for (Text word = take_word(text); !word.empty(); word = take_word(text)) {
+        words.emplace_back(view(word));
+    }
+    return words;
+}
 
 struct ParsedCase {
     const char* line;
@@ -31,12 +50,12 @@ class DoscmdParser : public testing::TestWithParam<ParsedCase> { };
 TEST_P(DoscmdParser, TakesRedirectionsOffAndSplitsTheWords)
 {
     const ParsedCase& expected = GetParam();
-    const auto parsed = parse_line(expected.line);
-    ASSERT_TRUE(parsed.ok()) << parsed.failure().message;
-    EXPECT_EQ(parsed->command, expected.command);
-    EXPECT_THAT(parsed->arguments, ElementsAreArray(expected.arguments));
-    EXPECT_EQ(parsed->redirections.input, expected.input);
-    EXPECT_EQ(parsed->redirections.output, expected.output);
+    const auto parsed = parse_line(expected.line, kept);
+    ASSERT_TRUE(parsed.ok()) << view(parsed.failure().message);
+    EXPECT_EQ(view(parsed->command), expected.command);
+    EXPECT_THAT(words_of(parsed->tail), ElementsAreArray(expected.arguments));
+    EXPECT_EQ(view(parsed->redirections.input), expected.input);
+    EXPECT_EQ(view(parsed->redirections.output), expected.output);
     EXPECT_EQ(parsed->redirections.output_mode, expected.mode);
 }
 
@@ -53,17 +72,17 @@ INSTANTIATE_TEST_SUITE_P(Lines, DoscmdParser,
 
 TEST(DoscmdParser, KeepsTheTailAsWrittenWithoutItsRedirections)
 {
-    const auto parsed = parse_line("echo  a\tb >x  c");
+    const auto parsed = parse_line("echo  a\tb >x  c", kept);
     ASSERT_TRUE(parsed.ok());
-    EXPECT_EQ(parsed->tail, "  a\tb   c");
+    EXPECT_EQ(view(parsed->tail), "  a\tb   c");
 }
 
 TEST(DoscmdParser, RefusesARedirectionWithoutAName)
 {
     for (const char* line : { "del x >", "del x <", "del x >>", "del x > \t", "a >>> b", "a > <b", "a <>b", ">" }) {
-        const auto parsed = parse_line(line);
+        const auto parsed = parse_line(line, kept);
         ASSERT_FALSE(parsed.ok()) << line;
-        EXPECT_EQ(parsed.failure().message, "Syntax error");
+        EXPECT_EQ(view(parsed.failure().message), "Syntax error");
     }
 }
 
@@ -72,12 +91,12 @@ TEST(DoscmdParser, ReadsTheExistConditionOfIf)
     const auto plain = parse_exist_condition(" exist kenemy.bak del kenemy.bak");
     ASSERT_TRUE(plain.ok());
     EXPECT_EQ(plain->negation, Negation::none);
-    EXPECT_EQ(plain->name, "kenemy.bak");
-    EXPECT_EQ(parse_command(plain->command_text).command, "del");
+    EXPECT_EQ(view(plain->name), "kenemy.bak");
+    EXPECT_EQ(view(parse_command(plain->command_text).command), "del");
     const auto negated = parse_exist_condition(" Not EXIST a echo  b");
     ASSERT_TRUE(negated.ok());
     EXPECT_EQ(negated->negation, Negation::negated);
-    EXPECT_EQ(negated->command_text, " echo  b");
+    EXPECT_EQ(view(negated->command_text), " echo  b");
     for (const char* tail : { "", " exist", " exist a", " exist a  \t", " not a echo", " a==a echo", " not" }) {
         EXPECT_FALSE(parse_exist_condition(tail).ok()) << tail;
     }
@@ -108,7 +127,10 @@ TEST(DoscmdCriticalErrors, MapsHardwareFailuresToDosCodes)
         { 0, Access::other, {} },
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(critical_error_code(row.error_number, row.access), row.code) << row.error_number;
+        const CriticalCode code = critical_error_code(row.error_number, row.access);
+        const std::optional<std::uint8_t> reported
+            = code == CriticalCode::not_critical ? std::nullopt : std::optional(static_cast<std::uint8_t>(code));
+        EXPECT_EQ(reported, row.code) << row.error_number;
     }
 }
 

@@ -1,16 +1,19 @@
 // doscmd run as a real process in folders of its own.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <random>
+#include "doscmd/line_text.h"
+#include "tests/doscmd/run_doscmd.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/doscmd/run_doscmd.h"
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
 
 namespace doscmd_test {
 namespace {
@@ -56,8 +59,9 @@ RunOptions with_critical_descriptor(std::optional<std::string> descriptor)
 std::string bytes_of_every_value()
 {
     std::string bytes;
-    for (int value = 0; value < 256; ++value)
+    for (int value = 0; value < 256; ++value) {
         bytes += static_cast<char>(value);
+    }
     return bytes;
 }
 
@@ -65,8 +69,9 @@ std::string random_bytes(std::size_t size)
 {
     std::mt19937 generator(7);
     std::string bytes(size, '\0');
-    for (char& byte : bytes)
+    for (char& byte : bytes) {
         byte = static_cast<char>(generator());
+    }
     return bytes;
 }
 
@@ -84,6 +89,24 @@ TEST(DoscmdRotation, TheUtilitysLowerCaseLinesWorkOnAnUpperCaseFolder)
         EXPECT_EQ(result.output, "") << line;
     }
     EXPECT_EQ(folder.contents(), (Files { { "KENEMY.1", "one" }, { "kenemy.bak", "live" }, { "kenemy.dat", "one" } }));
+}
+
+// Where the file system offers neither RENAME_NOREPLACE nor hard links, REN
+// still renames, and still never replaces a file.
+TEST(DoscmdRename, RenamesWithoutReplacingOnAFileSystemWithoutLinks)
+{
+    RunOptions options;
+    options.renames = Renames::without_links;
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    folder.write("b", "B");
+    const RunResult renamed = run_line(folder, "ren a c", options);
+    EXPECT_EQ(renamed.output, "");
+    EXPECT_EQ(renamed.status, 0);
+    const RunResult refused = run_line(folder, "ren c B", options);
+    EXPECT_EQ(refused.output, "Duplicate file name or file not found\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(folder.contents(), (Files { { "b", "B" }, { "c", "A" } }));
 }
 
 struct CommandCase {
@@ -117,8 +140,9 @@ TEST_P(DoscmdCommand, ShowsDosMessagesAndChangesOnlyWhatItShould)
 {
     const CommandCase& command = GetParam();
     TemporaryFolder folder;
-    for (const auto& [name, bytes] : command.before)
+    for (const auto& [name, bytes] : command.before) {
         folder.write(name, bytes);
+    }
     const RunResult result = run_line(folder, command.line);
     EXPECT_EQ(result.output, command.output);
     EXPECT_EQ(result.status, command.status);
@@ -176,8 +200,81 @@ INSTANTIATE_TEST_SUITE_P(Commands, DoscmdCommand,
             { { "a;b|c&d", "A" }, { "`x`$(y);z", "A" } } },
         CommandCase { "ren \"a&b\" '$HOME'", { { "\"a&b\"", "A" } }, "", 0, { { "'$HOME'", "A" } } },
         CommandCase { "copy caf\xE9 \xFF\xFE", { { "caf\xE9", "A" } }, std::string(one_copied), 0,
-            { { "caf\xE9", "A" }, { "\xFF\xFE", "A" } } }),
+            { { "caf\xE9", "A" }, { "\xFF\xFE", "A" } } },
+        CommandCase { "del a.", a_and_b, "", 0, { { "b", "B" } } },
+        CommandCase { "del A...", a_and_b, "", 0, { { "b", "B" } } },
+        CommandCase { "if exist a. del b.", a_and_b, "", 0, only_a }, CommandCase { "type a.", only_a, "A", 0, only_a },
+        CommandCase { "copy a. c.", only_a, std::string(one_copied), 0, { { "a", "A" }, { "c", "A" } } },
+        CommandCase { "copy a b..", a_and_b, std::string(one_copied), 0, { { "a", "A" }, { "b", "A" } } },
+        CommandCase { "ren a. c..", only_a, "", 0, { { "c", "A" } } },
+        CommandCase { "ren a b.", a_and_b, "Duplicate file name or file not found\n", 1, a_and_b },
+        CommandCase { "echo x >out.", {}, "", 0, { { "out", "x \n" } } },
+        CommandCase { "del ...", { { "...", "dots" } }, "", 0, {} },
+        CommandCase { "copy a NUL", only_a, std::string(one_copied), 0, only_a },
+        CommandCase { "copy a nul.txt", only_a, std::string(one_copied), 0, only_a },
+        CommandCase { "copy a Nul:", only_a, std::string(one_copied), 0, only_a },
+        CommandCase { "copy a con", only_a, "Access denied\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "copy a lpt3:", only_a, "Access denied\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "copy a COM1.DAT", only_a, "Access denied\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "copy nul c", only_a, std::string(one_copied), 0, { { "a", "A" }, { "c", "" } } },
+        CommandCase { "copy aux c", only_a, "Access denied\n" + std::string(none_copied), 1, only_a },
+        CommandCase { "del nul", { { "NUL", "kept" } }, "Access denied\n", 1, { { "NUL", "kept" } } },
+        CommandCase { "del prn.txt", {}, "Access denied\n", 1, {} },
+        CommandCase { "ren a prn", only_a, "Duplicate file name or file not found\n", 1, only_a },
+        CommandCase { "ren a NUL.dat", only_a, "Duplicate file name or file not found\n", 1, only_a },
+        CommandCase {
+            "ren con b", { { "con", "kept" } }, "Duplicate file name or file not found\n", 1, { { "con", "kept" } } },
+        CommandCase { "if exist nul del a", only_a, "", 0, {} },
+        CommandCase { "if exist NUL.TXT del a", only_a, "", 0, {} },
+        CommandCase { "if exist com4: del a", only_a, "", 0, {} },
+        CommandCase { "if not exist lpt2 del a", only_a, "", 0, only_a },
+        CommandCase { "if exist missing\\nul del a", only_a, "", 0, only_a },
+        CommandCase { "type nul", only_a, "", 0, only_a },
+        CommandCase { "type con", only_a, "Access denied\n", 1, only_a },
+        CommandCase { "echo x >con", {}, "File creation error\n", 1, {} },
+        CommandCase { "echo x >lpt1.txt", {}, "File creation error\n", 1, {} },
+        CommandCase { "echo x >nul.txt", {}, "", 0, {} }, CommandCase { "type <aux", {}, "File not found\n", 1, {} }),
     case_name);
+
+// As on DOS, NUL in a folder that is there is the null device: IF EXIST
+// FOLDER\NUL tells folders from files and nothing is written into the folder.
+TEST(DoscmdDevices, NulInAFolderIsTheNullDeviceWhenTheFolderIsThere)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    std::filesystem::create_directory(folder.path() / "SUB");
+    EXPECT_EQ(run_line(folder, "if exist sub\\nul echo folder").output, "folder\n");
+    EXPECT_EQ(run_line(folder, "if exist a\\nul echo file").output, "");
+    EXPECT_EQ(run_line(folder, "copy a sub\\nul").output, one_copied);
+    EXPECT_EQ(run_line(folder, "copy nul sub").output, one_copied);
+    EXPECT_EQ(folder.contents(), (Files { { "SUB", "<folder>" }, { "a", "A" } }));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "SUB"));
+}
+
+struct LinkCase {
+    const char* target;
+    const char* shown_by_if_exist;
+};
+
+// IF EXIST sees the link itself, wherever it leads (a folder is no file),
+// and DEL removes the link and never what it leads to.
+TEST(DoscmdLinks, IfExistFindsTheLinkAndDelRemovesOnlyTheLink)
+{
+    for (const LinkCase& link :
+        { LinkCase { "nowhere", "found\n" }, LinkCase { "file", "found\n" }, LinkCase { "folder", "" } }) {
+        TemporaryFolder folder;
+        folder.write("file", "F");
+        std::filesystem::create_directory(folder.path() / "folder");
+        folder.write("folder/inside", "I");
+        std::filesystem::create_symlink(link.target, folder.path() / "LINK");
+        EXPECT_EQ(run_line(folder, "if exist link echo found").output, link.shown_by_if_exist) << link.target;
+        const RunResult deleted = run_line(folder, "del link");
+        EXPECT_EQ(deleted.output, "") << link.target;
+        EXPECT_EQ(deleted.status, 0) << link.target;
+        EXPECT_EQ(folder.contents(), (Files { { "file", "F" }, { "folder", "<folder>" } })) << link.target;
+        EXPECT_EQ(folder.read("folder/inside"), "I") << link.target;
+    }
+}
 
 TEST(DoscmdRedirection, SendsOutputToFilesAndTheNullDevice)
 {
@@ -206,6 +303,23 @@ TEST(DoscmdRedirection, PutsTheHandlesBackAfterEachLine)
         = run_doscmd(folder.path(), {}, with_input("echo one >out\r\necho two\ndel missing >nul\ntype <a a\n"));
     EXPECT_EQ(result.output, "two\nA");
     EXPECT_EQ(folder.read("out"), "one \n");
+}
+
+TEST(DoscmdArguments, ShowsHelpAndVersionAndRefusesAnyOtherArgument)
+{
+    TemporaryFolder folder;
+    const RunResult help = run_doscmd(folder.path(), { "--help" });
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.output, testing::StartsWith("usage: doscmd [/C command line]\n"));
+    const RunResult version = run_doscmd(folder.path(), { "--version" });
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "doscmd " PROJECT_VERSION "\n");
+    for (const std::vector<std::string>& arguments :
+        std::vector<std::vector<std::string>> { { "--bogus" }, { "--HELP" }, { "--help", "x" }, { "-h" } }) {
+        const RunResult refused = run_doscmd(folder.path(), arguments);
+        EXPECT_EQ(refused.status, 1) << arguments[0];
+        EXPECT_EQ(refused.output, "") << arguments[0];
+    }
 }
 
 TEST(DoscmdInput, ReadsLinesUntilTheEndOrExitWithoutAPrompt)
@@ -240,6 +354,71 @@ TEST(DoscmdLines, CarriesOutLinesOfEveryLengthWhole)
     EXPECT_EQ(run_line(folder, "copy " + long_name + " b").output, "File not found\n" + std::string(none_copied));
 }
 
+// A name longer than any path the system takes finds nothing and creates
+// nothing, whichever part of it the path buffer cuts.
+TEST(DoscmdLines, ANameLongerThanAnyPathIsMissing)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    std::filesystem::create_directory(folder.path() / "sub");
+    std::string deep_name;
+    for (int part = 0; part < 50; ++part) {
+        deep_name += std::string(99, 'p') + "\\";
+    }
+    for (const std::string& name : { "sub\\" + deep_name + "a", "sub\\" + std::string(PATH_MAX, 'q') }) {
+        EXPECT_EQ(run_line(folder, "if exist " + name + " echo found").output, "");
+        EXPECT_EQ(run_line(folder, "del " + name).output, "File not found\n");
+        EXPECT_EQ(run_line(folder, "copy a " + name).output, "File not found\n" + std::string(none_copied));
+        EXPECT_EQ(run_line(folder, "ren a " + name).output, "Invalid parameter\n");
+        EXPECT_EQ(run_line(folder, "echo x >" + name).output, "File creation error\n");
+    }
+    EXPECT_EQ(folder.contents(), (Files { { "a", "A" }, { "sub", "<folder>" } }));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "sub"));
+}
+
+// A line fills a buffer of line_capacity bytes; a longer one is refused
+// whole, and the lines after it still run.
+TEST(DoscmdLines, RefusesALineLongerThanItsBufferAndGoesOn)
+{
+    TemporaryFolder folder;
+    const std::string longest_text(doscmd::line_capacity - 5, 'x');
+    const RunResult longest = run_doscmd(folder.path(), {}, with_input("echo " + longest_text + "\n"));
+    EXPECT_EQ(longest.output, longest_text + "\n");
+    const std::string beyond = "echo " + longest_text + "y\r\n";
+    const RunResult refused = run_doscmd(folder.path(), {}, with_input(beyond + "echo after\n" + beyond));
+    EXPECT_EQ(refused.output, "Line too long\nafter\nLine too long\n");
+    EXPECT_EQ(refused.status, 1);
+    const std::string third(doscmd::line_capacity / 3, 'z');
+    const RunResult joined = run_doscmd(folder.path(), { "/C", "echo", third, third, third });
+    EXPECT_EQ(joined.output, "Line too long\n");
+    EXPECT_EQ(joined.status, 1);
+}
+
+// Each level of IF costs the same whatever the depth, so that twenty
+// thousand levels on one line fit in a small memory.
+TEST(DoscmdLines, FollowsDeeplyNestedIfsInLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    constexpr int depth = 20000;
+    constexpr rlim_t memory_limit = 64 * 1024 * 1024;
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    folder.write("b", "B");
+    std::string conditions;
+    for (int level = 0; level < depth; ++level) {
+        conditions += "if exist a ";
+    }
+    RunOptions options
+        = with_input(conditions + "if exist missing del a\n" + conditions + "IF NOT EXIST missing del b\n");
+    options.memory_limit = memory_limit;
+    const RunResult result = run_doscmd(folder.path(), {}, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(folder.contents(), only_a);
+}
+
 TEST(DoscmdCopy, CopiesBinaryAndLargeFilesByteForByte)
 {
     TemporaryFolder folder;
@@ -269,6 +448,7 @@ TEST(DoscmdCopy, CopiesIntoAFolderUnderTheSourcesName)
     EXPECT_EQ(folder.read("b"), "A");
 }
 
+// SIGXFSZ is ignored in this run, so the write past the limit fails with EFBIG.
 TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull)
 {
     TemporaryFolder folder;
@@ -281,12 +461,134 @@ TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull)
     EXPECT_EQ(folder.contents(), (Files { { "big", large }, { "dest", "previous" } }));
 }
 
+RunOptions with_signal_at_fsync(int signal_number, std::vector<int> ignored)
+{
+    RunOptions options;
+    options.signal_at_fsync = signal_number;
+    options.ignored_signals = std::move(ignored);
+    return options;
+}
+
+// An ending signal that arrives while COPY's file is written but not yet in
+// place takes that file away, and doscmd ends by the signal, so that the
+// program that started it sees which one it was.
+TEST(DoscmdSignals, AnEndingSignalDuringCopyRemovesItsFileAndEndsDoscmd)
+{
+    for (const int signal_number : ending_signals) {
+        TemporaryFolder folder;
+        folder.write("new", "N");
+        folder.write("dest", "previous");
+        const RunResult result = run_line(folder, "copy new dest", with_signal_at_fsync(signal_number, {}));
+        EXPECT_EQ(result.signal, signal_number) << strsignal(signal_number);
+        EXPECT_EQ(folder.contents(), (Files { { "dest", "previous" }, { "new", "N" } })) << strsignal(signal_number);
+    }
+}
+
+TEST(DoscmdSignals, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    for (const int signal_number : ending_signals) {
+        TemporaryFolder folder;
+        folder.write("new", "N");
+        folder.write("dest", "previous");
+        const RunResult result
+            = run_line(folder, "copy new dest", with_signal_at_fsync(signal_number, { signal_number }));
+        EXPECT_EQ(result.output, one_copied) << strsignal(signal_number);
+        EXPECT_EQ(result.status, 0) << strsignal(signal_number);
+        EXPECT_EQ(folder.contents(), (Files { { "dest", "N" }, { "new", "N" } })) << strsignal(signal_number);
+    }
+}
+
+// With SIGXFSZ at its default, a write past the file-size limit ends doscmd
+// by that signal; with it ignored, the write fails (see the full-disk test).
+TEST(DoscmdSignals, TheFileSizeLimitEndsDoscmdBySigxfszWithoutLeavingItsFile)
+{
+    TemporaryFolder folder;
+    const std::string large = random_bytes(1024 * 1024);
+    folder.write("big", large);
+    folder.write("dest", "previous");
+    RunOptions options = with_file_size_limit(256 * 1024);
+    options.ignored_signals = {};
+    const RunResult result = run_line(folder, "copy big dest", options);
+    EXPECT_EQ(result.signal, SIGXFSZ);
+    EXPECT_EQ(folder.contents(), (Files { { "big", large }, { "dest", "previous" } }));
+}
+
+const std::vector<std::vector<int>> closed_handle_sets {
+    { STDOUT_FILENO },
+    { STDOUT_FILENO, STDERR_FILENO },
+    { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO },
+};
+
+RunOptions with_closed_handles(std::vector<int> handles, RunOptions options = {})
+{
+    options.closed_handles = std::move(handles);
+    return options;
+}
+
+// A standard handle closed at the start must not be taken by a file that
+// doscmd opens, or the output meant for it lands in that file or nowhere.
+TEST(DoscmdHandles, FilesNeverTakeTheStandardHandlesClosedAtTheStart)
+{
+    for (const std::vector<int>& closed : closed_handle_sets) {
+        TemporaryFolder folder;
+        folder.write("a", "A");
+        const RunResult result = run_line(folder, "type a >out", with_closed_handles(closed));
+        EXPECT_EQ(result.status, 0) << closed.size();
+        EXPECT_EQ(folder.contents(), (Files { { "a", "A" }, { "out", "A" } })) << closed.size();
+    }
+}
+
+struct SpecialFile {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+    const char* message;
+};
+
+const SpecialFile special_files[] = {
+    { "fifo", [](const std::filesystem::path& path) { mkfifo(path.c_str(), 0644); }, "Access denied\n" },
+    { "zeros", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); },
+        "Access denied\n" },
+    { "devnull", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/null", path); },
+        "Access denied\n" },
+    { "folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+        "File not found\n" },
+};
+
+// A FIFO would keep COPY and TYPE waiting for a writer and a device may never
+// end: they read regular files only, refuse any other at once and create nothing.
+TEST(DoscmdCopy, ReadsOnlyRegularFiles)
+{
+    for (const SpecialFile& special : special_files) {
+        TemporaryFolder folder;
+        special.make(folder.path() / special.name);
+        const Files before = folder.contents();
+        const RunResult copied = run_line(folder, std::string("copy ") + special.name + " x");
+        EXPECT_EQ(copied.output, special.message + std::string(none_copied)) << special.name;
+        EXPECT_EQ(copied.status, 1) << special.name;
+        const RunResult typed = run_line(folder, std::string("type ") + special.name);
+        EXPECT_EQ(typed.output, special.message) << special.name;
+        EXPECT_EQ(typed.status, 1) << special.name;
+        EXPECT_EQ(folder.contents(), before) << special.name;
+    }
+}
+
+TEST(DoscmdCopy, WritesOverRegularFilesOnly)
+{
+    TemporaryFolder folder;
+    folder.write("a", "A");
+    special_files[0].make(folder.path() / "fifo");
+    const RunResult result = run_line(folder, "copy a fifo");
+    EXPECT_EQ(result.output, "Access denied\n" + std::string(none_copied));
+    EXPECT_EQ(folder.contents(), (Files { { "a", "A" }, { "fifo", "<special>" } }));
+}
+
 class DoscmdUnprivileged : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0)
+        if (geteuid() != 0) {
             GTEST_SKIP() << "needs root to run doscmd as another user";
+        }
         folder_.write("a", "A");
         folder_.write("locked", "kept");
         chmod((folder_.path() / "locked").c_str(), 0444);
@@ -329,8 +631,9 @@ protected:
         channel_[1] = -1;
         std::string bytes;
         char byte;
-        while (read(channel_[0], &byte, 1) == 1)
+        while (read(channel_[0], &byte, 1) == 1) {
             bytes += byte;
+        }
         return bytes;
     }
     std::string channel_number() const { return std::to_string(channel_[1]); }
@@ -351,6 +654,18 @@ TEST_F(DoscmdCriticalChannel, ReportsAReadFaultAndGoesOnAsAfterIgnore)
     EXPECT_EQ(typed.status, 1);
     EXPECT_EQ(copied.output, "Read fault\n" + std::string(none_copied));
     EXPECT_TRUE(folder_.contents().empty());
+}
+
+TEST_F(DoscmdCriticalChannel, ReportsThroughTheChannelWhenStandardHandlesWereClosed)
+{
+    for (const std::vector<int>& closed : closed_handle_sets) {
+        const RunResult result = run_line(folder_, "copy \\proc\\self\\mem x >out",
+            with_closed_handles(closed, with_critical_descriptor(channel_number())));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(folder_.contents(), (Files { { "out", "Read fault\n" + std::string(none_copied) } }))
+            << closed.size();
+    }
+    EXPECT_EQ(reported(), std::string(std::size(closed_handle_sets), '\x0B'));
 }
 
 TEST_F(DoscmdCriticalChannel, ReportsNothingForOrdinaryFailures)

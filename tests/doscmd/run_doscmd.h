@@ -1,6 +1,7 @@
 // Runs build/bin/doscmd as a real process in a folder of the test's own.
 #pragma once
 
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <filesystem>
@@ -13,18 +14,33 @@ namespace doscmd_test {
 
 enum class User { caller, nobody };
 
+// The signals that end doscmd, and after which it leaves no temporary file.
+inline constexpr int ending_signals[] = { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ };
+
+// How renames go: as the file system does them, or (through the faults of
+// faults.h) as on a file system that offers neither RENAME_NOREPLACE (EINVAL)
+// nor hard links (EPERM).
+enum class Renames { native, without_links };
+
 struct RunOptions {
-    std::string input;                       // standard input of the run
-    rlim_t file_size_limit = RLIM_INFINITY;  // RLIMIT_FSIZE, SIGXFSZ ignored
+    std::string input;                             // standard input of the run
+    rlim_t file_size_limit = 64 * 1024 * 1024;     // RLIMIT_FSIZE, so that a runaway copy cannot fill the disk
+    rlim_t memory_limit = RLIM_INFINITY;           // RLIMIT_AS
+    std::vector<int> ignored_signals { SIGXFSZ };  // ignored at the start; the other ending signals at their default
+    std::vector<int> closed_handles;               // of standard input, output and error, closed at the start
     User user = User::caller;
     std::optional<std::string> critical_descriptor;  // DOSCMD_CRITICAL_FD, unset when empty
+    Renames renames = Renames::native;
+    int signal_at_fsync = 0;  // through faults.h: a signal sent to doscmd each time it flushes a file
 };
 
 struct RunResult {
-    int status = -1;
+    int status = -1;  // the exit status; -1 when doscmd did not exit
+    int signal = 0;   // the signal that ended doscmd (SIGKILL when it ran out of time); 0 when it exited
     std::string output;
 };
 
+// Runs doscmd and waits for it to end, at most a few seconds: then it is killed.
 RunResult run_doscmd(
     const std::filesystem::path& folder, const std::vector<std::string>& arguments, const RunOptions& options = {});
 

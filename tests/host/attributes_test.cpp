@@ -1,18 +1,19 @@
 // DOS's get-attributes call on real files: names found as doscmd finds them,
 // symbolic links, DOS's error codes, and failures of the device delivered as
 // critical errors.
-#include "platform/host/attributes.h"
-#include "platform/host/vectors.h"
+#include "platform/hosted/vectors.h"
 #include "platform/machine.h"
+#include "platform/posix/attributes.h"
 #include "tests/host/core_stand_ins.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tests/host/core_stand_ins.h"
 
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 
 #include <unistd.h>
 
@@ -10,32 +10,28 @@ std::vector<uint16_t> critical_errors;
 
 }  // namespace stand_ins
 
-namespace process {
-
-void divide_error_interrupt()
+void core_divide_error()
 {
     _exit(stand_ins::divide_error_exit_status);
 }
 
-void overflow_interrupt()
+void core_overflow()
 {
     _exit(6);
 }
 
-uint8_t critical_error_handler(uint16_t code)
+uint8_t core_critical_error(uint16_t code)
 {
     stand_ins::critical_errors.push_back(code);
     return 0;
 }
 
-bool float_exception_interrupt()
+bool core_float_exception()
 {
     return false;
 }
 
-platform::FarAddress displaced_handler(platform::Handler)
+platform::FarAddress core_displaced_handler(platform::Handler)
 {
     return 0;
 }
-
-}  // namespace process

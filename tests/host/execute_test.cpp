@@ -1,21 +1,22 @@
 // Starting real child programs through dos_execute: refused starts, what the
 // child receives, and the critical-error channel.
-#include "platform/host/environment.h"
-#include "platform/host/signals.h"
-#include "platform/host/terminal.h"
-#include "platform/host/vectors.h"
+#include "platform/hosted/dos.h"
+#include "platform/hosted/terminal.h"
+#include "platform/hosted/vectors.h"
 #include "platform/machine.h"
+#include "platform/posix/signals.h"
 #include "tests/host/core_stand_ins.h"
 #include "tests/host/output_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -25,8 +26,9 @@ std::vector<uint8_t> argument_block(const std::string& text)
 {
     const std::string characters = text.empty() ? text : "/C " + text;
     std::vector<uint8_t> block(1, static_cast<uint8_t>(characters.size()));
-    for (const char c : characters)
+    for (const char c : characters) {
         block.push_back(static_cast<uint8_t>(c));
+    }
     block.push_back(0x0D);
     block.push_back(0);
     return block;
@@ -50,8 +52,10 @@ protected:
 
     void TearDown() override
     {
-        for (const int signal_number : { SIGPIPE, SIGFPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGXFSZ })
+        for (const int signal_number :
+            { SIGPIPE, SIGFPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGXFSZ }) {
             std::signal(signal_number, SIG_DFL);
+        }
         platform::write_vector(0x24, platform::far_address(host::system_handler_segment, 0x24 * 4));
         fs::remove_all(folder);
     }
@@ -84,11 +88,13 @@ protected:
         const std::string program = file("signal-reporter",
             "#!/bin/sh\n"
             "grep SigIgn /proc/$$/status > \"$(dirname \"$0\")/signals\"\n");
-        if (execute(program) != 0)
+        if (execute(program) != 0) {
             return ~uint64_t { 0 };
+        }
         const std::string ignored = read("signals");
-        if (!ignored.starts_with("SigIgn:\t"))
+        if (!ignored.starts_with("SigIgn:\t")) {
             return ~uint64_t { 0 };
+        }
         return std::stoull(ignored.substr(8), nullptr, 16) & standard_signals;
     }
 
@@ -139,8 +145,9 @@ TEST_F(ExecuteTest, ChildGetsSlashCTheTextAndTheEnvironment)
 // when the program started, caught by it or not, stays ignored.
 TEST_F(ExecuteTest, SignalsIgnoredAtTheProgramsStartStayIgnoredInTheChild)
 {
-    for (const int signal_number : { SIGINT, SIGHUP, SIGXFSZ })
+    for (const int signal_number : { SIGINT, SIGHUP, SIGXFSZ }) {
         std::signal(signal_number, SIG_IGN);
+    }
     host::install_signal_handlers(host::TerminalSignals::handled);
     const auto bit = [](int signal_number) { return uint64_t { 1 } << (signal_number - 1); };
     EXPECT_EQ(ignored_in_child(), bit(SIGINT) | bit(SIGHUP) | bit(SIGXFSZ));

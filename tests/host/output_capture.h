@@ -1,13 +1,17 @@
 // A file that stands for standard output, read back as one string.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 class OutputCapture {
 public:
-    OutputCapture() : file_(std::tmpfile()) {}
+    OutputCapture()
+        : file_(std::tmpfile())
+    {
+    }
     ~OutputCapture() { std::fclose(file_); }
     OutputCapture(const OutputCapture&) = delete;
     OutputCapture& operator=(const OutputCapture&) = delete;
@@ -19,8 +23,9 @@ public:
     {
         const off_t end = ::lseek(fd(), 0, SEEK_END);
         std::string text(static_cast<std::size_t>(end - taken_), '\0');
-        if (!text.empty() && ::pread(fd(), text.data(), text.size(), taken_) != static_cast<ssize_t>(text.size()))
+        if (!text.empty() && ::pread(fd(), text.data(), text.size(), taken_) != static_cast<ssize_t>(text.size())) {
             text = "(read failed)";
+        }
         taken_ = end;
         return text;
     }

@@ -1,18 +1,22 @@
-// The host back-end's pure pieces: the command tail, the environment block,
-// the character set, colours, the plain-text screen and the start of a child.
-#include "platform/host/cp437.h"
-#include "platform/host/environment.h"
-#include "platform/host/execute.h"
-#include "platform/host/psp.h"
-#include "platform/host/terminal.h"
+// The pure pieces of the hosted PC and the POSIX back-end: the command tail,
+// the environment block, the character set, colours, the plain-text screen
+// and the start of a child.
+#include "platform/hosted/cp437.h"
+#include "platform/hosted/dos.h"
+#include "platform/hosted/environment.h"
+#include "platform/hosted/psp.h"
+#include "platform/hosted/terminal.h"
 #include "platform/machine.h"
+#include "platform/posix/default_interpreter.h"
+#include "platform/posix/execute.h"
 
 #include <gtest/gtest.h>
+
+#include <iconv.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <iconv.h>
 
 namespace {
 
@@ -64,8 +68,8 @@ TEST(EnvironmentBlock, EndsEachEntryAndTheBlockWithZero)
     EXPECT_EQ(host::environment_block({}), bytes(std::string("\0", 1)));
     // Entries without "=" and bytes above 7Fh pass as they are.
     const std::vector<std::string> entries { "COMSPEC=/bin/doscmd", "NOEQUALS", "HIGH=\xC4\xFF" };
-    EXPECT_EQ(host::environment_block(entries),
-              bytes(std::string("COMSPEC=/bin/doscmd\0NOEQUALS\0HIGH=\xC4\xFF\0\0", 38)));
+    EXPECT_EQ(
+        host::environment_block(entries), bytes(std::string("COMSPEC=/bin/doscmd\0NOEQUALS\0HIGH=\xC4\xFF\0\0", 38)));
 }
 
 TEST(EnvironmentBlock, LeavesOutWholeEntriesThatDoNotFitIn64KiB)
@@ -85,8 +89,9 @@ TEST(EnvironmentBlock, IsReadThroughTheMachine)
 {
     host::set_environment({ "A=1", "B=2" });
     const std::string expected("A=1\0B=2\0\0", 9);
-    for (uint16_t offset = 0; offset < expected.size(); ++offset)
+    for (uint16_t offset = 0; offset < expected.size(); ++offset) {
         EXPECT_EQ(platform::environment_read(offset), static_cast<uint8_t>(expected[offset])) << offset;
+    }
     EXPECT_EQ(host::inherited_environment(), (std::vector<std::string> { "A=1", "B=2" }));
 }
 
@@ -108,8 +113,9 @@ TEST(DefaultInterpreter, IsAddedOnlyWhenThereIsNoComspecEntryAndTheFileExists)
         { { "A=1" }, missing, { "A=1" } },
         { { "A=1" }, "", { "A=1" } },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(host::with_default_interpreter(c.entries, c.interpreter), c.expected) << c.interpreter;
+    }
 }
 
 TEST(Cp437, ShowsThePcGlyphsForControlBytes)
@@ -123,8 +129,9 @@ TEST(Cp437, ShowsThePcGlyphsForControlBytes)
     EXPECT_EQ(host::cp437_glyph(0x1B), U'\u2190');
     EXPECT_EQ(host::cp437_glyph(0x1F), U'\u25BC');
     EXPECT_EQ(host::cp437_glyph(0x7F), U'\u2302');
-    for (int byte = 0x20; byte < 0x7F; ++byte)
+    for (int byte = 0x20; byte < 0x7F; ++byte) {
         EXPECT_EQ(host::cp437_glyph(static_cast<uint8_t>(byte)), static_cast<char32_t>(byte));
+    }
 }
 
 // The upper half is where the C library's own CP437 table agrees with the PC.
@@ -180,8 +187,9 @@ TEST(Colours, AttributeBecomesSgr)
         { 0x8F, "\x1b[0;97;40;5m" },
         { 0xF8, "\x1b[0;90;47;5m" },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(host::sgr_sequence(c.attribute), c.sequence) << std::hex << int(c.attribute);
+    }
 }
 
 host::PageCells blank_page()
@@ -222,8 +230,9 @@ TEST(Presentation, FollowsTheOutputTermAndNoColor)
 std::vector<uint8_t> argument_block(uint8_t count, const std::string& text)
 {
     std::vector<uint8_t> block(1, count);
-    for (const char c : text)
+    for (const char c : text) {
         block.push_back(static_cast<uint8_t>(c));
+    }
     block.push_back(0x0D);
     block.push_back(0);
     return block;
@@ -235,7 +244,7 @@ TEST(ChildArguments, AreThePathSlashCAndTheText)
     const char* path = "/bin/doscmd";
     EXPECT_EQ(host::child_arguments(path, argument_block(0, "").data()), Arguments { path });
     EXPECT_EQ(host::child_arguments(path, argument_block(11, "/C del x >nul").data()),
-              (Arguments { path, "/C", "del x >nul" }));
+        (Arguments { path, "/C", "del x >nul" }));
     EXPECT_EQ(host::child_arguments(path, argument_block(3, "/C ").data()), (Arguments { path, "/C", "" }));
     // The text runs to the carriage return, whatever the count says.
     EXPECT_EQ(host::child_arguments(path, argument_block(1, "dir a").data()), (Arguments { path, "/C", "dir a" }));
@@ -244,14 +253,14 @@ TEST(ChildArguments, AreThePathSlashCAndTheText)
     // A text of 253 bytes wraps the count to 0; it still goes out behind "/C".
     const std::string long_text(253, 'x');
     EXPECT_EQ(host::child_arguments(path, argument_block(0, "/C " + long_text).data()),
-              (Arguments { path, "/C", long_text }));
+        (Arguments { path, "/C", long_text }));
 }
 
 TEST(ChildEnvironment, NamesTheChannelOnce)
 {
     const std::vector<std::string> inherited { "A=1", "DOSCMD_CRITICAL_FD=99", "DOSCMD_CRITICAL_FDX=2", "B=" };
     EXPECT_EQ(host::child_environment(inherited, 7),
-              (std::vector<std::string> { "A=1", "DOSCMD_CRITICAL_FDX=2", "B=", "DOSCMD_CRITICAL_FD=7" }));
+        (std::vector<std::string> { "A=1", "DOSCMD_CRITICAL_FDX=2", "B=", "DOSCMD_CRITICAL_FD=7" }));
 }
 
 TEST(StartErrors, BecomeDosCodes)
@@ -274,8 +283,9 @@ TEST(StartErrors, BecomeDosCodes)
         { ENOMEM, in_folder, 8 },
         { EAGAIN, in_folder, 8 },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(host::dos_error_for_start(c.error, c.path), c.code) << c.error << " " << c.path;
+    }
 }
 
 }  // namespace
@@ -293,10 +303,12 @@ TEST(CrtStatus, RetraceComesAndGoesAtOnce)
 {
     for (int cell = 0; cell < 3; ++cell) {
         int reads = 0;
-        while (in_retrace())
+        while (in_retrace()) {
             ASSERT_LT(++reads, 3);
-        while (!in_retrace())
+        }
+        while (!in_retrace()) {
             ASSERT_LT(++reads, 3);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -34,8 +35,9 @@ std::string read_file(const fs::path& path)
 bool wait_for(const fs::path& path)
 {
     for (int i = 0; i < 150; ++i) {
-        if (fs::exists(path) && fs::file_size(path) > 0)
+        if (fs::exists(path) && fs::file_size(path) > 0) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -46,20 +48,23 @@ class ProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(program))
+        if (!fs::exists(program)) {
             GTEST_SKIP() << program << " is not built";
+        }
         char pattern[] = "/tmp/host-program-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
-        for (int variant = 1; variant <= 4; ++variant)
+        for (int variant = 1; variant <= 4; ++variant) {
             std::ofstream(folder / ("kenemy." + std::to_string(variant))) << "variant " << variant << "\n";
+        }
         std::ofstream(folder / "kenemy.dat") << "original\n";
     }
 
     void TearDown() override
     {
-        if (!folder.empty())
+        if (!folder.empty()) {
             fs::remove_all(folder);
+        }
     }
 
     // The shell command that runs the program in the folder, with COMSPEC
@@ -68,8 +73,9 @@ protected:
         const std::string& arguments, const std::string& comspec, const std::string& variables = "") const
     {
         std::string line = "cd '" + folder.string() + "' && env -u NO_COLOR -u COMSPEC ";
-        if (!comspec.empty())
+        if (!comspec.empty()) {
             line += "COMSPEC='" + comspec + "' ";
+        }
         return line + variables + " '" + program.string() + "' " + arguments;
     }
 
@@ -80,10 +86,12 @@ const std::string title = "Kesk ENEMY Randomizer";
 
 TEST_F(ProgramTest, TerminalShowsTheScreenAndTheCursorAfterTheRun)
 {
-    if (shell_output("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty()) {
         GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(interpreter))
+    }
+    if (!fs::exists(interpreter)) {
         GTEST_SKIP() << interpreter << " is not built";
+    }
     // The user's earlier output fills the window and scrolls.
     const std::string earlier = "for i in $(seq 1 40); do echo earlier-$i; done; ";
     Pane pane(80, 25, earlier + command("3", interpreter.string()), folder / "done");
@@ -96,8 +104,9 @@ TEST_F(ProgramTest, TerminalShowsTheScreenAndTheCursorAfterTheRun)
     EXPECT_EQ(rows[1].size(), 79u);
     EXPECT_EQ(rows[2], "RANDOMIZING, please wait...");
     EXPECT_EQ(rows[3], "RANDOMIZATION complete");
-    for (std::size_t row = 4; row < rows.size(); ++row)
+    for (std::size_t row = 4; row < rows.size(); ++row) {
         EXPECT_EQ(rows[row], "") << "row " << row + 1;
+    }
     EXPECT_EQ(pane.cursor(), "0 4 1");
 
     const std::string coloured = pane.rows(true)[0];
@@ -110,8 +119,9 @@ TEST_F(ProgramTest, TerminalShowsTheScreenAndTheCursorAfterTheRun)
 
 TEST_F(ProgramTest, ErrorReportIsFollowedByAFreshLineAndTheSentence)
 {
-    if (shell_output("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty()) {
         GTEST_SKIP() << "tmux is not installed";
+    }
     Pane pane(
         80, 25, "printf 'old text\\n'; " + command("", "/nonexistent-interpreter"), folder / "done", "echo after;");
     ASSERT_TRUE(wait_for(folder / "done"));
@@ -134,10 +144,12 @@ TEST_F(ProgramTest, ErrorReportIsFollowedByAFreshLineAndTheSentence)
 
 TEST_F(ProgramTest, NarrowWindowStillSeesTheWholeRun)
 {
-    if (shell_output("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty()) {
         GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(interpreter))
+    }
+    if (!fs::exists(interpreter)) {
         GTEST_SKIP() << interpreter << " is not built";
+    }
     Pane pane(40, 25, command("4", interpreter.string()), folder / "done");
     ASSERT_TRUE(wait_for(folder / "done"));
     EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
@@ -149,10 +161,12 @@ TEST_F(ProgramTest, NarrowWindowStillSeesTheWholeRun)
 
 TEST_F(ProgramTest, NoColorKeepsThePlacesWithoutColours)
 {
-    if (shell_output("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty()) {
         GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(interpreter))
+    }
+    if (!fs::exists(interpreter)) {
         GTEST_SKIP() << interpreter << " is not built";
+    }
     Pane pane(80, 25, command("3", interpreter.string(), "NO_COLOR=1"), folder / "done");
     ASSERT_TRUE(wait_for(folder / "done"));
     const std::vector<std::string> rows = pane.rows(true);
@@ -164,25 +178,29 @@ TEST_F(ProgramTest, NoColorKeepsThePlacesWithoutColours)
 
 TEST_F(ProgramTest, DumbTerminalGetsPlainText)
 {
-    if (shell_output("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty()) {
         GTEST_SKIP() << "tmux is not installed";
-    if (!fs::exists(interpreter))
+    }
+    if (!fs::exists(interpreter)) {
         GTEST_SKIP() << interpreter << " is not built";
+    }
     Pane pane(80, 25, command("3", interpreter.string(), "TERM=dumb"), folder / "done");
     ASSERT_TRUE(wait_for(folder / "done"));
     const std::vector<std::string> rows = pane.rows(true);
     ASSERT_GE(rows.size(), 5u);
     EXPECT_NE(rows[0].find(title), std::string::npos) << rows[0];
     EXPECT_EQ(rows[3], "RANDOMIZATION complete");
-    for (const std::string& row : rows)
+    for (const std::string& row : rows) {
         EXPECT_EQ(row.find('\x1b'), std::string::npos) << row;
+    }
     EXPECT_EQ(pane.cursor(), "0 4 1");
 }
 
 TEST_F(ProgramTest, PipeGetsPlainTextWithoutEscapes)
 {
-    if (!fs::exists(interpreter))
+    if (!fs::exists(interpreter)) {
         GTEST_SKIP() << interpreter << " is not built";
+    }
     const std::string text = shell_output(command("2", interpreter.string()));
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
     const std::vector<std::string> lines = lines_of(text);
@@ -194,8 +212,9 @@ TEST_F(ProgramTest, PipeGetsPlainTextWithoutEscapes)
 
 TEST_F(ProgramTest, ClosedOutputDoesNotStopTheRun)
 {
-    if (!fs::exists(interpreter))
+    if (!fs::exists(interpreter)) {
         GTEST_SKIP() << interpreter << " is not built";
+    }
     EXPECT_EQ(shell_output(command("3", interpreter.string()) + " >&- 2>/dev/null; echo $?"), "0\n");
     EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
     // A reader that has gone away: the writes fail with EPIPE.
@@ -211,8 +230,9 @@ TEST_F(ProgramTest, ClosedOutputDoesNotStopTheRun)
 // end it by that signal.
 TEST_F(ProgramTest, TerminationRestoresTheTerminal)
 {
-    if (shell_output("tmux -V 2>/dev/null").empty())
+    if (shell_output("tmux -V 2>/dev/null").empty()) {
         GTEST_SKIP() << "tmux is not installed";
+    }
     const fs::path sleeper = folder / "sleeper";
     std::ofstream(sleeper) << "#!/bin/sh\n"
                               "echo $PPID > '"

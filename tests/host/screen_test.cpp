@@ -1,7 +1,6 @@
 // The screen on a terminal: what goes out for cells, the cursor and the end
 // of the run, in each presentation.
-#include "platform/host/signals.h"
-#include "platform/host/terminal.h"
+#include "platform/hosted/terminal.h"
 #include "tests/host/output_capture.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +25,9 @@ int count_sequences(const std::string& text, char final)
     int count = 0;
     for (std::size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
         const std::size_t end = text.find_first_not_of("0123456789;?", at + 2);
-        if (end != std::string::npos && text[end] == final)
+        if (end != std::string::npos && text[end] == final) {
             ++count;
+        }
     }
     return count;
 }
@@ -77,8 +77,9 @@ TEST_F(ScreenTest, CellsAreBufferedAndPlacedOnlyWhenTheyDoNotFollowOn)
 TEST_F(ScreenTest, ClearingPlacesOncePerRowAndColoursOnce)
 {
     host::Screen screen = make(Presentation::colour);
-    for (int index = 0; index < 25 * 80; ++index)
+    for (int index = 0; index < 25 * 80; ++index) {
         screen.store(video, static_cast<uint16_t>(2 * index), 0x0720);
+    }
     screen.finish();
     const std::string out = output.take();
     EXPECT_EQ(count_sequences(out, 'H'), 25 + 1);
@@ -148,8 +149,9 @@ TEST_F(ScreenTest, PlainTextWritesNoEscapeAndTheScreenAtTheEnd)
 {
     host::Screen screen = make(Presentation::plain_text, OutputKind::other);
     screen.set_cursor_shape(0x2607);
-    for (int index = 0; index < 25 * 80; ++index)
+    for (int index = 0; index < 25 * 80; ++index) {
         screen.store(video, static_cast<uint16_t>(2 * index), 0x0720);
+    }
     screen.store(video, offset_of(0, 30), 0x0A00 | 'R');
     screen.store(video, offset_of(1, 0), 0x0200 | 0xCD);
     screen.place_cursor(0, 4, 0);
@@ -164,16 +166,18 @@ TEST_F(ScreenTest, TeletypeWritesGlyphsToTerminalsAndBytesElsewhere)
 {
     {
         host::Screen screen = make(Presentation::colour);
-        for (const char c : std::string("DOS\x01\r\n\x07"))
+        for (const char c : std::string("DOS\x01\r\n\x07")) {
             screen.teletype(static_cast<uint8_t>(c));
+        }
         screen.finish();
         // The console never started: no escape sequence goes out.
         EXPECT_EQ(output.take(), "DOS\xE2\x98\xBA\r\n\x07");
     }
     {
         host::Screen screen = make(Presentation::plain_text, OutputKind::other);
-        for (const char c : std::string("DOS\x01\x82"))
+        for (const char c : std::string("DOS\x01\x82")) {
             screen.teletype(static_cast<uint8_t>(c));
+        }
         screen.finish();
         EXPECT_EQ(output.take(), "DOS\x01\x82");
     }

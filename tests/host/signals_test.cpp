@@ -1,17 +1,18 @@
 // Signals while the screen holds the terminal, and the integer divide fault,
 // each in a child process of the test.
-#include "platform/host/signals.h"
-#include "platform/host/terminal.h"
-#include "platform/host/vectors.h"
+#include "platform/hosted/terminal.h"
+#include "platform/hosted/vectors.h"
 #include "platform/machine.h"
+#include "platform/posix/signals.h"
 #include "tests/host/core_stand_ins.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -21,8 +22,9 @@ class HeldTerminal {
 public:
     HeldTerminal()
     {
-        if (::pipe(ends_) != 0)
+        if (::pipe(ends_) != 0) {
             ADD_FAILURE() << "pipe";
+        }
     }
     ~HeldTerminal() { ::close(ends_[0]); }
 
@@ -36,8 +38,9 @@ public:
             // A signal that dumps core must leave no core file behind.
             const rlimit no_core {};
             ::setrlimit(RLIMIT_CORE, &no_core);
-            for (const int signal_number : ignored_at_start)
+            for (const int signal_number : ignored_at_start) {
                 std::signal(signal_number, SIG_IGN);
+            }
             // A process group of its own, with its parent outside it, so that
             // the system does not discard a stop signal.
             ::setpgid(0, 0);
@@ -64,8 +67,9 @@ public:
     std::string read_all()
     {
         std::string text;
-        for (std::string piece = read_some(); !piece.empty(); piece = read_some())
+        for (std::string piece = read_some(); !piece.empty(); piece = read_some()) {
             text += piece;
+        }
         return text;
     }
 
@@ -104,8 +108,9 @@ TEST(TerminalSignals, SignalsIgnoredAtStartStayIgnored)
         terminal.start(
             [signal_number] {
                 ::raise(signal_number);
-                if (sigismember(&host::signals_taken_over(), signal_number))
+                if (sigismember(&host::signals_taken_over(), signal_number)) {
                     ::_exit(taken_over_status);
+                }
                 host::screen().finish();
             },
             { signal_number });

@@ -1,9 +1,10 @@
-// The command tail, the comparison and running command lines through the
-// interpreter, on the simulated PC.
+// The command tail and running command lines through the interpreter, on the
+// simulated PC.
+#include "base/error_report.h"
 #include "console/console.h"
+#include "platform/upcalls.h"
 #include "process/command_line.h"
 #include "process/command_tail.h"
-#include "process/interrupts.h"
 #include "process/program.h"
 #include "tests/support/sim_run.h"
 
@@ -14,16 +15,15 @@
 
 namespace {
 
-using process::Comparison;
 using test_support::row_span;
 using test_support::run_statements;
 using test_support::trimmed_row;
 
 constexpr const char* comspec = "COMSPEC=C:\\COMMAND.COM";
 
-process::Text as_text(const std::string& bytes)
+base::Text as_text(const std::string& bytes)
 {
-    return process::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
+    return base::Text { bytes.data(), static_cast<uint16_t>(bytes.size()) };
 }
 
 platform::FarAddress system_handler(uint8_t vector)
@@ -37,7 +37,7 @@ std::string tail_of(const std::string& psp_tail)
     pc.set_command_tail(psp_tail);
     std::string tail;
     run_statements(pc, [&] {
-        process::Text text = process::command_tail();
+        base::Text text = process::command_tail();
         tail.assign(text.chars, text.length);
     });
     return tail;
@@ -50,12 +50,21 @@ TEST(CommandTail, SkipsLeadingBlanksOnlyAndKeepsTheRest)
         std::string tail;
     };
     const Case cases[] = {
-        { "", "" }, { "   ", "" }, { " 3", "3" }, { "    3", "3" }, { "3 ", "3 " }, { " \t3", "\t3" },
-        { "\t 3", "\t 3" }, { " Two Words ", "Two Words " }, { " \xE9\xFF", "\xE9\xFF" },
-        { " " + std::string(126, 'a'), std::string(126, 'a') }, { std::string(127, 'b'), std::string(127, 'b') },
+        { "", "" },
+        { "   ", "" },
+        { " 3", "3" },
+        { "    3", "3" },
+        { "3 ", "3 " },
+        { " \t3", "\t3" },
+        { "\t 3", "\t 3" },
+        { " Two Words ", "Two Words " },
+        { " \xE9\xFF", "\xE9\xFF" },
+        { " " + std::string(126, 'a'), std::string(126, 'a') },
+        { std::string(127, 'b'), std::string(127, 'b') },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(tail_of(c.psp), c.tail) << '"' << c.psp << '"';
+    }
 }
 
 TEST(CommandTail, IsReadAfreshOnEveryCall)
@@ -65,7 +74,7 @@ TEST(CommandTail, IsReadAfreshOnEveryCall)
     std::string first;
     std::string second;
     run_statements(pc, [&] {
-        process::Text text = process::command_tail();
+        base::Text text = process::command_tail();
         first.assign(text.chars, text.length);
         pc.set_command_tail(" 4");
         text = process::command_tail();
@@ -73,25 +82,6 @@ TEST(CommandTail, IsReadAfreshOnEveryCall)
     });
     EXPECT_EQ(first, "2");
     EXPECT_EQ(second, "4");
-}
-
-TEST(CompareStrings, UnsignedBytesThenLength)
-{
-    struct Case {
-        std::string left;
-        std::string right;
-        Comparison result;
-    };
-    const Case cases[] = {
-        { "3", "3", Comparison::equal }, { "", "", Comparison::equal }, { "A", "a", Comparison::less },
-        { "a", "A", Comparison::greater }, { "3", "3 ", Comparison::less }, { "3 ", "3", Comparison::greater },
-        { "03", "3", Comparison::less }, { "3x", "3", Comparison::greater }, { "\xE9", "z", Comparison::greater },
-        { "", "2", Comparison::less }, { "\t3", "3", Comparison::less }, { "4", "34", Comparison::greater },
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(process::compare_strings(as_text(c.left), as_text(c.right)), c.result)
-            << '"' << c.left << "\" vs \"" << c.right << '"';
-    }
 }
 
 // Runs one command line on a machine with a recording child.
@@ -110,9 +100,9 @@ struct CommandRun {
     {
         return run_statements(pc, [&] {
             console::clear_screen();
-            process::at_call_site(static_cast<uint16_t>(call_site));
+            base::at_call_site(static_cast<uint16_t>(call_site));
             process::run_command_line(as_text(command));
-            console::write_text(process::text("after"));
+            console::write_text(base::text("after"));
         });
     }
 };
@@ -121,8 +111,9 @@ std::vector<uint8_t> expected_block(const std::string& text)
 {
     std::vector<uint8_t> block;
     block.push_back(static_cast<uint8_t>(text.size() + 3));
-    for (char c : std::string("/C ") + text)
+    for (char c : std::string("/C ") + text) {
         block.push_back(static_cast<uint8_t>(c));
+    }
     block.push_back(0x0D);
     block.push_back(0x00);
     return block;
@@ -150,8 +141,8 @@ TEST(RunCommandLine, ArgumentBlockLengths)
         uint8_t count;
         size_t text_bytes;
     };
-    const Case cases[] = { { 1, 4, 1 }, { 123, 126, 123 }, { 124, 127, 124 }, { 252, 255, 252 },
-        { 253, 0, 253 }, { 255, 2, 255 }, { 300, 2, 255 } };
+    const Case cases[] = { { 1, 4, 1 }, { 123, 126, 123 }, { 124, 127, 124 }, { 252, 255, 252 }, { 253, 0, 253 },
+        { 255, 2, 255 }, { 300, 2, 255 } };
     for (Case c : cases) {
         CommandRun run;
         std::string command(c.length, 'x');
@@ -204,8 +195,8 @@ TEST(RunCommandLine, ComspecIsLookedUpAfreshForEveryCall)
         return uint16_t { 0 };
     };
     run_statements(pc, [] {
-        process::run_command_line(process::text("one"));
-        process::run_command_line(process::text("two"));
+        process::run_command_line(base::text("one"));
+        process::run_command_line(base::text("two"));
     });
     ASSERT_EQ(pc.children.size(), 2u);
     EXPECT_EQ(pc.children[0].path, "FIRST.COM");
@@ -220,14 +211,15 @@ TEST(RunCommandLine, WithoutComspecRaisesErrorFiveBeforeAnythingIsLent)
     run_statements(run.pc, [&] {
         console::clear_screen();
         events_before_statements = run.pc.events.size();
-        process::at_call_site(1);
-        process::run_command_line(process::text("del x"));
+        base::at_call_site(1);
+        process::run_command_line(base::text("del x"));
     });
     EXPECT_TRUE(run.pc.children.empty());
     EXPECT_EQ(trimmed_row(run.pc, 1), "");
     EXPECT_EQ(trimmed_row(run.pc, 2), "Error 5  at pgm-ctr: 1");
-    for (size_t i = events_before_statements; i < run.pc.events.size(); ++i)
+    for (size_t i = events_before_statements; i < run.pc.events.size(); ++i) {
         EXPECT_EQ(run.pc.events[i].rfind("resize", 0), std::string::npos) << run.pc.events[i];
+    }
 }
 
 TEST(RunCommandLine, LendsMemoryAndVectorsToTheChildAndTakesThemBack)
@@ -237,17 +229,19 @@ TEST(RunCommandLine, LendsMemoryAndVectorsToTheChildAndTakesThemBack)
     bool cursor_visible_at_child = false;
     run.pc.child_hook = [&](sim::Child& child) {
         run.block_at_child = child.block_paragraphs;
-        for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 })
+        for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 }) {
             vectors_at_child.push_back(run.pc.vectors[vector]);
+        }
         cursor_visible_at_child = run.pc.cursor_visible();
         return uint16_t { 0 };
     };
     std::vector<platform::FarAddress> vectors_after;
     uint16_t block_after = 0;
     run_statements(run.pc, [&] {
-        process::run_command_line(process::text("copy a b"));
-        for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 })
+        process::run_command_line(base::text("copy a b"));
+        for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 }) {
             vectors_after.push_back(run.pc.vectors[vector]);
+        }
         block_after = run.pc.block_paragraphs;
     });
     EXPECT_EQ(run.block_at_child, 0x0400) << "the block ends with the program's own areas";
@@ -259,8 +253,9 @@ TEST(RunCommandLine, LendsMemoryAndVectorsToTheChildAndTakesThemBack)
     EXPECT_EQ(vectors_at_child[3], system_handler(0x09));
     EXPECT_EQ(vectors_at_child[4], platform::handler_address(platform::Handler::critical_error));
     EXPECT_TRUE(cursor_visible_at_child);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(vectors_after[i], platform::handler_address(static_cast<platform::Handler>(i)));
+    }
     EXPECT_EQ(run.pc.vectors[0x24], system_handler(0x24)) << "given back at the end";
 }
 
@@ -273,7 +268,7 @@ TEST(RunCommandLine, AVectorTheChildLeftChangedIsWhatIsGivenBackNext)
         return uint16_t { 0 };
     };
     run_statements(run.pc, [&] {
-        process::run_command_line(process::text("tsr"));
+        process::run_command_line(base::text("tsr"));
         run.pc.interrupt(0x09);
     });
     EXPECT_EQ(run.pc.vectors[0x09], resident_keyboard);
@@ -288,7 +283,7 @@ TEST(RunCommandLine, CriticalVectorIsPutBackAsItWasBeforeTheCommand)
         run.pc.vectors[0x24] = platform::far_address(0x3000, 0x0010);  // the interpreter's own handler
         return uint16_t { 0 };
     };
-    run_statements(run.pc, [&] { process::run_command_line(process::text("x")); });
+    run_statements(run.pc, [&] { process::run_command_line(base::text("x")); });
     EXPECT_EQ(run.pc.vectors[0x24], system_handler(0x24));
 }
 
@@ -302,22 +297,23 @@ TEST(RunCommandLine, StepsComeInTheirOrder)
     };
     run_statements(run.pc, [&] {
         first_event = run.pc.events.size();
-        process::run_command_line(process::text("x"));
+        process::run_command_line(base::text("x"));
         run.pc.events.push_back("returned");
     });
     std::vector<std::string> kinds;
     for (size_t i = first_event; i < run.pc.events.size(); ++i) {
         const std::string& event = run.pc.events[i];
         kinds.push_back(event.substr(0, event.find(' ')));
-        if (kinds.back() == "returned")
+        if (kinds.back() == "returned") {
             break;
+        }
     }
     // Lend memory, give the five vectors back, put in the critical-error
     // handler, show the cursor, run; then grow, put 24h back, take the five
     // vectors over and hide the cursor.
-    const std::vector<std::string> expected = { "resize", "vector", "vector", "vector", "vector", "vector",
-        "vector", "cursor", "shape", "execute", "child", "resize", "resize", "vector", "vector", "vector",
-        "vector", "vector", "vector", "shape", "returned" };
+    const std::vector<std::string> expected
+        = { "resize", "vector", "vector", "vector", "vector", "vector", "vector", "cursor", "shape", "execute", "child",
+              "resize", "resize", "vector", "vector", "vector", "vector", "vector", "vector", "shape", "returned" };
     EXPECT_EQ(kinds, expected);
 }
 
@@ -347,23 +343,18 @@ TEST_P(RunCommandLineOutcome, CriticalErrorFirstThenTheRefusalThenSuccess)
     }
     EXPECT_EQ(trimmed_row(run.pc, 2), "Error " + std::to_string(c.error) + "  at pgm-ctr: 9");
     EXPECT_EQ(trimmed_row(run.pc, 1), "") << "the statement after it never ran";
-    for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 })
+    for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 }) {
         EXPECT_EQ(run.pc.vectors[vector], system_handler(vector));
+    }
     EXPECT_EQ(run.pc.block_paragraphs, 0x9000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, RunCommandLineOutcome,
-    ::testing::Values(
-        OutcomeCase { "ran", -1, 0, 0 },
-        OutcomeCase { "file_not_found", -1, 2, 53 },
-        OutcomeCase { "path_not_found", -1, 3, 76 },
-        OutcomeCase { "access_denied", -1, 5, 75 },
-        OutcomeCase { "insufficient_memory", -1, 8, 7 },
-        OutcomeCase { "invalid_format", -1, 11, 51 },
-        OutcomeCase { "unknown_code_counts_as_zero", -1, 90, 51 },
-        OutcomeCase { "drive_not_ready", 2, 0, 71 },
-        OutcomeCase { "drive_not_ready_while_starting", 2, 2, 71 },
-        OutcomeCase { "write_protected", 0, 0, 70 },
+    ::testing::Values(OutcomeCase { "ran", -1, 0, 0 }, OutcomeCase { "file_not_found", -1, 2, 53 },
+        OutcomeCase { "path_not_found", -1, 3, 76 }, OutcomeCase { "access_denied", -1, 5, 75 },
+        OutcomeCase { "insufficient_memory", -1, 8, 7 }, OutcomeCase { "invalid_format", -1, 11, 51 },
+        OutcomeCase { "unknown_code_counts_as_zero", -1, 90, 51 }, OutcomeCase { "drive_not_ready", 2, 0, 71 },
+        OutcomeCase { "drive_not_ready_while_starting", 2, 2, 71 }, OutcomeCase { "write_protected", 0, 0, 70 },
         OutcomeCase { "high_bits_of_di_ignored", 0x7F0C, 0, 57 }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -372,9 +363,9 @@ TEST(RunCommandLine, ARecordLeftFromBeforeIsEmptiedFirst)
     CommandRun run;
     run_statements(run.pc, [&] {
         console::clear_screen();
-        process::critical_error_handler(2);
-        process::run_command_line(process::text("dir"));
-        console::write_text(process::text("ok"));
+        core_critical_error(2);
+        process::run_command_line(base::text("dir"));
+        console::write_text(base::text("ok"));
     });
     EXPECT_EQ(trimmed_row(run.pc, 1), "ok");
 }
@@ -384,15 +375,16 @@ TEST(RunCommandLine, TheConsoleWritesOnWhereItStoodBeforeTheCommand)
     CommandRun run;
     run.pc.child_hook = [&](sim::Child&) {
         run.pc.set_cursor(0, 15, 40);
-        for (char c : std::string("child output"))
+        for (char c : std::string("child output")) {
             platform::video_teletype(static_cast<uint8_t>(c));
+        }
         return uint16_t { 0 };
     };
     run_statements(run.pc, [&] {
         console::clear_screen();
         console::set_cursor(console::given(2), console::given(3));
-        process::run_command_line(process::text("echo"));
-        console::write_text(process::text("next"));
+        process::run_command_line(base::text("echo"));
+        console::write_text(base::text("next"));
     });
     EXPECT_EQ(row_span(run.pc, 2, 3, 6), "next");
     EXPECT_EQ(row_span(run.pc, 16, 41, 52), "child output") << "what the child wrote stays";

@@ -1,10 +1,10 @@
-// The process frame on the simulated PC: the environment lookup, the start-up
-// checks, the handler set, the error report and the end of the run.
+// The process frame on the simulated PC: the start-up checks, the handler
+// set, the error report and the end of the run.
+#include "base/error_report.h"
+#include "base/errors.h"
 #include "console/console.h"
+#include "platform/upcalls.h"
 #include "process/critical_error.h"
-#include "process/environment.h"
-#include "process/errors.h"
-#include "process/interrupts.h"
 #include "process/program.h"
 #include "process/vectors.h"
 #include "tests/support/sim_run.h"
@@ -27,69 +27,14 @@ platform::FarAddress system_handler(uint8_t vector)
     return platform::far_address(sim::system_handler_segment, static_cast<uint16_t>(vector * 4));
 }
 
-std::string lookup(sim::Machine& pc, const char* name)
-{
-    std::string result = "(none)";
-    run_statements(pc, [&] {
-        process::Text value {};
-        uint16_t length = static_cast<uint16_t>(std::char_traits<char>::length(name));
-        process::Text key { name, length };
-        if (process::find_variable(key, value))
-            result.assign(value.chars, value.length);
-    });
-    return result;
-}
-
-TEST(EnvironmentLookup, FindsTheFirstEntryWithExactlyTheNameAndItsEqualsSign)
-{
-    struct Case {
-        std::vector<std::string> entries;
-        const char* name;
-        std::string value;
-    };
-    const Case cases[] = {
-        { { "COMSPEC=C:\\COMMAND.COM" }, "COMSPEC", "C:\\COMMAND.COM" },
-        { { "COMSPECX=wrong", "COMSPEC=right" }, "COMSPEC", "right" },
-        { { "COMSPEC=first", "COMSPEC=second" }, "COMSPEC", "first" },
-        { { "comspec=lower" }, "COMSPEC", "(none)" },
-        { { "COMSPEC =blank" }, "COMSPEC", "(none)" },
-        { { "COMSPEC" }, "COMSPEC", "(none)" },
-        { { "NOEQUALS", "COMSPEC=after" }, "COMSPEC", "after" },
-        { { "PATH=C:\\", "COMSPEC=" }, "COMSPEC", "" },
-        { { "COMSPEC= \xE9t\xE9 " }, "COMSPEC", " \xE9t\xE9 " },
-        { {}, "COMSPEC", "(none)" },
-        { { "87=F" }, "87", "F" },
-        { { "A=1=2" }, "A", "1=2" },
-    };
-    for (const Case& c : cases) {
-        sim::Machine pc;
-        pc.set_environment(c.entries);
-        EXPECT_EQ(lookup(pc, c.name), c.value) << (c.entries.empty() ? "" : c.entries[0]);
-    }
-}
-
-TEST(EnvironmentLookup, PassesOverVeryLongEntries)
-{
-    sim::Machine pc;
-    pc.set_environment({ "LONG=" + std::string(30000, 'x'), "COMSPEC=found" });
-    EXPECT_EQ(lookup(pc, "COMSPEC"), "found");
-}
-
-TEST(EnvironmentLookup, AnUnclosedBlockEndsTheSearch)
-{
-    sim::Machine pc;
-    std::vector<uint8_t> block(65536, 'x');
-    pc.set_environment_bytes(block);
-    EXPECT_EQ(lookup(pc, "COMSPEC"), "(none)");
-}
-
 TEST(StartUp, ANormalRunEndsWithReturnCodeZeroAndTheVectorsGivenBack)
 {
     sim::Machine pc;
     std::vector<platform::FarAddress> during;
     sim::RunResult result = run_statements(pc, [&] {
-        for (uint8_t vector : set_vectors)
+        for (uint8_t vector : set_vectors) {
             during.push_back(pc.vectors[vector]);
+        }
     });
     EXPECT_EQ(result.ending, sim::Ending::terminate_with_code);
     EXPECT_EQ(result.return_code, 0);
@@ -97,8 +42,9 @@ TEST(StartUp, ANormalRunEndsWithReturnCodeZeroAndTheVectorsGivenBack)
         EXPECT_EQ(during[i], platform::handler_address(static_cast<platform::Handler>(i)));
         EXPECT_EQ(pc.vectors[set_vectors[i]], system_handler(set_vectors[i]));
     }
-    for (int vector = 0x34; vector <= 0x3E; ++vector)
+    for (int vector = 0x34; vector <= 0x3E; ++vector) {
         EXPECT_EQ(pc.vectors[vector], system_handler(static_cast<uint8_t>(vector)));
+    }
     EXPECT_EQ(pc.vectors[0x1B], system_handler(0x1B)) << "Ctrl-Break stays the system's";
     EXPECT_EQ(pc.vectors[0x23], system_handler(0x23));
 }
@@ -132,8 +78,9 @@ TEST_P(StartUpChecks, AFailedCheckShowsItsMessageAtTheCursorAndEnds)
     bool statements_ran = false;
     sim::RunResult result = run_statements(pc, [&] { statements_ran = true; });
     EXPECT_EQ(result.return_code, 0);
-    for (uint8_t vector : set_vectors)
+    for (uint8_t vector : set_vectors) {
         EXPECT_EQ(pc.vectors[vector], system_handler(vector));
+    }
     if (!c.message) {
         EXPECT_TRUE(statements_ran);
         EXPECT_EQ(result.ending, sim::Ending::terminate_with_code);
@@ -150,8 +97,7 @@ TEST_P(StartUpChecks, AFailedCheckShowsItsMessageAtTheCursorAndEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, StartUpChecks,
-    ::testing::Values(
-        FailedCheck { "dos_1", { 1, 10 }, 0x9000, "Requires DOS #2.XX/3.XX" },
+    ::testing::Values(FailedCheck { "dos_1", { 1, 10 }, 0x9000, "Requires DOS #2.XX/3.XX" },
         FailedCheck { "dos_2", { 2, 0 }, 0x9000, nullptr },
         FailedCheck { "dos_6_passes_though_the_message_names_3", { 6, 22 }, 0x9000, nullptr },
         FailedCheck { "too_little_memory", { 5, 0 }, 0x07FF, "Program too big to fit in memory" },
@@ -166,8 +112,14 @@ TEST(NumberText, SignDigitsAndABlank)
         const char* text;
     };
     const Case cases[] = {
-        { 0, " 0 " }, { 5, " 5 " }, { 53, " 53 " }, { -7, "-7 " }, { 32767, " 32767 " },
-        { -32768, "-32768 " }, { 65535, " 65535 " }, { INT32_MIN, "-2147483648 " },
+        { 0, " 0 " },
+        { 5, " 5 " },
+        { 53, " 53 " },
+        { -7, "-7 " },
+        { 32767, " 32767 " },
+        { -32768, "-32768 " },
+        { 65535, " 65535 " },
+        { INT32_MIN, "-2147483648 " },
     };
     for (Case c : cases) {
         process::NumberText text = process::number_text(c.number);
@@ -183,21 +135,23 @@ TEST(RaiseError, WritesTheReportOnANewLineInLightGreyAndEnds)
         console::clear_screen();
         console::set_colour(console::given(10), console::given(0));
         console::set_cursor(console::given(1), console::given(27));
-        console::write_text(process::text("K"));
-        process::at_call_site(12);
-        process::raise_error(53);
+        console::write_text(base::text("K"));
+        base::at_call_site(12);
+        base::raise_error(53);
         went_on = true;
     });
     EXPECT_FALSE(went_on);
     EXPECT_EQ(result.return_code, 0);
     EXPECT_EQ(pc.row_text(2).substr(0, 25), "Error 53  at pgm-ctr: 12 ");
-    for (int column = 1; column <= 25; ++column)
+    for (int column = 1; column <= 25; ++column) {
         EXPECT_EQ(pc.attribute(2, column), 0x07);
+    }
     EXPECT_EQ(pc.cursor(0).row, 1) << "the cursor stays behind the report";
     EXPECT_EQ(pc.cursor(0).column, 25);
     EXPECT_TRUE(pc.cursor_visible());
-    for (uint8_t vector : set_vectors)
+    for (uint8_t vector : set_vectors) {
         EXPECT_EQ(pc.vectors[vector], system_handler(vector));
+    }
 }
 
 TEST(RaiseError, TheLongestReportFitsOnAFortyColumnRow)
@@ -206,8 +160,8 @@ TEST(RaiseError, TheLongestReportFitsOnAFortyColumnRow)
     pc.set_video_mode(1);
     run_statements(pc, [] {
         console::clear_screen();
-        process::at_call_site(65535);
-        process::raise_error(65535);
+        base::at_call_site(65535);
+        base::raise_error(65535);
     });
     EXPECT_EQ(trimmed_row(pc, 2), "Error 65535  at pgm-ctr: 65535");
 }
@@ -222,7 +176,7 @@ TEST(Interrupts, DivideErrorAndOverflowEndTheRunWithTheirErrors)
         sim::Machine pc;
         sim::RunResult result = run_statements(pc, [&] {
             console::clear_screen();
-            process::at_call_site(8);
+            base::at_call_site(8);
             pc.interrupt(c.vector);
         });
         EXPECT_EQ(result.return_code, 0);
@@ -247,9 +201,9 @@ TEST(CriticalErrorHandler, RecordsTheLowFourBitsAndAnswersIgnore)
     uint8_t recorded = 0;
     uint8_t overwritten = 0;
     run_statements(pc, [&] {
-        answer = process::critical_error_handler(0x1232);
+        answer = core_critical_error(0x1232);
         recorded = process::critical_error_code();
-        process::critical_error_handler(0x0009);
+        core_critical_error(0x0009);
         overwritten = process::critical_error_code();
     });
     EXPECT_EQ(answer, 0);
@@ -260,17 +214,20 @@ TEST(CriticalErrorHandler, RecordsTheLowFourBitsAndAnswersIgnore)
 TEST(ErrorTables, CriticalErrorNumbers)
 {
     const uint16_t expected[16] = { 70, 57, 71, 51, 72, 51, 72, 72, 72, 27, 72, 72, 57, 51, 51, 51 };
-    for (uint8_t code = 0; code < 16; ++code)
+    for (uint8_t code = 0; code < 16; ++code) {
         EXPECT_EQ(process::critical_error_numbers(code), expected[code]) << int(code);
+    }
 }
 
 TEST(ErrorTables, SystemErrorNumbers)
 {
     const uint16_t expected[19] = { 51, 51, 53, 76, 67, 75, 51, 51, 7, 51, 51, 51, 51, 51, 51, 53, 75, 74, 53 };
-    for (uint16_t code = 0; code < 19; ++code)
+    for (uint16_t code = 0; code < 19; ++code) {
         EXPECT_EQ(process::system_error_numbers(code), expected[code]) << code;
-    for (uint16_t code : { 19, 83, 0xFFFF })
+    }
+    for (uint16_t code : { 19, 83, 0xFFFF }) {
         EXPECT_EQ(process::system_error_numbers(code), 51) << code;
+    }
 }
 
 TEST(VectorExchange, AKeyPressedWhileAVectorChangesReachesTheSystemsHandler)
@@ -279,8 +236,9 @@ TEST(VectorExchange, AKeyPressedWhileAVectorChangesReachesTheSystemsHandler)
         sim::Machine pc;
         int keyboard_writes = 0;
         pc.after_vector_write = [&](uint8_t number) {
-            if (number == 0x09 && ++keyboard_writes == write)
+            if (number == 0x09 && ++keyboard_writes == write) {
                 pc.hardware_interrupt(0x09);
+            }
         };
         run_statements(pc, [] {});
         ASSERT_EQ(keyboard_writes, 2);
@@ -296,8 +254,9 @@ TEST(VectorExchange, GivingBackTwiceOrTakingOverTwiceChangesNothing)
     std::vector<platform::FarAddress> after_double_take_over;
     run_statements(pc, [&] {
         process::vectors_take_over();
-        for (uint8_t vector : set_vectors)
+        for (uint8_t vector : set_vectors) {
             after_double_take_over.push_back(pc.vectors[vector]);
+        }
         process::vectors_give_back();
         process::vectors_give_back();
         process::vectors_take_over();

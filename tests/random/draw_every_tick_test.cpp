@@ -1,7 +1,7 @@
 // The draw for every tick count of a day and every variant count, through
 // the floating-point steps of each unit, against the draw in integer terms:
 // X = 1 + (((S >> 1) * N) >> 31), S the state after the generator's step.
-#include "platform/hosted_fpu.h"
+#include "platform/hosted/fpu_arithmetic.h"
 #include "random/float_emulation.h"
 #include "random/random.h"
 
@@ -28,12 +28,15 @@ struct Unit {
     platform::FpuSingleResult (*to_single)(DoubleBits);
 };
 
-void PrintTo(const Unit& unit, std::ostream* out) { *out << unit.name; }
+void PrintTo(const Unit& unit, std::ostream* out)
+{
+    *out << unit.name;
+}
 
 const Unit emulation { "emulation", float_emulation::from_int32, float_emulation::multiply, float_emulation::add,
-                       float_emulation::floor, float_emulation::store_int16, float_emulation::to_single };
-const Unit hardware { "hardware", hosted_fpu::from_int32, hosted_fpu::multiply, hosted_fpu::add,
-                      hosted_fpu::floor, hosted_fpu::store_int16, hosted_fpu::to_single };
+    float_emulation::floor, float_emulation::store_int16, float_emulation::to_single };
+const Unit hardware { "hardware", hosted_fpu::from_int32, hosted_fpu::multiply, hosted_fpu::add, hosted_fpu::floor,
+    hosted_fpu::store_int16, hosted_fpu::to_single };
 
 // The exact product of the tick count and seconds_per_tick rounded once to
 // single precision, to nearest with ties to even, as a bit pattern.
@@ -68,10 +71,10 @@ uint32_t exact_seed(uint32_t ticks)
     return (exponent << single_fraction_bits) | (static_cast<uint32_t>(kept) & ((1u << single_fraction_bits) - 1));
 }
 
-class EveryTick : public testing::TestWithParam<Unit> {};
+class EveryTick : public testing::TestWithParam<Unit> { };
 
 INSTANTIATE_TEST_SUITE_P(Units, EveryTick, testing::Values(emulation, hardware),
-                         [](const testing::TestParamInfo<Unit>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Unit>& info) { return info.param.name; });
 
 TEST_P(EveryTick, DrawsTheVariantOfTheIntegerFormula)
 {
@@ -83,7 +86,8 @@ TEST_P(EveryTick, DrawsTheVariantOfTheIntegerFormula)
     const DoubleBits one = unit.from_int32(1);
 
     for (uint32_t ticks = 0; ticks <= ticks_per_day; ++ticks) {
-        DoubleBits clock = unit.multiply(unit.from_int32(static_cast<int32_t>(ticks)), random_numbers::seconds_per_tick.bits).value;
+        DoubleBits clock
+            = unit.multiply(unit.from_int32(static_cast<int32_t>(ticks)), random_numbers::seconds_per_tick.bits).value;
         uint32_t seed = unit.to_single(clock).bits;
         if (seed != exact_seed(ticks)) {
             FAIL() << "seed at tick " << ticks << ": " << std::hex << seed << " instead of " << exact_seed(ticks);

@@ -1,7 +1,7 @@
 // The emulation's operations against the host's own IEEE arithmetic (which
 // the coprocessor back-ends use), on chosen edge cases and on many random
 // operands.
-#include "platform/hosted_fpu.h"
+#include "platform/hosted/fpu_arithmetic.h"
 #include "random/float_emulation.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +16,20 @@ namespace {
 
 using platform::DoubleBits;
 
-DoubleBits bits_of(double value) { return std::bit_cast<DoubleBits>(value); }
+DoubleBits bits_of(double value)
+{
+    return std::bit_cast<DoubleBits>(value);
+}
 
-double value_of(DoubleBits bits) { return std::bit_cast<double>(bits); }
+double value_of(DoubleBits bits)
+{
+    return std::bit_cast<double>(bits);
+}
 
-bool is_nan(DoubleBits bits) { return std::isnan(value_of(bits)); }
+bool is_nan(DoubleBits bits)
+{
+    return std::isnan(value_of(bits));
+}
 
 struct Unit {
     const char* name;
@@ -28,15 +37,18 @@ struct Unit {
     platform::FpuInt16Result (*store_int16)(DoubleBits);
 };
 
-void PrintTo(const Unit& unit, std::ostream* out) { *out << unit.name; }
+void PrintTo(const Unit& unit, std::ostream* out)
+{
+    *out << unit.name;
+}
 
 const Unit emulation { "emulation", float_emulation::floor, float_emulation::store_int16 };
 const Unit hardware { "hardware", hosted_fpu::floor, hosted_fpu::store_int16 };
 
-class EachUnit : public testing::TestWithParam<Unit> {};
+class EachUnit : public testing::TestWithParam<Unit> { };
 
 INSTANTIATE_TEST_SUITE_P(Units, EachUnit, testing::Values(emulation, hardware),
-                         [](const testing::TestParamInfo<Unit>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Unit>& info) { return info.param.name; });
 
 TEST_P(EachUnit, FloorRoundsTowardMinusInfinity)
 {
@@ -45,8 +57,14 @@ TEST_P(EachUnit, FloorRoundsTowardMinusInfinity)
         double floor;
     };
     const Case cases[] = {
-        { -0.5, -1.0 }, { -2.5, -3.0 }, { 2.5, 2.0 },   { 3.0, 3.0 },          { 0.999999, 0.0 },
-        { -1.5, -2.0 }, { 1e300, 1e300 }, { -4503599627370495.5, -4503599627370496.0 },
+        { -0.5, -1.0 },
+        { -2.5, -3.0 },
+        { 2.5, 2.0 },
+        { 3.0, 3.0 },
+        { 0.999999, 0.0 },
+        { -1.5, -2.0 },
+        { 1e300, 1e300 },
+        { -4503599627370495.5, -4503599627370496.0 },
     };
     for (const Case& c : cases) {
         platform::FpuResult result = GetParam().floor(bits_of(c.value));
@@ -63,8 +81,14 @@ TEST_P(EachUnit, StoreRoundsToNearestEvenWithinTheInt16Range)
         int16_t stored;
     };
     const Case cases[] = {
-        { 2.5, 2 },          { 3.5, 4 },         { -2.5, -2 },         { 0.5, 0 },
-        { -32768.0, -32768 }, { -32768.5, -32768 }, { 32767.4, 32767 }, { 2.5000000000000004, 3 },
+        { 2.5, 2 },
+        { 3.5, 4 },
+        { -2.5, -2 },
+        { 0.5, 0 },
+        { -32768.0, -32768 },
+        { -32768.5, -32768 },
+        { 32767.4, 32767 },
+        { 2.5000000000000004, 3 },
     };
     for (const Case& c : cases) {
         platform::FpuInt16Result result = GetParam().store_int16(bits_of(c.value));
@@ -76,7 +100,7 @@ TEST_P(EachUnit, StoreRoundsToNearestEvenWithinTheInt16Range)
 TEST_P(EachUnit, StoreOutsideTheInt16RangeIsInvalid)
 {
     const double values[] = { 32767.5, -32769.0, -32768.5000000001, 65536.0, 1e10,
-                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
     for (double value : values) {
         EXPECT_NE(GetParam().store_int16(bits_of(value)).exceptions & platform::fpu_invalid, 0) << value;
     }
@@ -122,7 +146,7 @@ private:
         constexpr DoubleBits fraction_mask = (DoubleBits { 1 } << fraction_bits) - 1;
         DoubleBits random = bits(generator);
         return (random & ~(fraction_mask | (DoubleBits { 0x7FF } << fraction_bits))) | (exponent << fraction_bits)
-               | (random & fraction_mask);
+            | (random & fraction_mask);
     }
 
     DoubleBits last = 0;
@@ -189,7 +213,7 @@ TEST(FloatEmulation, AgreesWithTheHostOnConversions)
         }
     }
     EXPECT_EQ(float_emulation::from_int32(std::numeric_limits<int32_t>::min()),
-              hosted_fpu::from_int32(std::numeric_limits<int32_t>::min()));
+        hosted_fpu::from_int32(std::numeric_limits<int32_t>::min()));
 }
 
 // Products and sums whose exact results lie just at the edges of rounding:
@@ -200,33 +224,54 @@ TEST(FloatEmulation, AgreesWithTheHostAtRoundingEdges)
     const double largest = std::numeric_limits<double>::max();
     const double epsilon = std::numeric_limits<double>::epsilon();
     const std::vector<std::pair<double, double>> products = {
-        { 1.0 + epsilon, 1.0 + epsilon },  { 1.0 + 3 * epsilon, 0.5 + epsilon }, { smallest_normal, 0.5 },
-        { smallest_normal, 1.0 - epsilon / 2 }, { smallest_normal * (1.0 + epsilon), 1.0 - epsilon / 2 },
-        { largest, 1.0 + epsilon },        { largest, 1.0 - epsilon / 2 },      { -largest, 2.0 },
-        { 4.9406564584124654e-324, 0.5 },  { 4.9406564584124654e-324, 1.5 },  { 1e-200, 1e-200 },
+        { 1.0 + epsilon, 1.0 + epsilon },
+        { 1.0 + 3 * epsilon, 0.5 + epsilon },
+        { smallest_normal, 0.5 },
+        { smallest_normal, 1.0 - epsilon / 2 },
+        { smallest_normal * (1.0 + epsilon), 1.0 - epsilon / 2 },
+        { largest, 1.0 + epsilon },
+        { largest, 1.0 - epsilon / 2 },
+        { -largest, 2.0 },
+        { 4.9406564584124654e-324, 0.5 },
+        { 4.9406564584124654e-324, 1.5 },
+        { 1e-200, 1e-200 },
     };
     for (const auto& [left, right] : products) {
         expect_same(float_emulation::multiply(bits_of(left), bits_of(right)),
-                    hosted_fpu::multiply(bits_of(left), bits_of(right)), bits_of(left), bits_of(right));
+            hosted_fpu::multiply(bits_of(left), bits_of(right)), bits_of(left), bits_of(right));
     }
     const std::vector<std::pair<double, double>> sums = {
-        { 1.0, epsilon / 2 },      { 1.0 + epsilon, epsilon / 2 }, { 1.0, -epsilon / 4 },
-        { largest, largest },      { 1.0, -1.0 },                  { -1.0, 1.0 },
-        { -0.0, -0.0 },            { -0.0, 0.0 },
-        { smallest_normal, -smallest_normal / 2 }, { 1e16, 1.0 }, { -1.0, 1.0 + epsilon },
+        { 1.0, epsilon / 2 },
+        { 1.0 + epsilon, epsilon / 2 },
+        { 1.0, -epsilon / 4 },
+        { largest, largest },
+        { 1.0, -1.0 },
+        { -1.0, 1.0 },
+        { -0.0, -0.0 },
+        { -0.0, 0.0 },
+        { smallest_normal, -smallest_normal / 2 },
+        { 1e16, 1.0 },
+        { -1.0, 1.0 + epsilon },
     };
     for (const auto& [left, right] : sums) {
         expect_same(float_emulation::add(bits_of(left), bits_of(right)), hosted_fpu::add(bits_of(left), bits_of(right)),
-                    bits_of(left), bits_of(right));
+            bits_of(left), bits_of(right));
     }
     const double single_largest = std::numeric_limits<float>::max();
     const double single_smallest_normal = std::numeric_limits<float>::min();
     const double single_smallest = std::numeric_limits<float>::denorm_min();
     const double singles[] = {
-        single_largest,     single_largest * (1.0 + 0x1p-25), single_largest * (1.0 + 0x1p-24),
-        single_smallest_normal * (1.0 - 0x1p-25), single_smallest_normal * (1.0 - 0x1p-24),
-        single_smallest / 2, single_smallest / 2 * (1.0 + epsilon), single_smallest * 1.5,
-        1.0 + 0x1p-24,      1.0 + 0x1p-24 + 0x1p-52,  -(1.0 + 3 * 0x1p-24),
+        single_largest,
+        single_largest * (1.0 + 0x1p-25),
+        single_largest * (1.0 + 0x1p-24),
+        single_smallest_normal * (1.0 - 0x1p-25),
+        single_smallest_normal * (1.0 - 0x1p-24),
+        single_smallest / 2,
+        single_smallest / 2 * (1.0 + epsilon),
+        single_smallest * 1.5,
+        1.0 + 0x1p-24,
+        1.0 + 0x1p-24 + 0x1p-52,
+        -(1.0 + 3 * 0x1p-24),
     };
     for (double value : singles) {
         platform::FpuSingleResult emulated = float_emulation::to_single(bits_of(value));

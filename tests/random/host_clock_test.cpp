@@ -1,5 +1,5 @@
 // The host's tick count for chosen times of day.
-#include "platform/host/clock.h"
+#include "platform/hosted/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "random/random.h"
 #include "randomizer/draw.h"
 #include "tests/support/sim_run.h"
+#include "tests/support/tick_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,15 @@ namespace {
 
 using random_numbers::FloatValue;
 
-FloatValue float_value(double value) { return FloatValue { std::bit_cast<platform::DoubleBits>(value) }; }
+FloatValue float_value(double value)
+{
+    return FloatValue { std::bit_cast<platform::DoubleBits>(value) };
+}
 
-double as_double(FloatValue value) { return std::bit_cast<double>(value.bits); }
+double as_double(FloatValue value)
+{
+    return std::bit_cast<double>(value.bits);
+}
 
 // The seed from the clock and the run sequence's own draw.
 int16_t draw_variant(int16_t variant_count)
@@ -45,7 +52,10 @@ struct UnitSetting {
     bool coprocessor;
 };
 
-void PrintTo(const UnitSetting& setting, std::ostream* out) { *out << setting.name; }
+void PrintTo(const UnitSetting& setting, std::ostream* out)
+{
+    *out << setting.name;
+}
 
 // Each test runs on a PC with a coprocessor, where the start-up chooses it,
 // and on one without, where the emulation does the work (the simulated PC
@@ -65,29 +75,12 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Units, WithEachUnit,
-                         testing::Values(UnitSetting { "coprocessor", true }, UnitSetting { "emulation", false }),
-                         [](const testing::TestParamInfo<UnitSetting>& info) { return info.param.name; });
-
-struct TickCase {
-    uint32_t ticks;
-    uint32_t seed;
-    uint32_t state;
-    double value;
-    int16_t variants[3];  // for N = 2, 3, 4
-};
-
-const TickCase tick_cases[] = {
-    { 0, 0x00000000, 0x00000001, 0.0, { 1, 1, 1 } },
-    { 1, 0x3D60F98E, 0x700217C7, 0.4375319346, { 1, 2, 2 } },
-    { 18, 0x3F7D18C0, 0x84347BC1, 0.5164258331, { 2, 2, 3 } },
-    { 1000, 0x425BB3B4, 0xD2135285, 0.8206073353, { 2, 3, 4 } },
-    { 860001, 0x473883FB, 0x7FFFFFE8, 0.4999999944, { 1, 2, 2 } },
-    { 1573039, 0x47A8BFF9, 0x311023DE, 0.1916525285, { 1, 1, 1 } },
-};
+    testing::Values(UnitSetting { "coprocessor", true }, UnitSetting { "emulation", false }),
+    [](const testing::TestParamInfo<UnitSetting>& info) { return info.param.name; });
 
 TEST_P(WithEachUnit, SeedsAndDrawsFromTheTickCount)
 {
-    for (const TickCase& c : tick_cases) {
+    for (const test_support::TickDraw& c : test_support::tick_draws) {
         sim::Machine pc;
         set_up(pc);
         pc.ticks = c.ticks;

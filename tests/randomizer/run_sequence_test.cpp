@@ -4,6 +4,7 @@
 #include "randomizer/call_sites.h"
 #include "randomizer/run_sequence.h"
 #include "tests/support/sim_run.h"
+#include "tests/support/tick_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,11 @@ Files game_with(std::initializer_list<std::pair<const char*, const char*>> chang
 {
     Files files = game_files();
     for (const auto& [name, content] : changes) {
-        if (content == removed)
+        if (content == removed) {
             files.erase(name);
-        else
+        } else {
             files[name] = content;
+        }
     }
     return files;
 }
@@ -98,8 +100,9 @@ struct UtilityRun {
 
     sim::RunResult go()
     {
-        if (fault == Fault::drive_not_ready)
+        if (fault == Fault::drive_not_ready) {
             fail_the_drive();
+        }
         show_folder();
         return pc.run([] { process::process_entry(randomizer::run_sequence); });
     }
@@ -107,51 +110,59 @@ struct UtilityRun {
     // The three command lines as COMMAND.COM carries them out, on files.
     void carry_out(const std::string& command)
     {
-        if (command == drop_backup)
+        if (command == drop_backup) {
             delete_file("kenemy.bak");
-        else if (command == keep_backup)
+        } else if (command == keep_backup) {
             rename_live_file();
-        else
+        } else {
             copy_variant("kenemy." + command.substr(std::string("copy kenemy.").size(), 1));
+        }
         show_folder();
     }
 
     void delete_file(const std::string& name)
     {
-        if (is_file(files, name))
+        if (is_file(files, name)) {
             files.erase(name);
+        }
     }
 
     void rename_live_file()
     {
-        if (fault == Fault::rename_fails || !is_file(files, "kenemy.dat") || files.count("kenemy.bak") != 0)
+        if (fault == Fault::rename_fails || !is_file(files, "kenemy.dat") || files.count("kenemy.bak") != 0) {
             return;
+        }
         files["kenemy.bak"] = files["kenemy.dat"];
         files.erase("kenemy.dat");
     }
 
     void copy_variant(const std::string& variant)
     {
-        if (fault == Fault::copy_creates_nothing || !is_file(files, variant))
+        if (fault == Fault::copy_creates_nothing || !is_file(files, variant)) {
             return;
-        if (files.count("kenemy.dat") == 0 || is_file(files, "kenemy.dat"))
+        }
+        if (files.count("kenemy.dat") == 0 || is_file(files, "kenemy.dat")) {
             files["kenemy.dat"] = files[variant];
-        if (fault == Fault::drive_fails_after_copy)
+        }
+        if (fault == Fault::drive_fails_after_copy) {
             fail_the_drive();
+        }
     }
 
     void fail_the_drive()
     {
-        for (const auto& entry : files)
+        for (const auto& entry : files) {
             pc.critical_lookups[entry.first] = drive_not_ready;
+        }
     }
 
     // The folder as DOS's get-attributes call finds it.
     void show_folder()
     {
         pc.folder.clear();
-        for (const auto& [name, content] : files)
+        for (const auto& [name, content] : files) {
             pc.folder[name] = content == folder_mark ? platform::attribute_directory : 0;
+        }
     }
 };
 
@@ -166,8 +177,9 @@ void expect_row(const sim::Machine& pc, int row, const std::vector<Span>& spans)
 {
     std::vector<uint16_t> expected(80, 0x0720);
     for (const Span& span : spans) {
-        for (size_t i = 0; i < span.text.size(); ++i)
+        for (size_t i = 0; i < span.text.size(); ++i) {
             expected[span.column - 1 + i] = static_cast<uint16_t>((span.attribute << 8) | uint8_t(span.text[i]));
+        }
     }
     for (int column = 1; column <= 80; ++column) {
         EXPECT_EQ(pc.cell(row, column), expected[column - 1])
@@ -178,8 +190,9 @@ void expect_row(const sim::Machine& pc, int row, const std::vector<Span>& spans)
 std::string rule_line()
 {
     std::string rule;
-    for (int i = 0; i < 39; ++i)
+    for (int i = 0; i < 39; ++i) {
         rule += "-=";
+    }
     return rule + "-";
 }
 
@@ -188,8 +201,9 @@ void expect_common_rows(const sim::Machine& pc)
     expect_row(pc, 2, { { 1, rule_line(), bright } });
     expect_row(pc, 3, { { 1, "RANDOMIZING, please wait...", green } });
     expect_row(pc, 4, { { 1, "RANDOMIZATION complete", green } });
-    for (int row = 5; row <= 25; ++row)
+    for (int row = 5; row <= 25; ++row) {
         expect_row(pc, row, {});
+    }
     EXPECT_EQ(pc.cursor(0).row, 4) << "the cursor stands at row 5, column 1";
     EXPECT_EQ(pc.cursor(0).column, 0);
     EXPECT_TRUE(pc.cursor_visible());
@@ -267,8 +281,9 @@ TEST(Sequence, TheNamesAreCheckedBeforeTheBackupBeforeTheCopyAndAfterIt)
     run.go();
     std::vector<std::string> calls;
     for (const std::string& event : run.pc.events) {
-        if (event.rfind("attributes ", 0) == 0 || event == "execute")
+        if (event.rfind("attributes ", 0) == 0 || event == "execute") {
             calls.push_back(event);
+        }
     }
     EXPECT_EQ(calls,
         (std::vector<std::string> { "attributes kenemy.bak", "attributes kenemy.dat", "execute", "execute",
@@ -340,26 +355,14 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
 
 TEST(Draw, TheTickCountDecidesTheVariantOnEitherUnit)
 {
-    struct Case {
-        uint32_t ticks;
-        int variant[3];  // for 2, 3 and 4 variants
-    };
-    const Case cases[] = {
-        { 0, { 1, 1, 1 } },
-        { 1, { 1, 2, 2 } },
-        { 18, { 2, 2, 3 } },
-        { 1000, { 2, 3, 4 } },
-        { 860001, { 1, 2, 2 } },
-        { 1573039, { 1, 1, 1 } },
-    };
     for (const char* unit : { "87=T", "87=F" }) {
-        for (const Case& c : cases) {
+        for (const test_support::TickDraw& c : test_support::tick_draws) {
             for (int flow = 0; flow < 3; ++flow) {
                 UtilityRun run(std::to_string(flow + 2), c.ticks);
                 run.pc.set_environment({ unit, "COMSPEC=C:\\COMMAND.COM" });
                 run.go();
                 ASSERT_EQ(run.commands.size(), 3u);
-                EXPECT_EQ(run.commands[2], copy_line(c.variant[flow]))
+                EXPECT_EQ(run.commands[2], copy_line(c.variants[flow]))
                     << unit << " ticks " << c.ticks << " variants " << flow + 2;
             }
         }
@@ -410,8 +413,9 @@ TEST(Errors, ACriticalErrorAtTheCopyIsReportedBelowTheCompletionLine)
 {
     UtilityRun run("2");
     run.pc.child_hook = [&](sim::Child& child) {
-        if (command_of(child).rfind("copy", 0) == 0)
+        if (command_of(child).rfind("copy", 0) == 0) {
             run.pc.critical_error(2);
+        }
         run.carry_out(command_of(child));
         return uint16_t { 0 };
     };

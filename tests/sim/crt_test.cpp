@@ -65,7 +65,7 @@ void PrintTo(const Lapse& lapse, std::ostream* out)
     *out << lapse.name;
 }
 
-class CrtLapse : public testing::TestWithParam<Lapse> {};
+class CrtLapse : public testing::TestWithParam<Lapse> { };
 
 TEST_P(CrtLapse, StoreIsNotInRetrace)
 {
@@ -77,8 +77,7 @@ TEST_P(CrtLapse, StoreIsNotInRetrace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lapses, CrtLapse,
-    testing::Values(
-        Lapse { "NoStatusRead", [] { platform::disable_interrupts(); } },
+    testing::Values(Lapse { "NoStatusRead", [] { platform::disable_interrupts(); } },
         Lapse { "InterruptsOnDuringTheWait", [] { wait_for_retrace_start(); } },
         Lapse { "InterruptsOnBetweenReadAndStore",
             [] {

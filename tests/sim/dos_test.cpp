@@ -4,8 +4,8 @@
 #include "platform/sim/sim_pc.h"
 #include "tests/sim/fake_process.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -2,9 +2,7 @@
 
 #include "platform/machine.h"
 
-extern "C" {
-platform::FarAddress saved_vectors[handler_count] = {};
-}
+platform::FarAddress saved_vectors[platform::handler_count] = {};
 
 namespace fake_process {
 
@@ -29,35 +27,31 @@ void reset()
 
 }  // namespace fake_process
 
-namespace process {
-
-void divide_error_interrupt()
+void core_divide_error()
 {
     ++fake_process::current.divide_errors;
     platform::dos_terminate(fake_process::divide_error_code);
 }
 
-void overflow_interrupt()
+void core_overflow()
 {
     ++fake_process::current.overflows;
     platform::dos_terminate(fake_process::overflow_code);
 }
 
-uint8_t critical_error_handler(uint16_t code)
+uint8_t core_critical_error(uint16_t code)
 {
     fake_process::current.critical_codes.push_back(code);
     return fake_process::current.critical_answer;
 }
 
-bool float_exception_interrupt()
+bool core_float_exception()
 {
     ++fake_process::current.float_checks;
     return fake_process::current.float_exception;
 }
 
-platform::FarAddress displaced_handler(platform::Handler handler)
+platform::FarAddress core_displaced_handler(platform::Handler handler)
 {
     return saved_vectors[static_cast<int>(handler)];
 }
-
-}  // namespace process

@@ -1,9 +1,9 @@
-// A stand-in for the core's interrupt handlers (process/interrupts.h) that
+// A stand-in for the core's interrupt handlers (platform/upcalls.h) that
 // records how the simulated PC calls them, so that the machine's dispatch can
 // be tested on its own.
 #pragma once
 
-#include "process/interrupts.h"
+#include "platform/upcalls.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,8 +20,8 @@ struct Record {
     int overflows = 0;
     int float_checks = 0;
     std::vector<uint16_t> critical_codes;
-    bool float_exception = false;  // what float_exception_interrupt answers
-    uint8_t critical_answer = 0;   // what critical_error_handler answers
+    bool float_exception = false;  // what core_float_exception answers
+    uint8_t critical_answer = 0;   // what core_critical_error answers
 };
 
 // Everything recorded since the last reset; reset also empties saved_vectors.

@@ -2,8 +2,8 @@
 // and one on a PC without a coprocessor fails the test.
 #include "platform/sim/sim_pc.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <bit>
 

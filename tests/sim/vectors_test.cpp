@@ -1,11 +1,10 @@
 // The vector table of the simulated PC and the dispatch of interrupts to the
 // process's handlers or the system's.
 #include "platform/sim/sim_pc.h"
-
 #include "tests/sim/fake_process.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
@@ -13,9 +12,9 @@
 
 namespace {
 
+using platform::far_address;
 using platform::FarAddress;
 using platform::Handler;
-using platform::far_address;
 
 constexpr uint8_t divide_error_vector = 0x00;
 constexpr uint8_t non_maskable_vector = 0x02;
@@ -26,7 +25,11 @@ constexpr uint8_t critical_error_vector = 0x24;
 constexpr uint8_t abort_answer = 2;
 
 constexpr Handler all_handlers[] = {
-    Handler::divide_error, Handler::non_maskable, Handler::overflow, Handler::keyboard, Handler::critical_error,
+    Handler::divide_error,
+    Handler::non_maskable,
+    Handler::overflow,
+    Handler::keyboard,
+    Handler::critical_error,
 };
 
 FarAddress system_handler(uint8_t vector)
@@ -90,7 +93,8 @@ TEST_F(Vectors, KeyboardHandlerPassesEveryKeyOn)
     m.interrupt(keyboard_vector);
     m.interrupt(keyboard_vector);
     EXPECT_EQ(m.system_handler_calls,
-        (Calls { { keyboard_vector, system_handler(keyboard_vector) }, { keyboard_vector, system_handler(keyboard_vector) } }));
+        (Calls { { keyboard_vector, system_handler(keyboard_vector) },
+            { keyboard_vector, system_handler(keyboard_vector) } }));
 }
 
 TEST_F(Vectors, NonMaskableHandlerPassesOnOnlyWhatIsNotTheCoprocessors)
@@ -110,8 +114,9 @@ TEST_F(Vectors, VectorsNotHeldByTheProcessReachTheSystem)
 {
     m.interrupt(timer_tick_vector);
     m.interrupt(keyboard_vector);
-    EXPECT_EQ(m.system_handler_calls, (Calls { { timer_tick_vector, system_handler(timer_tick_vector) },
-                                          { keyboard_vector, system_handler(keyboard_vector) } }));
+    EXPECT_EQ(m.system_handler_calls,
+        (Calls { { timer_tick_vector, system_handler(timer_tick_vector) },
+            { keyboard_vector, system_handler(keyboard_vector) } }));
     EXPECT_EQ(fake_process::record().float_checks, 0);
 }
 

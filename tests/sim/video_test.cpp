@@ -1,8 +1,8 @@
 // The video BIOS and video memory of the simulated PC.
 #include "platform/sim/sim_pc.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -47,11 +47,11 @@ struct PageCase {
     uint8_t mode;
     uint8_t page;
     uint16_t segment;
-    uint16_t first_cell;   // offset of row 1, column 1
-    uint16_t second_row;   // offset of row 2, column 1
+    uint16_t first_cell;  // offset of row 1, column 1
+    uint16_t second_row;  // offset of row 2, column 1
 };
 
-class VideoPages : public testing::TestWithParam<PageCase> {};
+class VideoPages : public testing::TestWithParam<PageCase> { };
 
 TEST_P(VideoPages, CellsOfTheActivePageLieWhereTheAdapterHasThem)
 {
@@ -68,9 +68,9 @@ TEST_P(VideoPages, CellsOfTheActivePageLieWhereTheAdapterHasThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, VideoPages,
-    testing::Values(PageCase { 0, 7, colour_segment, 0x3800, 0x3850 }, PageCase { 1, 3, colour_segment, 0x1800, 0x1850 },
-        PageCase { 2, 0, colour_segment, 0x0000, 0x00A0 }, PageCase { 3, 3, colour_segment, 0x3000, 0x30A0 },
-        PageCase { 7, 0, monochrome_segment, 0x0000, 0x00A0 }));
+    testing::Values(PageCase { 0, 7, colour_segment, 0x3800, 0x3850 },
+        PageCase { 1, 3, colour_segment, 0x1800, 0x1850 }, PageCase { 2, 0, colour_segment, 0x0000, 0x00A0 },
+        PageCase { 3, 3, colour_segment, 0x3000, 0x30A0 }, PageCase { 7, 0, monochrome_segment, 0x0000, 0x00A0 }));
 
 TEST(Video, PagesBeyondTheModesFailTheTest)
 {
@@ -130,7 +130,7 @@ struct AdapterCase {
     uint16_t display_combination;  // 1Ah in the high byte only where the call is known
 };
 
-class VideoAdapters : public testing::TestWithParam<AdapterCase> {};
+class VideoAdapters : public testing::TestWithParam<AdapterCase> { };
 
 TEST_P(VideoAdapters, QueriesAnswerAsTheAdaptersBios)
 {

@@ -22,8 +22,9 @@ inline sim::RunResult run_statements(sim::Machine& pc, std::function<void()> bod
 inline std::string row_span(const sim::Machine& pc, int row, int first, int last)
 {
     std::string text;
-    for (int column = first; column <= last; ++column)
+    for (int column = first; column <= last; ++column) {
         text += static_cast<char>(pc.character(row, column));
+    }
     return text;
 }
 

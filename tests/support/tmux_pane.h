@@ -4,9 +4,10 @@
 
 #include "tests/support/program_runner.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace test_support {
@@ -36,8 +37,9 @@ public:
     std::string cursor() const
     {
         std::string place = tmux("display -p -t 0 '#{cursor_x} #{cursor_y} #{cursor_flag}'");
-        if (!place.empty() && place.back() == '\n')
+        if (!place.empty() && place.back() == '\n') {
             place.pop_back();
+        }
         return place;
     }
 
@@ -45,8 +47,9 @@ private:
     static std::string quoted(const std::string& text)
     {
         std::string out = "'";
-        for (const char c : text)
+        for (const char c : text) {
             out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
         return out + "'";
     }
     std::string tmux(const std::string& arguments) const

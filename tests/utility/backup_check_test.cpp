@@ -55,15 +55,19 @@ std::optional<std::string> entry_of(const ScratchFolder& game, const std::string
 {
     const fs::path path = game.path() / name;
     const fs::file_status status = fs::symlink_status(path);
-    if (!fs::exists(status))
+    if (!fs::exists(status)) {
         return std::nullopt;
-    if (fs::is_symlink(status))
+    }
+    if (fs::is_symlink(status)) {
         return "<link>";
-    if (!fs::is_directory(status))
+    }
+    if (!fs::is_directory(status)) {
         return game.read(name);
+    }
     std::string entries = "<folder:";
-    for (const auto& entry : fs::directory_iterator(path))
+    for (const auto& entry : fs::directory_iterator(path)) {
         entries += " " + entry.path().filename().string();
+    }
     return entries + ">";
 }
 
@@ -90,8 +94,9 @@ void replace_with_folder(const ScratchFolder& game, const std::string& name)
 void make_backup_undeletable(const ScratchFolder& game)
 {
     fs::permissions(game.path(), fs::perms::all | fs::perms::sticky_bit);
-    for (const char* name : { "kenemy.1", "kenemy.2", "kenemy.dat" })
+    for (const char* name : { "kenemy.1", "kenemy.2", "kenemy.dat" }) {
         ASSERT_EQ(::chown((game.path() / name).c_str(), nobody, nobody), 0) << name;
+    }
 }
 
 // An interpreter that stands for doscmd on a full disk: doscmd itself, with
@@ -118,21 +123,24 @@ std::vector<std::string> screen_rows(Step step, int error)
         std::string(26, ' ') + "Kesk ENEMY Randomizer 1.5",
         [] {
             std::string rule;
-            for (int i = 0; i < 39; ++i)
+            for (int i = 0; i < 39; ++i) {
                 rule += "-=";
+            }
             return rule + "-";
         }(),
         "RANDOMIZING, please wait...",
     };
-    if (step == Step::check_backup_name || step == Step::check_live_name)
+    if (step == Step::check_backup_name || step == Step::check_live_name) {
         return { "", report(error, step) };
+    }
     std::vector<std::string> rows = heading;
     if (step == Step::end) {
         rows.push_back("RANDOMIZATION complete");
         return rows;
     }
-    if (step == Step::check_copy_made)
+    if (step == Step::check_copy_made) {
         rows.push_back("RANDOMIZATION complete");
+    }
     rows.push_back("");
     rows.push_back(report(error, step));
     return rows;
@@ -155,8 +163,9 @@ struct Shape {
 ProgramResult run_utility(const ScratchFolder& game, const Shape& shape, const ScratchFolder& tools)
 {
     test_support::ProgramRun run;
-    if (shape.user == User::nobody)
+    if (shape.user == User::nobody) {
         run.argv = { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" };
+    }
     run.argv.push_back(randomizer_program);
     run.folder = game.path();
     run.environment = { { "PATH", "/usr/bin:/bin" }, { "TERM", "xterm" },
@@ -184,7 +193,7 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
                 fs::remove(game.path() / "kenemy.bak");
                 fs::create_symlink("nowhere", game.path() / "kenemy.bak");
             },
-            User::caller, Disk::roomy, Step::check_backup_made, 58, live_data, "<link>" },
+            User::caller, Disk::roomy, Step::end, 0, std::nullopt, live_data },
         { "backup_cannot_be_deleted", make_backup_undeletable, User::nobody, Disk::roomy, Step::check_backup_made, 58,
             live_data, old_backup },
         { "variants_missing",
@@ -217,6 +226,7 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
         std::vector<std::string> rows = lines_of(result.output);
         rows.resize(std::min(rows.size(), expected.size()));
         EXPECT_EQ(rows, expected) << shape.name << "\n" << result.output;
+        EXPECT_EQ(result.exit_status, shape.stop == Step::end ? 0 : 1) << shape.name;
         if (shape.stop == Step::end) {
             const std::optional<std::string> live = entry_of(game, "kenemy.dat");
             EXPECT_TRUE(live == variant_bytes(1) || live == variant_bytes(2)) << shape.name;
@@ -224,8 +234,9 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
             EXPECT_EQ(entry_of(game, "kenemy.dat"), shape.live_after) << shape.name;
         }
         EXPECT_EQ(entry_of(game, "kenemy.bak"), shape.backup_after) << shape.name;
-        for (const std::string& name : game.names())
+        for (const std::string& name : game.names()) {
             EXPECT_NE(name.rfind(temporary_prefix, 0), 0u) << shape.name << ": " << name << " was left behind";
+        }
     }
 }
 

@@ -31,8 +31,9 @@ const fs::path interpreter = fs::path(BUILD_BIN_DIR) / "doscmd";
 std::string quoted(const std::string& text)
 {
     std::string out = "'";
-    for (const char c : text)
+    for (const char c : text) {
         out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
     return out + "'";
 }
 
@@ -47,8 +48,9 @@ struct GameFolder {
 
     GameFolder()
     {
-        for (int variant = 1; variant <= 4; ++variant)
+        for (int variant = 1; variant <= 4; ++variant) {
             folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
+        }
         folder.write("kenemy.dat", "live data");
         folder.write("kenemy.bak", "old backup");
     }
@@ -57,8 +59,9 @@ struct GameFolder {
     std::map<std::string, std::string> contents() const
     {
         std::map<std::string, std::string> files;
-        for (const std::string& name : folder.names())
+        for (const std::string& name : folder.names()) {
             files[name] = folder.read(name).value_or("(a folder)");
+        }
         return files;
     }
 };
@@ -98,8 +101,9 @@ ShellResult run_shell(const fs::path& folder, const std::string& command, const 
         "{ " + command + "; } 2>" + quoted(errors.string()) + "; echo $? >" + quoted(status.string()) };
     run.folder = folder;
     run.environment = { { "PATH", "/usr/bin:/bin" }, { "TZ", "UTC" }, { "TERM", "xterm" } };
-    if (!comspec.empty())
+    if (!comspec.empty()) {
         run.environment["COMSPEC"] = comspec;
+    }
     ShellResult result;
     result.output = test_support::run_program(run).output;
     result.errors = capture.read("errors").value_or("");
@@ -124,8 +128,9 @@ std::string randomizer_command(const std::string& arguments = "")
 bool wait_for(const fs::path& path)
 {
     for (int tries = 0; tries < 150; ++tries) {
-        if (fs::exists(path) && fs::file_size(path) > 0)
+        if (fs::exists(path) && fs::file_size(path) > 0) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -164,8 +169,9 @@ TEST(PlainWords, HelpAndVersionGoToStandardOutputAndTouchNoFile)
         EXPECT_EQ(game.contents(), before) << c.argument;
     }
     const ShellResult help = run_shell(fs::temp_directory_path(), randomizer_command("--help"));
-    for (const char* word : { "--help", "--version", "COMSPEC", "doscmd", "Exit status" })
+    for (const char* word : { "--help", "--version", "COMSPEC", "doscmd", "Exit status" }) {
         EXPECT_NE(help.output.find(word), std::string::npos) << word;
+    }
 }
 
 TEST(PlainWords, AnythingElseIsTheUtilitysOwnArgument)
@@ -193,8 +199,9 @@ TEST(StandardHandles, ClosedHandlesAreNeverTakenByTheChannel)
         run_shell(game.folder.path(), randomizer_command() + " " + closing, reporter);
         const std::vector<std::string> channels = lines_of(tools.read("channels").value_or(""));
         ASSERT_EQ(channels.size(), 3u) << closing;
-        for (const std::string& channel : channels)
+        for (const std::string& channel : channels) {
             EXPECT_GT(std::stoi(channel), 2) << closing;
+        }
     }
 }
 
@@ -328,10 +335,12 @@ TEST(LargeTerminal, IsClearedWholeAndShowsTheScreenInItsTopLeftCorner)
     EXPECT_NE(rows[0].find("Kesk ENEMY Randomizer"), std::string::npos) << rows[0];
     EXPECT_EQ(rows[2], "RANDOMIZING, please wait...");
     EXPECT_EQ(rows[3], "RANDOMIZATION complete");
-    for (std::size_t row = 0; row < 4; ++row)
+    for (std::size_t row = 0; row < 4; ++row) {
         EXPECT_LE(rows[row].size(), 80u) << "row " << row + 1 << ": " << rows[row];
-    for (std::size_t row = 4; row < rows.size(); ++row)
+    }
+    for (std::size_t row = 4; row < rows.size(); ++row) {
         EXPECT_EQ(rows[row], "") << "row " << row + 1;
+    }
     EXPECT_NE(pane.history().find("earlier-1 "), std::string::npos);
 }
 
@@ -346,8 +355,9 @@ TEST(FolderLock, RunsStartedTogetherInOneFolderTakeTurns)
         game.folder.write("kenemy." + std::to_string(variant), variants.back());
     }
     std::string together;
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs; ++run) {
         together += randomizer_command("4") + " >/dev/null & ";
+    }
     for (int round = 0; round < rounds; ++round) {
         run_shell(game.folder.path(), together + "wait", interpreter);
         const auto is_variant = [&](const std::optional<std::string>& bytes) {
@@ -381,8 +391,9 @@ TEST(FolderLock, ASecondRunWaitsForTheFirstToEnd)
     for (const std::string& line : lines_of(tools.read("log").value_or(""))) {
         const std::size_t blank = line.find(' ');
         const std::string parent = line.substr(blank + 1);
-        if (!names.contains(parent))
+        if (!names.contains(parent)) {
             names[parent] = std::string(1, static_cast<char>('A' + names.size()));
+        }
         steps.push_back(line.substr(0, blank) + " " + names[parent]);
     }
     std::vector<std::string> expected;
@@ -438,8 +449,9 @@ TEST(Signals, IgnoredAtStartStayIgnoredInTheRunAndInTheInterpreter)
         ignored & (bit(SIGINT) | bit(SIGHUP) | bit(SIGXFSZ) | bit(SIGPIPE)), bit(SIGINT) | bit(SIGHUP) | bit(SIGXFSZ));
     const std::vector<std::string> lines = lines_of(tools.read("inherited").value_or(""));
     ASSERT_EQ(lines.size(), 3u);
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         EXPECT_EQ(ignored_signals(line), ignored) << line;
+    }
 }
 
 }  // namespace

@@ -51,12 +51,15 @@ private:
 
     static size_t glyph_length(unsigned char lead)
     {
-        if (lead >= 0xF0)
+        if (lead >= 0xF0) {
             return 4;
-        if (lead >= 0xE0)
+        }
+        if (lead >= 0xE0) {
             return 3;
-        if (lead >= 0xC0)
+        }
+        if (lead >= 0xC0) {
             return 2;
+        }
         return 1;
     }
 
@@ -86,21 +89,24 @@ private:
 TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
 {
     ScratchFolder game;
-    for (int variant = 1; variant <= 4; ++variant)
+    for (int variant = 1; variant <= 4; ++variant) {
         game.write("kenemy." + std::to_string(variant), "variant " + std::to_string(variant));
+    }
     game.write("kenemy.dat", "live");
     std::filesystem::path done = game.path() / "done";
     test_support::TmuxPane tmux(80, 25,
         "cd " + game.path().string() + " && TERM=screen COMSPEC=" BUILD_BIN_DIR "/doscmd " BUILD_BIN_DIR "/randomizer",
         done);
-    for (int tries = 0; tries < 200 && !std::filesystem::exists(done); ++tries)
+    for (int tries = 0; tries < 200 && !std::filesystem::exists(done); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     ASSERT_TRUE(std::filesystem::exists(done)) << "the run did not end";
 
     CaptureParser parser;
     std::vector<std::vector<Cell>> rows;
-    for (const std::string& line : tmux.rows(true))
+    for (const std::string& line : tmux.rows(true)) {
         rows.push_back(parser.parse_line(line));
+    }
     ASSERT_GE(rows.size(), 4u);
 
     auto expect_text = [&](size_t row, size_t column, const std::string& text, int foreground) {

@@ -3,6 +3,7 @@
 // plain-text form of the screen), the clock frozen where a test needs it.
 #include "randomizer/call_sites.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/tick_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,9 @@ const std::string interpreter = BUILD_BIN_DIR "/doscmd";
 std::string rule_line()
 {
     std::string rule;
-    for (int i = 0; i < 39; ++i)
+    for (int i = 0; i < 39; ++i) {
         rule += "-=";
+    }
     return rule + "-";
 }
 
@@ -54,8 +56,9 @@ struct GameFolder {
 
     GameFolder()
     {
-        for (int variant = 1; variant <= 4; ++variant)
+        for (int variant = 1; variant <= 4; ++variant) {
             folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
+        }
         folder.write("kenemy.dat", "live data");
         folder.write("kenemy.bak", "old backup");
     }
@@ -72,8 +75,9 @@ struct GameFolder {
         run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
         run.folder = folder.path();
         run.environment = { { "PATH", "/usr/bin:/bin" }, { "TZ", "UTC" }, { "TERM", "xterm" } };
-        if (comspec)
+        if (comspec) {
             run.environment["COMSPEC"] = *comspec;
+        }
         return test_support::run_program(run);
     }
 };
@@ -86,13 +90,15 @@ TEST(PlainScreen, EachFlowRowByRow)
         std::vector<std::string> arguments;
         std::string title;
     };
-    for (const Case& c : { Case { {}, flow_2_title }, Case { { "3" }, flow_3_title }, Case { { "4" }, flow_3_title } }) {
+    for (const Case& c :
+        { Case { {}, flow_2_title }, Case { { "3" }, flow_3_title }, Case { { "4" }, flow_3_title } }) {
         GameFolder game;
         ProgramResult result = game.run(c.arguments);
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "no escape sequence into a pipe";
         EXPECT_EQ(lines_of(result.output),
-            (std::vector<std::string> { c.title, rule_line(), "RANDOMIZING, please wait...", "RANDOMIZATION complete" }));
+            (std::vector<std::string> {
+                c.title, rule_line(), "RANDOMIZING, please wait...", "RANDOMIZATION complete" }));
     }
 }
 
@@ -101,8 +107,9 @@ TEST(Files, TheLiveFileBecomesTheBackupAndTheDrawnVariantTheLiveFile)
     GameFolder game;
     // Several megabytes, to see that the whole file is copied.
     std::string large(5 * 1024 * 1024 + 7, '\0');
-    for (size_t i = 0; i < large.size(); ++i)
+    for (size_t i = 0; i < large.size(); ++i) {
         large[i] = static_cast<char>((i * 131) >> 3);
+    }
     game.folder.write("kenemy.4", large);
     ProgramResult result = game.run({ "4" });
     EXPECT_EQ(result.exit_status, 0);
@@ -133,12 +140,15 @@ TEST(Files, RotationCases)
     };
     for (const Case& c : cases) {
         GameFolder game;
-        if (!c.backup_present)
+        if (!c.backup_present) {
             std::filesystem::remove(game.folder.path() / "kenemy.bak");
-        if (!c.live_present)
+        }
+        if (!c.live_present) {
             std::filesystem::remove(game.folder.path() / "kenemy.dat");
-        if (!c.variant_present)
+        }
+        if (!c.variant_present) {
             std::filesystem::remove(game.folder.path() / "kenemy.2");
+        }
         ProgramResult result = game.run({});
         if (c.closing_row == completed) {
             EXPECT_EQ(result.exit_status, 0) << c.name;
@@ -153,8 +163,9 @@ TEST(Files, RotationCases)
 TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
 {
     ScratchFolder folder;
-    for (int variant = 1; variant <= 4; ++variant)
+    for (int variant = 1; variant <= 4; ++variant) {
         folder.write("KENEMY." + std::to_string(variant), variant_bytes(variant));
+    }
     folder.write("KENEMY.DAT", "live data");
     folder.write("KENEMY.BAK", "old backup");
     test_support::ProgramRun run;
@@ -168,12 +179,15 @@ TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
     std::vector<std::string> lives;
     for (const std::string& name : names) {
         std::string upper = name;
-        for (char& c : upper)
+        for (char& c : upper) {
             c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        if (upper == "KENEMY.BAK")
+        }
+        if (upper == "KENEMY.BAK") {
             backups.push_back(name);
-        if (upper == "KENEMY.DAT")
+        }
+        if (upper == "KENEMY.DAT") {
             lives.push_back(name);
+        }
     }
     ASSERT_EQ(backups.size(), 1u) << "one backup, whatever its case";
     ASSERT_EQ(lives.size(), 1u);
@@ -188,9 +202,20 @@ TEST(Dispatch, TheArgumentsPickTheFlow)
         int variants;  // tick 1000 draws the last variant of every flow
     };
     const Case cases[] = {
-        { {}, 2 }, { { "2" }, 2 }, { { "3" }, 3 }, { { "4" }, 4 }, { { "1" }, 2 }, { { "5" }, 2 },
-        { { "34" }, 2 }, { { "two" }, 2 }, { { "03" }, 2 }, { { "3 " }, 2 }, { { "  3" }, 3 }, { { "3", "4" }, 2 },
-        { { "" }, 2 }, { { "4x" }, 2 },
+        { {}, 2 },
+        { { "2" }, 2 },
+        { { "3" }, 3 },
+        { { "4" }, 4 },
+        { { "1" }, 2 },
+        { { "5" }, 2 },
+        { { "34" }, 2 },
+        { { "two" }, 2 },
+        { { "03" }, 2 },
+        { { "3 " }, 2 },
+        { { "  3" }, 3 },
+        { { "3", "4" }, 2 },
+        { { "" }, 2 },
+        { { "4x" }, 2 },
     };
     for (const Case& c : cases) {
         GameFolder game;
@@ -246,19 +271,11 @@ TEST(Interpreter, APathWithBlanksIsUsedAsItStandsAfterTheBlanksBehindTheEqualsSi
 
 TEST(Draw, TheWallClockDecidesTheVariant)
 {
-    struct Case {
-        uint32_t ticks;
-        int variant[3];  // for 2, 3 and 4 variants
-    };
-    const Case cases[] = {
-        { 0, { 1, 1, 1 } }, { 1, { 1, 2, 2 } }, { 18, { 2, 2, 3 } }, { 1000, { 2, 3, 4 } },
-        { 860001, { 1, 2, 2 } }, { 1573039, { 1, 1, 1 } },
-    };
-    for (const Case& c : cases) {
+    for (const test_support::TickDraw& c : test_support::tick_draws) {
         for (int count = 2; count <= 4; ++count) {
             GameFolder game;
             game.run({ std::to_string(count) }, c.ticks);
-            EXPECT_EQ(game.folder.read("kenemy.dat"), variant_bytes(c.variant[count - 2]))
+            EXPECT_EQ(game.folder.read("kenemy.dat"), variant_bytes(c.variants[count - 2]))
                 << "ticks " << c.ticks << ", " << count << " variants";
         }
     }

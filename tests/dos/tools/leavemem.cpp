@@ -47,7 +47,10 @@ extern "C" [[noreturn]] void program_main()
     uint16_t hole = allocate_block(left);
     (void)allocate_block(largest_block());
     function = release;
-    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es" : "+a"(function) : "r"(hole) : "cc", "memory");
+    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es"
+                 : "+a"(function)
+                 : "r"(hole)
+                 : "cc", "memory");
     asm volatile("int $0x21" : : "a"(keep_resident), "d"(own));
     __builtin_unreachable();
 }

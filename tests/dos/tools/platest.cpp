@@ -15,19 +15,19 @@
 //                      set still installed.
 // A case that is not an error report writes "<case> ok" or "<case> FAILED n"
 // at row 1, column 1, n being the first check that failed.
+#include "base/text.h"
 #include "console/console.h"
 #include "platform/dos/far_memory.h"
 #include "platform/dos/termination.h"
 #include "platform/machine.h"
+#include "platform/upcalls.h"
 #include "process/critical_error.h"
-#include "process/interrupts.h"
 #include "process/program.h"
 #include "process/startup.h"
-#include "process/text.h"
 
 namespace {
 
-using process::text;
+using base::text;
 
 // The foreign stack and data segment: 64 KiB above the program, in the
 // memory block the start-up has grown to all it could get.
@@ -57,8 +57,7 @@ struct Registers {
 constexpr Registers sentinels = { 0x1111AAAA, 0x2222BBBB, 0x3333CCCC, 0x4444DDDD, 0x5555EEEE, 0x66660002 };
 
 // The registers as the interrupt handed them back.
-template<uint8_t vector>
-Registers interrupt_on_foreign_stack()
+template <uint8_t vector> Registers interrupt_on_foreign_stack()
 {
     Registers r = sentinels;
     uint16_t foreign = static_cast<uint16_t>(dos_machine::program_segment() + foreign_distance);
@@ -83,8 +82,7 @@ Registers interrupt_on_foreign_stack()
 }
 
 // The same interrupt while the program's own stack is in use.
-template<uint8_t vector>
-Registers interrupt_on_own_stack()
+template <uint8_t vector> Registers interrupt_on_own_stack()
 {
     Registers r = sentinels;
     asm volatile("int %[vector]"
@@ -97,7 +95,7 @@ Registers interrupt_on_own_stack()
 bool same_except_al(const Registers& r, uint8_t al)
 {
     return r.eax == ((sentinels.eax & ~0xFFu) | al) && r.ebx == sentinels.ebx && r.ecx == sentinels.ecx
-           && r.edx == sentinels.edx && r.esi == sentinels.esi && r.edi == sentinels.edi;
+        && r.edx == sentinels.edx && r.esi == sentinels.esi && r.edi == sentinels.edi;
 }
 
 bool same(const Registers& r)
@@ -106,7 +104,7 @@ bool same(const Registers& r)
 }
 
 // Writes "<name> ok", or "<name> FAILED n" for the first failed check n.
-void verdict(process::Text name, uint16_t failed)
+void verdict(base::Text name, uint16_t failed)
 {
     console::set_cursor(console::given(1), console::given(1));
     console::write_text(name);
@@ -116,23 +114,26 @@ void verdict(process::Text name, uint16_t failed)
     }
     console::write_text(text(" FAILED"));
     process::NumberText number = process::number_text(failed);
-    console::write_text(process::Text { number.bytes, number.length });
+    console::write_text(base::Text { number.bytes, number.length });
 }
 
 // The first failing check of a list, counted from 1; 0 when all hold.
-template<int count>
-uint16_t first_failure(const bool (&checks)[count])
+template <int count> uint16_t first_failure(const bool (&checks)[count])
 {
     for (int i = 0; i < count; ++i) {
-        if (!checks[i])
+        if (!checks[i]) {
             return static_cast<uint16_t>(i + 1);
+        }
     }
     return 0;
 }
 
 void divide_case()
 {
-    asm volatile("xorl %%ecx, %%ecx\n\tmovl $1, %%eax\n\txorl %%edx, %%edx\n\tdivl %%ecx" : : : "eax", "ecx", "edx", "cc");
+    asm volatile("xorl %%ecx, %%ecx\n\tmovl $1, %%eax\n\txorl %%edx, %%edx\n\tdivl %%ecx"
+                 :
+                 :
+                 : "eax", "ecx", "edx", "cc");
 }
 
 void overflow_case()
@@ -155,13 +156,12 @@ void critical_case()
 
 // Both entries that pass an interrupt on, with the counting handler in
 // their slot for the time of the check.
-template<uint8_t vector>
-uint16_t pass_on_failure(platform::Handler handler)
+template <uint8_t vector> uint16_t pass_on_failure(platform::Handler handler)
 {
     int slot = static_cast<int>(handler);
     platform::FarAddress displaced = saved_vectors[slot];
-    saved_vectors[slot] = platform::far_address(dos_machine::program_segment(),
-                                                static_cast<uint16_t>(reinterpret_cast<uintptr_t>(counting_handler)));
+    saved_vectors[slot] = platform::far_address(
+        dos_machine::program_segment(), static_cast<uint16_t>(reinterpret_cast<uintptr_t>(counting_handler)));
     passed_on = 0;
     Registers foreign = interrupt_on_foreign_stack<vector>();
     Registers own = interrupt_on_own_stack<vector>();
@@ -261,14 +261,19 @@ void survey_case()
 }
 
 struct Case {
-    process::Text name;
+    base::Text name;
     void (*check)();
 };
 
 constexpr Case cases[] = {
-    { text("divide"), divide_case }, { text("overflow"), overflow_case }, { text("critical"), critical_case },
-    { text("nmi"), nmi_case },       { text("keyboard"), keyboard_case }, { text("fpu"), fpu_case },
-    { text("survey"), survey_case },     { text("abandon"), abandon_case },
+    { text("divide"), divide_case },
+    { text("overflow"), overflow_case },
+    { text("critical"), critical_case },
+    { text("nmi"), nmi_case },
+    { text("keyboard"), keyboard_case },
+    { text("fpu"), fpu_case },
+    { text("survey"), survey_case },
+    { text("abandon"), abandon_case },
 };
 
 using Check = void (*)();
@@ -286,10 +291,12 @@ void choose_case()
     }
     for (const Case& candidate : cases) {
         bool equal = candidate.name.length == length;
-        for (uint16_t i = 0; equal && i < length; ++i)
+        for (uint16_t i = 0; equal && i < length; ++i) {
             equal = platform::psp_read(static_cast<uint16_t>(from + i)) == candidate.name.byte(i);
-        if (equal)
+        }
+        if (equal) {
             chosen_check = candidate.check;
+        }
     }
 }
 
@@ -297,10 +304,11 @@ void statements()
 {
     process::program_start();
     console::clear_screen();
-    if (chosen_check != nullptr)
+    if (chosen_check != nullptr) {
         chosen_check();
-    else
+    } else {
         verdict(text("no such case"), 1);
+    }
     process::program_end();
 }
 

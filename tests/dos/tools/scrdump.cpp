@@ -49,13 +49,16 @@ void take_file_name()
     uint8_t count = far_load_byte(program_segment(), tail_count);
     uint16_t from = tail_count + 1;
     uint16_t end = static_cast<uint16_t>(from + count);
-    while (from < end && far_load_byte(program_segment(), from) == ' ')
+    while (from < end && far_load_byte(program_segment(), from) == ' ') {
         ++from;
-    if (from == end)
+    }
+    if (from == end) {
         return;
+    }
     uint16_t length = 0;
-    while (from < end && far_load_byte(program_segment(), from) != ' ')
+    while (from < end && far_load_byte(program_segment(), from) != ' ') {
         file_name[length++] = static_cast<char>(far_load_byte(program_segment(), from++));
+    }
     file_name[length] = 0;
 }
 
@@ -72,10 +75,12 @@ Screen fill_header()
     asm volatile("int $0x10" : "+a"(function), "=c"(shape), "=d"(place) : "b"(page & 0xFF00) : "cc");
 
     uint8_t rows = static_cast<uint8_t>(far_load_byte(bios_data_segment, bios_last_row) + 1);
-    if (rows == 1 || rows > most_rows)
+    if (rows == 1 || rows > most_rows) {
         rows = default_rows;
-    if (columns > most_columns)
+    }
+    if (columns > most_columns) {
         columns = most_columns;
+    }
 
     header[0] = mode;
     header[1] = columns;
@@ -86,8 +91,10 @@ Screen fill_header()
     header[6] = static_cast<uint8_t>(shape);
     header[7] = static_cast<uint8_t>(shape >> 8);
     for (uint16_t vector = 0; vector < sizeof(dumped_vectors); ++vector) {
-        for (uint16_t byte = 0; byte < vector_bytes; ++byte)
-            header[8 + vector * vector_bytes + byte] = far_load_byte(0, static_cast<uint16_t>(dumped_vectors[vector] * vector_bytes + byte));
+        for (uint16_t byte = 0; byte < vector_bytes; ++byte) {
+            header[8 + vector * vector_bytes + byte]
+                = far_load_byte(0, static_cast<uint16_t>(dumped_vectors[vector] * vector_bytes + byte));
+        }
     }
 
     uint16_t segment = mode == monochrome_mode ? monochrome_memory : colour_memory;
@@ -121,11 +128,13 @@ uint8_t write_dump(const Screen& screen)
     uint16_t handle = 0x3C00;
     bool failed;
     asm volatile("int $0x21" : "+a"(handle), "=@ccc"(failed) : "c"(0), "d"(file_name) : "memory");
-    if (failed)
+    if (failed) {
         return 1;
+    }
     bool written = write_bytes(handle, header, header_size);
-    for (uint8_t row = 0; row < screen.rows; ++row)
+    for (uint8_t row = 0; row < screen.rows; ++row) {
         written = write_bytes(handle, row_cells, fill_row(screen, row)) && written;
+    }
     uint16_t function = 0x3E00;
     asm volatile("int $0x21" : "+a"(function), "=@ccc"(failed) : "b"(handle) : "memory");
     return !written || failed ? 1 : 0;

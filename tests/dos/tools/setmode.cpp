@@ -8,7 +8,9 @@ extern "C" [[noreturn]] void program_main()
 {
     uint16_t function = static_cast<uint8_t>(dos_tools::tail_number());
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
-                 : "+a"(function) : : "ebx", "ecx", "edx", "esi", "edi", "cc", "memory");
+                 : "+a"(function)
+                 :
+                 : "ebx", "ecx", "edx", "esi", "edi", "cc", "memory");
     asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00)));
     __builtin_unreachable();
 }

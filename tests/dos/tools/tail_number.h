@@ -16,8 +16,9 @@ inline uint16_t tail_number()
     uint16_t number = 0;
     for (uint16_t at = tail_count + 1; at <= tail_count + count; ++at) {
         uint8_t digit = dos_machine::far_load_byte(segment, at);
-        if (digit >= '0' && digit <= '9')
+        if (digit >= '0' && digit <= '9') {
             number = static_cast<uint16_t>(number * 10 + (digit - '0'));
+        }
     }
     return number;
 }

@@ -1,0 +1,20 @@
+// The error report's interface, for every service of the core: the call-site
+// counter that a report names, and the raising of an error. Only declared
+// here; the process frame defines both (process/program.cpp), since the
+// report ends the run.
+#pragma once
+
+#include <stdint.h>
+
+namespace base {
+
+// Every statement of the utility that calls a service names its call site
+// first; a raised error reports the counter of the call in progress.
+void at_call_site(uint16_t counter);
+
+// Writes the report "Error", the number, " at pgm-ctr:" and the counter on a
+// new line in light grey on black, and ends the run as its last statement
+// does.
+[[noreturn]] void raise_error(uint16_t number);
+
+}  // namespace base

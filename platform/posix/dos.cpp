@@ -1,0 +1,67 @@
+// DOS's answers on a POSIX system where they need the system: a child
+// program runs as a process of its own, and ending the process gives the
+// terminal back first. A run that ended in an error report leaves the cursor
+// on a fresh line, says on standard error what failed and ends with status
+// 1; DOS's own return code stays 0 for every run.
+#include "platform/hosted/dos.h"
+
+#include "platform/hosted/environment.h"
+#include "platform/hosted/output.h"
+#include "platform/hosted/terminal.h"
+#include "platform/hosted/vectors.h"
+#include "platform/machine.h"
+#include "platform/posix/error_sentence.h"
+#include "platform/posix/execute.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace host {
+namespace {
+
+constexpr int error_report_status = 1;
+
+[[noreturn]] void end_after_error_report()
+{
+    screen().finish(LineEnd::fresh_line);
+    const std::string sentence = "randomizer: "
+        + error_sentence(
+            { reported_error(), last_command_outcome(), variable_value(inherited_environment(), interpreter_variable) })
+        + "\n";
+    write_all(STDERR_FILENO, sentence.data(), sentence.size());
+    std::exit(error_report_status);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace platform {
+
+uint16_t dos_execute(const char* path, const uint8_t* argument_block)
+{
+    host::screen().hand_over();
+    const host::ChildRun run = host::run_child(path, argument_block);
+    host::screen().take_back();
+    for (const uint8_t code : run.critical_errors) {
+        host::deliver_critical_error(code);
+    }
+    return run.dos_error;
+}
+
+void dos_terminate(uint8_t return_code)
+{
+    if (host::reported_error() != 0) {
+        host::end_after_error_report();
+    }
+    host::screen().finish();
+    std::exit(return_code);
+}
+
+void dos_terminate_plain()
+{
+    host::screen().finish();
+    std::exit(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// The plain sentence that follows an error report on standard error: what
+// failed and what to do about it. The report on the screen gives only the
+// number and the statement. The back-end's end of the process asks for it;
+// the program defines it beside its entry point (error_sentence.cpp, built
+// with main.cpp), since it speaks of the utility's files and of the core's
+// error numbers, which the back-end knows nothing of.
+#pragma once
+
+#include "platform/posix/execute.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct ErrorCircumstances {
+    uint16_t number;
+    // Whether the interpreter ran tells apart numbers that the core raises
+    // both for a refused start and for the file work (53, 75, 57).
+    CommandOutcome last_command;
+    // COMSPEC's value, nothing when the environment has no COMSPEC.
+    std::optional<std::string> comspec;
+};
+
+// One sentence, without a line end.
+std::string error_sentence(const ErrorCircumstances& circumstances);
+
+}  // namespace host

@@ -1,0 +1,272 @@
+// Running a child program and waiting for it, and the critical-error channel.
+//
+// The channel carries the critical errors that a DOS-style command
+// interpreter meets while it runs, since no INT 24h can reach this process
+// from another one. Before each child starts, the parent makes a pipe and
+// puts the number of its write end into the child's environment as
+// DOSCMD_CRITICAL_FD=<descriptor>; that descriptor is the only one the
+// parent hands on (every other one of its own is close-on-exec). The
+// interpreter writes one byte per critical error, holding the DOS code 0-15
+// in it, where DOS would have called vector 24h. The parent closes its copy
+// of the write end at once, reads until the end of the pipe, and after the
+// child has ended delivers each byte in order as INT 24h would. A program
+// that knows nothing of the channel simply never writes.
+#include "platform/posix/execute.h"
+
+#include "platform/hosted/dos.h"
+#include "platform/hosted/dos_errors.h"
+#include "platform/posix/critical_channel.h"
+#include "platform/posix/signals.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace host {
+namespace {
+
+constexpr uint8_t carriage_return = 0x0D;
+// The count byte, "/C", a blank, 255 characters and the carriage return.
+constexpr std::size_t argument_block_limit = 1 + 3 + 255 + 1;
+
+bool folder_exists(const std::string& path)
+{
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder that path names its file in, "." for a bare name.
+std::string folder_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+CommandOutcome last_outcome = CommandOutcome::none_run;
+
+struct Channel {
+    int read_end = -1;
+    int write_end = -1;
+};
+
+[[nodiscard]] int open_channel(Channel& channel)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    channel.read_end = ends[0];
+    channel.write_end = ends[1];
+    return 0;
+}
+
+void close_descriptor(int& descriptor)
+{
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    descriptor = -1;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> list;
+    for (std::string& text : strings) {
+        list.push_back(text.data());
+    }
+    list.push_back(nullptr);
+    return list;
+}
+
+struct Started {
+    int error;  // 0, or errno for a refused start
+    pid_t child;
+};
+
+// The child's side of start_child, between the vfork and the exec: it
+// shares this process's memory, so it only makes system calls. The signals
+// this process took over go back to their default (the child does not
+// inherit its ignored SIGPIPE); a signal that was ignored when this process
+// started stays ignored in the child. A failed exec is told through
+// exec_error, which the two share.
+[[noreturn]] void become_child(
+    const char* path, char* const* argv, char* const* envp, int channel_descriptor, volatile int* exec_error)
+{
+    const sigset_t& taken_over = signals_taken_over();
+    struct sigaction default_action { };
+    default_action.sa_handler = SIG_DFL;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (sigismember(&taken_over, signal_number) == 1) {
+            ::sigaction(signal_number, &default_action, nullptr);
+        }
+    }
+    // The channel is the one descriptor the child inherits.
+    ::fcntl(channel_descriptor, F_SETFD, 0);
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    ::sigprocmask(SIG_SETMASK, &no_signals, nullptr);
+    ::execve(path, argv, envp);
+    *exec_error = errno;
+    ::_exit(127);
+}
+
+// Starts path with its arguments and environment, the channel's write end
+// inherited. The child comes from vfork, which copies nothing of this
+// process and resets no more signals than it must: every signal is held
+// from before the vfork until the child has reset those that have a handler
+// here, so that no handler of this process runs in the child.
+[[nodiscard]] Started start_child(
+    const char* path, std::vector<std::string> arguments, std::vector<std::string> environment, int channel_descriptor)
+{
+    std::vector<char*> argv = pointers(arguments);
+    std::vector<char*> envp = pointers(environment);
+    sigset_t all_signals;
+    sigset_t before;
+    sigfillset(&all_signals);
+    ::sigprocmask(SIG_SETMASK, &all_signals, &before);
+    volatile int exec_error = 0;
+    const pid_t child = ::vfork();
+    if (child == 0) {
+        become_child(path, argv.data(), envp.data(), channel_descriptor, &exec_error);
+    }
+    const int error = child < 0 ? errno : exec_error;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (child > 0 && error != 0) {
+        ::waitpid(child, nullptr, 0);
+    }
+    return Started { error, error == 0 ? child : -1 };
+}
+
+// Everything the child writes into the channel, up to the end of the pipe.
+std::vector<uint8_t> read_reports(int read_end)
+{
+    std::vector<uint8_t> reports;
+    uint8_t buffer[256];
+    for (;;) {
+        const ssize_t got = ::read(read_end, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return reports;
+        }
+        reports.insert(reports.end(), buffer, buffer + got);
+    }
+}
+
+// Waits for the child. How it ended is no concern of the caller: DOS's
+// load-and-execute succeeds once the program has run.
+void wait_for(pid_t child)
+{
+    int status = 0;
+    while (::waitpid(child, &status, 0) != child && errno == EINTR) { }
+}
+
+}  // namespace
+
+// The text is read up to the carriage return, not by the count byte: the
+// count is formed in eight bits, so a long command line wraps it (a text of
+// 253 bytes gives a count of 0).
+std::vector<std::string> child_arguments(const char* path, const uint8_t* argument_block)
+{
+    std::vector<std::string> arguments { path };
+    std::string text;
+    for (std::size_t i = 1; i < argument_block_limit && argument_block[i] != carriage_return; ++i) {
+        text += static_cast<char>(argument_block[i]);
+    }
+    if (text.empty()) {
+        return arguments;
+    }
+    if (text.starts_with("/C ")) {
+        text.erase(0, 3);
+    }
+    arguments.push_back("/C");
+    arguments.push_back(text);
+    return arguments;
+}
+
+std::vector<std::string> child_environment(const std::vector<std::string>& inherited, int channel_descriptor)
+{
+    const std::string prefix = std::string(critical_channel::variable_name) + "=";
+    std::vector<std::string> environment;
+    for (const std::string& entry : inherited) {
+        if (!entry.starts_with(prefix)) {
+            environment.push_back(entry);
+        }
+    }
+    environment.push_back(prefix + std::to_string(channel_descriptor));
+    return environment;
+}
+
+CommandOutcome last_command_outcome()
+{
+    return last_outcome;
+}
+
+uint16_t dos_error_for_start(int error, const std::string& path)
+{
+    switch (error) {
+    case ENOENT:
+        return folder_exists(folder_of(path)) ? dos_file_not_found : dos_path_not_found;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return dos_path_not_found;
+    // execve refuses a folder with EACCES: DOS, too, denies access to a
+    // folder named as a program.
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+        return dos_access_denied;
+    case ENOEXEC:
+#ifdef ELIBBAD
+    case ELIBBAD:
+#endif
+        return dos_bad_format;
+    case ENOMEM:
+    case EAGAIN:
+        return dos_not_enough_memory;
+    case E2BIG:
+        return dos_bad_environment;
+    case EMFILE:
+    case ENFILE:
+        return dos_too_many_open_files;
+    default:
+        return dos_invalid_function;
+    }
+}
+
+ChildRun run_child(const char* path, const uint8_t* argument_block)
+{
+    Channel channel;
+    last_outcome = CommandOutcome::start_refused;
+    if (const int error = open_channel(channel); error != 0) {
+        return ChildRun { dos_error_for_start(error, path), {} };
+    }
+    const Started started = start_child(path, child_arguments(path, argument_block),
+        child_environment(inherited_environment(), channel.write_end), channel.write_end);
+    close_descriptor(channel.write_end);
+    if (started.error != 0) {
+        close_descriptor(channel.read_end);
+        return ChildRun { dos_error_for_start(started.error, path), {} };
+    }
+    ChildRun run { 0, read_reports(channel.read_end) };
+    close_descriptor(channel.read_end);
+    wait_for(started.child);
+    last_outcome = run.critical_errors.empty() ? CommandOutcome::ran : CommandOutcome::critical_error;
+    return run;
+}
+
+}  // namespace host

@@ -1,0 +1,51 @@
+// DOS's load-and-execute on a POSIX system: the child program runs as a
+// process of its own, and the parent waits for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The child's arguments: the path itself, then "/C" and the command text from
+// the argument block (count byte, text, carriage return). An empty block
+// gives the path alone.
+std::vector<std::string> child_arguments(const char* path, const uint8_t* argument_block);
+
+// The child's environment: the inherited one, with any earlier channel
+// variable replaced by one that names channel_descriptor.
+std::vector<std::string> child_environment(const std::vector<std::string>& inherited, int channel_descriptor);
+
+// How the last command line went, as far as this process can tell: the
+// core's error numbers alone do not say whether the interpreter ran.
+enum class CommandOutcome {
+    none_run,        // no program started yet
+    start_refused,   // the program could not be started
+    ran,             // it ran and reported no critical error
+    critical_error,  // it ran and reported at least one critical error
+};
+
+CommandOutcome last_command_outcome();
+
+// What became of a child program: 0 once it has run (however it ended:
+// DOS's load-and-execute succeeds once the program has run), or DOS's error
+// code for a refused start; and the critical errors it reported through the
+// channel, in order, for INT 24h to receive once it has ended.
+struct ChildRun {
+    uint16_t dos_error;
+    std::vector<uint8_t> critical_errors;
+};
+
+// Starts the program at path with the command text of the argument block and
+// the inherited environment, the channel's variable added, and waits until
+// it has ended.
+ChildRun run_child(const char* path, const uint8_t* argument_block);
+
+// The DOS error code that stands for a refused start of the program at path
+// with this errno: 2 no such file, 3 no such folder, 5 access denied (a
+// folder named as the program included), 8 not enough memory, 11 not an
+// executable format.
+uint16_t dos_error_for_start(int error, const std::string& path);
+
+}  // namespace host

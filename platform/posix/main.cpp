@@ -1,0 +1,18 @@
+// build/bin/randomizer: the utility as a POSIX program on a terminal.
+#include "platform/posix/options.h"
+#include "platform/posix/standard_handles.h"
+#include "platform/posix/startup.h"
+#include "process/startup.h"
+#include "randomizer/run_sequence.h"
+
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    host::open_missing_standard_handles();
+    if (const host::Request request = host::request_of(argc, argv); request != host::Request::run) {
+        return host::answer(request);
+    }
+    host::start_machine(argc, argv, environ);
+    process::process_entry(randomizer::run_sequence);
+}

@@ -1,0 +1,24 @@
+#include "platform/hosted/output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace host {
+
+void write_all(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,129 @@
+#include "platform/posix/signals.h"
+
+#include "platform/hosted/output.h"
+#include "platform/hosted/terminal.h"
+#include "platform/hosted/vectors.h"
+
+#include <unistd.h>
+
+namespace host {
+
+const char terminal_restore_sequence[] = "\x1b[0m\x1b[?7h\x1b[?25h";
+
+namespace {
+
+constexpr char wrapping_off[] = "\x1b[?7l";
+constexpr char cursor_off[] = "\x1b[?25l";
+
+sigset_t taken_over;
+
+void write_literal(const char* text, std::size_t size_with_zero)
+{
+    write_all(terminal_state.descriptor, text, size_with_zero - 1);
+}
+
+// Ends the process by the signal's own default action, as if it had never
+// been caught.
+void die_of(int signal_number)
+{
+    struct sigaction action { };
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal_number);
+    raise(signal_number);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+}
+
+void on_termination(int signal_number)
+{
+    restore_terminal();
+    die_of(signal_number);
+}
+
+void install(int signal_number, void (*handler)(int))
+{
+    struct sigaction action { };
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal_number, &action, nullptr);
+}
+
+bool ignored_at_start(int signal_number)
+{
+    struct sigaction current { };
+    sigaction(signal_number, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
+// Gives signal_number its handler (or SIG_IGN) unless it is ignored already.
+void take_over(int signal_number, void (*handler)(int))
+{
+    if (ignored_at_start(signal_number)) {
+        return;
+    }
+    install(signal_number, handler);
+    sigaddset(&taken_over, signal_number);
+}
+
+void on_stop(int signal_number)
+{
+    if (terminal_state.touched) {
+        write_literal(terminal_restore_sequence, sizeof terminal_restore_sequence);
+        terminal_state.disturbed = 1;
+    }
+    die_of(signal_number);
+    // Continued: the handler is needed again for the next Ctrl-Z.
+    install(SIGTSTP, on_stop);
+}
+
+void on_continue(int)
+{
+    if (terminal_state.held) {
+        write_literal(wrapping_off, sizeof wrapping_off);
+    }
+    if (terminal_state.cursor_hidden) {
+        write_literal(cursor_off, sizeof cursor_off);
+    }
+}
+
+void on_arithmetic_fault(int signal_number)
+{
+    deliver_divide_error();
+    restore_terminal();
+    die_of(signal_number);
+}
+
+}  // namespace
+
+void restore_terminal()
+{
+    if (terminal_state.touched) {
+        write_literal(terminal_restore_sequence, sizeof terminal_restore_sequence);
+    }
+}
+
+void install_signal_handlers(TerminalSignals terminal_signals)
+{
+    sigemptyset(&taken_over);
+    take_over(SIGPIPE, SIG_IGN);
+    take_over(SIGFPE, on_arithmetic_fault);
+    if (terminal_signals != TerminalSignals::handled) {
+        return;
+    }
+    for (const int ending : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
+        take_over(ending, on_termination);
+    }
+    take_over(SIGTSTP, on_stop);
+    take_over(SIGCONT, on_continue);
+}
+
+const sigset_t& signals_taken_over()
+{
+    return taken_over;
+}
+
+}  // namespace host

@@ -1,0 +1,19 @@
+// The POSIX back-end: the hosted PC (platform/hosted/) on a POSIX system,
+// with what needs the system: child processes, signals, the output, the
+// clock, the lock, the file check and the start-up. The program's own files,
+// main.cpp, options.cpp and error_sentence.cpp, are its entry point, and only
+// they include headers of the core.
+//
+// Setting up the POSIX system as the machine the core runs on.
+#pragma once
+
+namespace host {
+
+// Takes the game folder's lock, builds the PSP's command tail from the
+// arguments, the environment block from envp (with COMSPEC naming the
+// doscmd beside the program when envp has none), and the screen on standard
+// output, and installs the signal handlers. Called once, before the core
+// starts.
+void start_machine(int argc, char** argv, char** envp);
+
+}  // namespace host

@@ -1,0 +1,177 @@
+#include "tests/doscmd/faults.h"
+
+#include <linux/audit.h>
+#include <linux/seccomp.h>
+#include <signal.h>
+#include <stddef.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace doscmd_test {
+namespace {
+
+#if defined(__x86_64__)
+constexpr unsigned native_architecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned native_architecture = AUDIT_ARCH_AARCH64;
+#else
+#error "the fault filter knows the system calls of x86-64 and AArch64 only"
+#endif
+
+struct Rule {
+    long system_call;
+    unsigned action;
+};
+
+std::vector<Rule> rules_of(const RunOptions& options)
+{
+    std::vector<Rule> rules;
+    if (options.renames == Renames::without_links) {
+        rules.push_back({ SYS_renameat2, SECCOMP_RET_ERRNO | EINVAL });
+        rules.push_back({ SYS_linkat, SECCOMP_RET_ERRNO | EPERM });
+#ifdef SYS_link
+        rules.push_back({ SYS_link, SECCOMP_RET_ERRNO | EPERM });
+#endif
+    }
+    if (options.signal_at_fsync != 0) {
+        rules.push_back({ SYS_fsync, SECCOMP_RET_USER_NOTIF });
+    }
+    return rules;
+}
+
+// Every call of the native architecture that no rule names is allowed.
+std::vector<sock_filter> program_of(const std::vector<Rule>& rules)
+{
+    std::vector<sock_filter> program {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, native_architecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const Rule& rule : rules) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(rule.system_call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, rule.action));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    return program;
+}
+
+bool send_descriptor(int channel, int descriptor)
+{
+    char byte = 0;
+    iovec data { &byte, 1 };
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message {};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &descriptor, sizeof(int));
+    return sendmsg(channel, &message, 0) == 1;
+}
+
+int receive_descriptor(int channel)
+{
+    char byte = 0;
+    iovec data { &byte, 1 };
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message {};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(channel, &message, MSG_CMSG_CLOEXEC) != 1) {
+        return -1;
+    }
+    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    if (header == nullptr || header->cmsg_type != SCM_RIGHTS) {
+        return -1;
+    }
+    int descriptor = -1;
+    std::memcpy(&descriptor, CMSG_DATA(header), sizeof(int));
+    return descriptor;
+}
+
+}  // namespace
+
+Faults::Faults(const RunOptions& options)
+    : signal_at_fsync_(options.signal_at_fsync)
+{
+    const std::vector<Rule> rules = rules_of(options);
+    if (!rules.empty()) {
+        program_ = program_of(rules);
+    }
+    if (signal_at_fsync_ != 0 && socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel_) != 0) {
+        throw std::runtime_error("socketpair");
+    }
+}
+
+Faults::~Faults()
+{
+    for (const int descriptor : { channel_[0], channel_[1], listener_ }) {
+        if (descriptor != -1) {
+            close(descriptor);
+        }
+    }
+}
+
+bool Faults::take_on_in_child() const
+{
+    if (program_.empty()) {
+        return true;
+    }
+    const sock_fprog filter { static_cast<unsigned short>(program_.size()), const_cast<sock_filter*>(program_.data()) };
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+        return false;
+    }
+    const unsigned long flags = signal_at_fsync_ != 0 ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0;
+    const long listener = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &filter);
+    if (listener == -1) {
+        return false;
+    }
+    if (signal_at_fsync_ == 0) {
+        return true;
+    }
+    const bool sent = send_descriptor(channel_[1], static_cast<int>(listener));
+    close(static_cast<int>(listener));
+    return sent;
+}
+
+int Faults::fsync_listener()
+{
+    if (signal_at_fsync_ == 0 || listener_ != -1) {
+        return listener_;
+    }
+    close(channel_[1]);
+    channel_[1] = -1;
+    listener_ = receive_descriptor(channel_[0]);
+    return listener_;
+}
+
+// The fsync goes on after the signal: when the signal ends doscmd first, the
+// answer finds the call gone, which is as it should be.
+void Faults::answer_fsync(pid_t child) const
+{
+    seccomp_notif call {};
+    if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
+        return;
+    }
+    kill(child, signal_at_fsync_);
+    seccomp_notif_resp answer {};
+    answer.id = call.id;
+    answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+}
+
+}  // namespace doscmd_test

@@ -1,0 +1,47 @@
+// The file system faults that the tests give doscmd, which a real folder
+// cannot: a seccomp filter that the child process takes on right before it
+// starts doscmd, so that they reach the static program as they would any other.
+//
+//   Renames::without_links     renameat2 fails with EINVAL and link with EPERM,
+//                              as on a FUSE file system that has neither
+//                              RENAME_NOREPLACE nor hard links;
+//   a signal at fsync          each fsync waits until the test has sent doscmd
+//                              the signal, so that it arrives while COPY's
+//                              file is written but not yet in place.
+#pragma once
+
+#include "tests/doscmd/run_doscmd.h"
+
+#include <linux/filter.h>
+#include <sys/types.h>
+
+#include <vector>
+
+namespace doscmd_test {
+
+class Faults {
+public:
+    // Made before the fork, so that the child only has to take it on.
+    explicit Faults(const RunOptions& options);
+    Faults(const Faults&) = delete;
+    Faults& operator=(const Faults&) = delete;
+    ~Faults();
+
+    // In the child: takes the filter on and hands the test the way to hear
+    // of each fsync. Returns false when the system refuses the filter.
+    bool take_on_in_child() const;
+
+    // In the test, once the child runs: the descriptor on which each fsync of
+    // doscmd is heard, -1 when none is watched.
+    int fsync_listener();
+    // Sends the signal and lets the fsync that is heard go on.
+    void answer_fsync(pid_t child) const;
+
+private:
+    std::vector<sock_filter> program_;
+    int signal_at_fsync_ = 0;
+    int channel_[2] = { -1, -1 };  // the child sends the listener through it
+    int listener_ = -1;
+};
+
+}  // namespace doscmd_test
