@@ -247,7 +247,7 @@ enum class Operation : uint8_t { multiply, add };
 // signs added, are invalid operations.
 FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
 {
-    if (operation == Operation::add && (right << 1) > (left << 1)) {
+    if (operation == Operation::add && (right & ~double_sign_bit) > (left & ~double_sign_bit)) {
         // The larger magnitude comes first; a zero is never the larger
         // unless both are zeros. Of two NaNs, the one passed on is then the
         // one with the larger payload, as the coprocessor chooses.
