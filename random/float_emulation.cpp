@@ -156,7 +156,7 @@ void unpack(DoubleBits value, Number& number)
     }
     if (exponent == double_exponent_all_ones) {
         exponent = infinity_exponent;
-        if ((number.significand << 1) != 0) {
+        if ((number.significand & ~significand_leading_one) != 0) {
             number.kind = (number.significand & quiet_bit) != 0 ? Kind::quiet_nan : Kind::signaling_nan;
         } else {
             number.kind = Kind::infinite;
