@@ -227,16 +227,21 @@ FpuResult propagate_nan(DoubleBits left, DoubleBits right)
 uint64_t multiply_high_jamming(uint64_t multiplicand, uint64_t multiplier)
 {
     uint64_t high = 0;
-    uint8_t lost = 0;
+    bool lost = false;
     for (uint8_t step = 0; step <= significand_top; ++step) {
         if ((static_cast<uint8_t>(multiplier) & 1) != 0) {
             high += multiplicand;
         }
-        lost |= static_cast<uint8_t>(high) & 1;
+        if ((static_cast<uint8_t>(high) & 1) != 0) {
+            lost = true;
+        }
         high >>= 1;
         multiplier >>= 1;
     }
-    return high | lost;
+    if (lost) {
+        high |= 1;
+    }
+    return high;
 }
 
 enum class Operation : uint8_t { multiply, add };
