@@ -51,7 +51,6 @@ constexpr int16_t whole_number_exponent = double_exponent_bias + significand_top
 // bit was.
 constexpr uint8_t guard_bits = 2;
 constexpr uint8_t guard_mask = 3;
-constexpr uint8_t guard_units_bit = 4;
 
 struct Format {
     uint8_t fraction_bits;
@@ -115,7 +114,7 @@ bool is_inexact(uint64_t guarded)
 // the lowest kept bit together carry into the units when they reach four.
 [[gnu::noinline]] uint64_t round_guarded(uint64_t guarded)
 {
-    uint8_t increment = (static_cast<uint8_t>(guarded) & guard_units_bit) != 0 ? 2 : 1;
+    uint8_t increment = static_cast<uint8_t>(1 + ((static_cast<uint8_t>(guarded) >> guard_bits) & 1));
     return (guarded + increment) >> guard_bits;
 }
 
