@@ -14,9 +14,15 @@ set(DOS_SIZE_OPTIONS
   -freg-struct-return
   # Tables and arrays aligned as their types need, without padding.
   -malign-data=abi
-  # No realigning of frames for 64-bit values: the stack is kept 4-aligned,
-  # and real mode never faults on an unaligned operand.
-  -mincoming-stack-boundary=3 -fno-expensive-optimizations -fno-move-loop-stores -fno-if-conversion -fno-ipa-modref -fno-caller-saves -fno-ipa-reference -fno-move-loop-invariants -fno-shrink-wrap -fno-tree-reassoc -fwrapv -fweb -fno-aggressive-loop-optimizations)
+  # GCC takes the stack as 8-aligned on entry, and so no frame is realigned
+  # for a 64-bit value; it is 4-aligned, which real mode never faults on.
+  -mincoming-stack-boundary=3
+  # Optimisations that make the 16-bit code longer here (-fwrapv forgoes
+  # those that assume no signed overflow), each found by building with and
+  # without it; together they save some 200 bytes.
+  -fno-expensive-optimizations -fno-move-loop-stores -fno-if-conversion -fno-ipa-modref
+  -fno-caller-saves -fno-ipa-reference -fno-move-loop-invariants -fno-shrink-wrap
+  -fno-tree-reassoc -fno-aggressive-loop-optimizations -fwrapv -fweb)
 set(DOS_COMPILE_OPTIONS
   -m16 -march=i386 -mno-sse -mfpmath=387 -mregparm=3 -mpreferred-stack-boundary=2
   -ffreestanding -nostdlib -fno-exceptions -fno-rtti

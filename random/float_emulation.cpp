@@ -32,8 +32,9 @@ constexpr int16_t single_exponent_bias = 127;
 // A NaN keeps the top bits of its payload when it becomes a single.
 constexpr uint8_t nan_payload_shift = double_fraction_bits - single_fraction_bits;
 
-// The 16-bit integer range and the coprocessor's "integer indefinite", which
-// stands in the destination of a failed store.
+// The 16-bit integer range, which reaches one further below zero, and the
+// coprocessor's "integer indefinite", which stands in the destination of a
+// failed store.
 constexpr uint64_t int16_positive_limit = 32767;
 constexpr int16_t integer_indefinite = -32768;
 
@@ -52,6 +53,7 @@ constexpr int16_t whole_number_exponent = double_exponent_bias + significand_top
 constexpr uint8_t guard_bits = 2;
 constexpr uint8_t guard_mask = 3;
 
+// A format as the rounding step packs it.
 struct Format {
     uint8_t fraction_bits;
     uint8_t exponent_bits;
@@ -63,10 +65,11 @@ constexpr Format single_format { single_fraction_bits, single_exponent_bits, sin
 
 enum class Kind : uint8_t { finite, infinite, quiet_nan, signaling_nan };
 
-// An infinity is taken apart with an exponent far above that of every finite
-// value, so that arithmetic on it overflows in the rounding step, which
-// delivers an infinity of the right sign; the sum or product of two
-// infinities stays well inside the exponent's range.
+// An infinity or a NaN is taken apart with an exponent far above that of
+// every finite value: arithmetic on an infinity overflows in the rounding
+// step, which delivers an infinity of the right sign, and both lie beyond
+// every whole number a store can hold. The sum or product of two infinities
+// stays well inside the exponent's range.
 constexpr int16_t infinity_exponent = 0x4000;
 
 struct Number {
@@ -311,6 +314,7 @@ FpuResult arithmetic(DoubleBits left, DoubleBits right, Operation operation)
 
 DoubleBits from_int32(int32_t value)
 {
+    // Exact: the rounding step only packs it.
     uint8_t sign = value < 0 ? 1 : 0;
     uint32_t size = sign != 0 ? 0 - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     first.significand = size;
@@ -333,6 +337,7 @@ FpuResult floor(DoubleBits value)
 {
     Number& number = first;
     unpack(value, number);
+    // No second operand: a NaN that an earlier operation left there must not count.
     second.kind = Kind::finite;
     if (is_nan(number)) {
         return propagate_nan(value, value);
@@ -377,6 +382,7 @@ FpuSingleResult to_single(DoubleBits value)
 {
     Number& number = first;
     unpack(value, number);
+    // No second operand: a NaN that an earlier operation left there must not count.
     second.kind = Kind::finite;
     number.exponent = static_cast<int16_t>(number.exponent - double_exponent_bias + single_exponent_bias);
     FpuResult packed = round_and_pack(single_format);

@@ -5,10 +5,10 @@
 // meaning as the fpu_* functions of platform/machine.h.
 //
 // The code is written for 16-bit code: every operation goes through one
-// rounding and packing step, and 64-bit values are only added, compared and
-// shifted by one bit at a time (multiplication too is shift and add), which
-// the processor does in a few instructions, so that the DOS build is small
-// and needs no helper library.
+// rounding and packing step, and 64-bit values are only added, compared,
+// masked and shifted by a constant or one bit at a time (multiplication too
+// is shift and add), which the processor does in a few instructions, so that
+// the DOS build is small and needs no helper library.
 #pragma once
 
 #include "platform/machine.h"

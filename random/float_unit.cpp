@@ -9,8 +9,8 @@ namespace random_numbers {
 
 namespace {
 
-// The emulation keeps no state of its own and finishes each operation
-// before it returns.
+// The emulation keeps nothing from one operation to the next and finishes
+// each before it returns.
 void emulation_reset()
 {
 }
