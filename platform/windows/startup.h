@@ -1,0 +1,14 @@
+// Setting up Windows as the machine the core runs on.
+#pragma once
+
+#include <string_view>
+
+namespace host {
+
+// Takes the game folder's lock, builds the PSP's command tail from the text
+// after the program's name, the environment block from the process's
+// environment (non-ASCII characters as '?'), and the screen on standard
+// output. Called once, before the core starts.
+void start_machine(std::wstring_view arguments_as_typed);
+
+}  // namespace host
