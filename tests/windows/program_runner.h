@@ -1,0 +1,48 @@
+// Runs build-windows/bin/randomizer.exe for an end-to-end test under Windows
+// (wine): in a game folder, with COMSPEC as the test sets it, its standard
+// output and error captured in files, standard input on NUL.
+#pragma once
+
+#include "tests/windows/scratch_folder.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace windows_test {
+
+struct ProgramResult {
+    DWORD exit_code = 0;
+    std::string output;
+    std::string errors;
+};
+
+// A path of the build machine as Windows spells it: a POSIX path on wine's
+// drive Z:, backslashes between folders.
+std::wstring windows_spelling(const std::string& path);
+
+// The interpreter of this Windows system.
+std::wstring system_interpreter();
+
+// The program's own command line: its path, then after_name as typed.
+std::wstring randomizer_command_line(const std::wstring& after_name);
+
+struct ProgramRun {
+    std::wstring command_line;
+    std::optional<std::wstring> comspec = system_interpreter();
+    std::optional<std::wstring> no_color = std::nullopt;
+};
+
+// Starts the runs in the folder all at once and waits until every one has ended.
+std::vector<ProgramResult> run_together(const ScratchFolder& game, const std::vector<ProgramRun>& runs);
+
+inline ProgramResult run_program(const ScratchFolder& game, const ProgramRun& run)
+{
+    return run_together(game, { run }).front();
+}
+
+std::vector<std::string> lines_of(const std::string& text);
+
+}  // namespace windows_test
