@@ -5,6 +5,8 @@
 namespace windows_test {
 namespace {
 
+constexpr DWORD poll_milliseconds = 10;
+
 void set_variable(const wchar_t* name, const std::optional<std::wstring>& value)
 {
     SetEnvironmentVariableW(name, value ? value->c_str() : nullptr);
@@ -15,6 +17,13 @@ HANDLE inheritable(const std::filesystem::path& path, DWORD access, DWORD dispos
     SECURITY_ATTRIBUTES inherited { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
     return CreateFileW(
         path.wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, disposition, 0, nullptr);
+}
+
+bool holds_something(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size > 0;
 }
 
 struct Started {
@@ -39,6 +48,10 @@ Started start(const ScratchFolder& game, const ScratchFolder& captures, const Pr
     startup.hStdError = errors;
     set_variable(L"COMSPEC", run.comspec);
     set_variable(L"NO_COLOR", run.no_color);
+    set_variable(L"RUN_NAME", run.run_name);
+    while (run.start_after && !holds_something(*run.start_after)) {
+        Sleep(poll_milliseconds);
+    }
     std::wstring command_line = run.command_line;
     const std::wstring folder = game.path().wstring();
     if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,

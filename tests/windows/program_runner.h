@@ -33,9 +33,14 @@ struct ProgramRun {
     std::wstring command_line;
     std::optional<std::wstring> comspec = system_interpreter();
     std::optional<std::wstring> no_color = std::nullopt;
+    // RUN_NAME, for the logging interpreter.
+    std::wstring run_name = L"";
+    // A file that must hold something before this run starts.
+    std::optional<std::filesystem::path> start_after = std::nullopt;
 };
 
-// Starts the runs in the folder all at once and waits until every one has ended.
+// Starts the runs in the folder one right after the other (each after its
+// start_after file has something in it), and waits until every one has ended.
 std::vector<ProgramResult> run_together(const ScratchFolder& game, const std::vector<ProgramRun>& runs);
 
 inline ProgramResult run_program(const ScratchFolder& game, const ProgramRun& run)

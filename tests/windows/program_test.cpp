@@ -215,4 +215,35 @@ TEST(FolderLock, RunsStartedTogetherInOneFolderTakeTurns)
         (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }));
 }
 
+// The logging interpreter notes each command line's start and end with the
+// name of its run, pausing in between: a run that did not wait would start a
+// command line while the other one's pauses.
+TEST(FolderLock, ASecondRunWaitsForTheFirstToEnd)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    ScratchFolder tools;
+    const std::filesystem::path log = tools.path() / "log";
+    SetEnvironmentVariableW(L"INTERPRETER_LOG", log.wstring().c_str());
+    const std::wstring interpreter = windows_test::windows_spelling(LOGGING_INTERPRETER);
+    ProgramRun first { randomizer_command_line(L""), interpreter };
+    first.run_name = L"A";
+    ProgramRun second { randomizer_command_line(L""), interpreter };
+    second.run_name = L"B";
+    second.start_after = log;
+    const std::vector<windows_test::ProgramResult> results = windows_test::run_together(game, { first, second });
+    SetEnvironmentVariableW(L"INTERPRETER_LOG", nullptr);
+    for (const windows_test::ProgramResult& result : results) {
+        EXPECT_EQ(result.exit_code, 0u) << result.output << result.errors;
+    }
+    std::vector<std::string> expected;
+    for (const char* run : { "A", "B" }) {
+        for (int line = 0; line < 3; ++line) {
+            expected.push_back(std::string("begin ") + run);
+            expected.push_back(std::string("end ") + run);
+        }
+    }
+    EXPECT_EQ(lines_of(tools.read("log").value_or("")), expected);
+}
+
 }  // namespace
