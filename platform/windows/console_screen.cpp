@@ -17,6 +17,7 @@ SHORT clamped(int value, SHORT low, SHORT high)
 ConsoleScreen::ConsoleScreen(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& buffer, Colouring colouring)
     : output_(output)
     , window_(buffer.srWindow)
+    , buffer_width_(buffer.dwSize.X)
     , colouring_(colouring)
 {
 }
@@ -72,7 +73,8 @@ void ConsoleScreen::finish(const PageCells& page, platform::CursorState cursor, 
 }
 
 // The screen's 80 by 25 cells cover only the top left corner of a larger
-// window: the whole window is cleared first, as the terminal is.
+// window: the whole window is cleared first, as the terminal is. A window as
+// wide as the buffer is one run of cells; a narrower one is cleared row by row.
 void ConsoleScreen::clear_window_once()
 {
     if (cleared_) {
@@ -80,10 +82,13 @@ void ConsoleScreen::clear_window_once()
     }
     cleared_ = true;
     const DWORD width = static_cast<DWORD>(window_.Right - window_.Left + 1);
-    for (SHORT row = window_.Top; row <= window_.Bottom; ++row) {
+    const DWORD height = static_cast<DWORD>(window_.Bottom - window_.Top + 1);
+    const bool whole_rows = window_.Left == 0 && static_cast<SHORT>(width) == buffer_width_;
+    const DWORD run = whole_rows ? width * height : width;
+    for (SHORT row = window_.Top; row <= window_.Bottom; row = whole_rows ? window_.Bottom + 1 : row + 1) {
         DWORD written = 0;
-        FillConsoleOutputCharacterW(output_, blank, width, COORD { window_.Left, row }, &written);
-        FillConsoleOutputAttribute(output_, light_grey_on_black, width, COORD { window_.Left, row }, &written);
+        FillConsoleOutputCharacterW(output_, blank, run, COORD { window_.Left, row }, &written);
+        FillConsoleOutputAttribute(output_, light_grey_on_black, run, COORD { window_.Left, row }, &written);
     }
 }
 

@@ -34,6 +34,7 @@ private:
 
     HANDLE output_;
     SMALL_RECT window_;
+    SHORT buffer_width_;
     Colouring colouring_;
     int first_changed_ = screen_rows;
     int last_changed_ = -1;
