@@ -43,4 +43,15 @@ platform::FarAddress core_displaced_handler(platform::Handler handler);
 // back if the handler set is still installed, and does nothing otherwise.
 void core_program_abandoned();
 
+// A message of the start-up checks, as the DOS start-up stub reads it: the
+// stub shows the version or the memory message itself when the program's
+// block is too small for the core to run at all. The texts are the core's.
+struct StartUpMessage {
+    const char* chars;
+    uint16_t length;
+};
+
+extern const StartUpMessage core_version_message;
+extern const StartUpMessage core_memory_message;
+
 }  // extern "C"

@@ -3,10 +3,26 @@
 #include "base/text.h"
 #include "console/console.h"
 #include "platform/machine.h"
+#include "platform/upcalls.h"
 #include "process/memory.h"
 #include "process/program.h"
 #include "process/vectors.h"
 #include "random/random.h"
+
+namespace {
+
+constexpr base::Text version_message = base::text("Requires DOS #2.XX/3.XX");
+constexpr base::Text memory_message = base::text("Program too big to fit in memory");
+
+}  // namespace
+
+extern "C" {
+constinit const StartUpMessage core_version_message = { version_message.chars, version_message.length };
+constinit const StartUpMessage core_memory_message = { memory_message.chars, memory_message.length };
+}
+
+// The DOS start-up stub reads the length at offset 4, behind a 32-bit pointer.
+static_assert(sizeof(void*) != 4 || __builtin_offsetof(StartUpMessage, length) == 4);
 
 namespace process {
 
@@ -47,14 +63,14 @@ void check_dos_version()
     // Only the major version is tested: 4, 5 and 6 pass although the message
     // names 2.XX and 3.XX.
     if (survey.dos_version.major < lowest_dos_major_version) {
-        fail_start_up(base::text("Requires DOS #2.XX/3.XX"));
+        fail_start_up(version_message);
     }
 }
 
 void check_memory()
 {
     if (memory_grow_block() < platform::program_paragraphs()) {
-        fail_start_up(base::text("Program too big to fit in memory"));
+        fail_start_up(memory_message);
     }
 }
 

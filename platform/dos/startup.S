@@ -5,7 +5,9 @@
 # and the program ends as a failed start-up check ends it, through DOS
 # function 00h (no vector has been taken over yet). The same happens when the
 # memory block DOS gave the program does not hold its variables and stack,
-# before anything is written there. Otherwise the variables are cleared, the
+# before anything is written there; the version check still comes first
+# then, as in the core's own order of checks, so that a DOS 1 with too
+# little memory gets the version message. Otherwise the variables are cleared, the
 # program moves to its own stack at the end of its image, which also clears
 # the upper half of ESP, and calls program_main. No global constructor is
 # run: every variable of the program is constant-initialised.
@@ -15,6 +17,10 @@
     .set PROCESSOR_80386, 3
     .set FLAGS_TOP_NIBBLE, 0xF000
     .set PSP_MEMORY_TOP, 0x02       # the segment just above the program's block
+    .set DOS_GET_VERSION, 0x30      # AH: AL = the major version, 0 on DOS 1
+    .set LOWEST_DOS_MAJOR, 2
+    .set MESSAGE_CHARS, 0           # the core's StartUpMessage: the text's
+    .set MESSAGE_LENGTH, 4          # 32-bit address, then its 16-bit length
     .section .startup, "ax"
     .globl start
 start:
@@ -42,8 +48,14 @@ too_old:
     mov $processor_message_length, %cx
     jmp fail
 too_big:
-    mov $memory_message, %si
-    mov $memory_message_length, %cx
+    mov $DOS_GET_VERSION, %ah
+    int $0x21                       # also changes BX and CX
+    mov $core_memory_message, %bx
+    cmp $LOWEST_DOS_MAJOR, %al
+    jae 1f
+    mov $core_version_message, %bx
+1:  mov MESSAGE_CHARS(%bx), %si
+    mov MESSAGE_LENGTH(%bx), %cx
 fail:
     push %cx
     mov $0x0F, %ah                  # BH = the active display page
@@ -98,9 +110,6 @@ tell_processor:
 processor_message:
     .ascii "Requires an 80386 or later"
     .set processor_message_length, . - processor_message
-memory_message:
-    .ascii "Program too big to fit in memory"
-    .set memory_message_length, . - memory_message
 
 # The processor class found, for platform::processor_class.
     .section .bss

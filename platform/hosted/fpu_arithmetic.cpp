@@ -36,6 +36,23 @@ DoubleBits to_bits(double value)
     return std::bit_cast<DoubleBits>(value);
 }
 
+// The integer nearest to x, ties to even, as the unit rounds by default and
+// without the maths library: below 2^52 in magnitude, adding 2^52 leaves no
+// bit for a fraction, and taking it away again gives the rounded magnitude;
+// a larger value (or an infinity) is whole already. The sign stays, so -0.25
+// gives -0.
+double nearest_integer(double x)
+{
+    constexpr double no_fraction_left = 4503599627370496.0;  // 2^52
+    const double magnitude = x < 0 ? -x : x;
+    if (!(magnitude < no_fraction_left)) {
+        return x;
+    }
+    volatile double shifted = magnitude + no_fraction_left;
+    const double whole = shifted - no_fraction_left;
+    return x < 0 ? -whole : whole;
+}
+
 #if defined(__SSE2_MATH__)
 
 // The host's double arithmetic runs on SSE2, whose exception flags stand in
@@ -138,7 +155,7 @@ FpuInt16Result store_int16(DoubleBits value)
     if (std::isnan(x)) {
         return FpuInt16Result { integer_indefinite, platform::fpu_invalid };
     }
-    volatile double rounded = std::nearbyint(x);
+    volatile double rounded = nearest_integer(x);
     if (rounded < int16_lowest || rounded > int16_highest) {
         return FpuInt16Result { integer_indefinite, platform::fpu_invalid };
     }

@@ -109,13 +109,20 @@ Screen::Screen(Presentation presentation, OutputKind output, int fd)
     : presentation_(presentation)
     , output_kind_(output)
     , out_(fd)
-    , video_memory_(video_memory_size)
 {
     terminal_state.descriptor = fd;
-    for (std::size_t i = 0; i < video_memory_.size(); i += 2) {
-        video_memory_[i] = blank_cell & 0xFF;
-        video_memory_[i + 1] = blank_cell >> 8;
+    // Blank cells, put in a whole row of 80 at a time.
+    constexpr std::size_t row_bytes = 2 * 80;
+    uint8_t blank_row[row_bytes];
+    for (std::size_t i = 0; i < row_bytes; i += 2) {
+        blank_row[i] = blank_cell & 0xFF;
+        blank_row[i + 1] = blank_cell >> 8;
     }
+    video_memory_.reserve(video_memory_size);
+    while (video_memory_.size() + row_bytes <= video_memory_size) {
+        video_memory_.insert(video_memory_.end(), blank_row, blank_row + row_bytes);
+    }
+    video_memory_.insert(video_memory_.end(), blank_row, blank_row + (video_memory_size - video_memory_.size()));
 }
 
 void Screen::store(uint16_t segment, uint16_t offset, uint16_t cell)

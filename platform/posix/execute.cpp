@@ -19,7 +19,6 @@
 #include "platform/posix/signals.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,44 +94,57 @@ struct Started {
     pid_t child;
 };
 
+// The child's side of start_child, between the vfork and the exec: it
+// shares this process's memory, so it only makes system calls. The signals
+// this process took over go back to their default (the child does not
+// inherit its ignored SIGPIPE); a signal that was ignored when this process
+// started stays ignored in the child. A failed exec is told through
+// exec_error, which the two share.
+[[noreturn]] void become_child(
+    const char* path, char* const* argv, char* const* envp, int channel_descriptor, volatile int* exec_error)
+{
+    const sigset_t& taken_over = signals_taken_over();
+    struct sigaction default_action { };
+    default_action.sa_handler = SIG_DFL;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (sigismember(&taken_over, signal_number) == 1) {
+            ::sigaction(signal_number, &default_action, nullptr);
+        }
+    }
+    // The channel is the one descriptor the child inherits.
+    ::fcntl(channel_descriptor, F_SETFD, 0);
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    ::sigprocmask(SIG_SETMASK, &no_signals, nullptr);
+    ::execve(path, argv, envp);
+    *exec_error = errno;
+    ::_exit(127);
+}
+
 // Starts path with its arguments and environment, the channel's write end
-// inherited. The signals this process took over go back to their default
-// (the child does not inherit its ignored SIGPIPE); a signal that was ignored
-// when this process started stays ignored in the child. glibc's posix_spawn
-// reports a failed exec through its return value.
+// inherited. The child comes from vfork, which copies nothing of this
+// process and resets no more signals than it must: every signal is held
+// from before the vfork until the child has reset those that have a handler
+// here, so that no handler of this process runs in the child.
 [[nodiscard]] Started start_child(
     const char* path, std::vector<std::string> arguments, std::vector<std::string> environment, int channel_descriptor)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0) {
-        return Started { ENOMEM, -1 };
+    std::vector<char*> argv = pointers(arguments);
+    std::vector<char*> envp = pointers(environment);
+    sigset_t all_signals;
+    sigset_t before;
+    sigfillset(&all_signals);
+    ::sigprocmask(SIG_SETMASK, &all_signals, &before);
+    volatile int exec_error = 0;
+    const pid_t child = ::vfork();
+    if (child == 0) {
+        become_child(path, argv.data(), envp.data(), channel_descriptor, &exec_error);
     }
-    if (posix_spawnattr_init(&attributes) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return Started { ENOMEM, -1 };
+    const int error = child < 0 ? errno : exec_error;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (child > 0 && error != 0) {
+        ::waitpid(child, nullptr, 0);
     }
-    // A dup2 onto itself clears the descriptor's close-on-exec flag.
-    int error = posix_spawn_file_actions_adddup2(&actions, channel_descriptor, channel_descriptor);
-    sigset_t no_signals;
-    sigemptyset(&no_signals);
-    if (error == 0) {
-        error = posix_spawnattr_setsigdefault(&attributes, &signals_taken_over());
-    }
-    if (error == 0) {
-        error = posix_spawnattr_setsigmask(&attributes, &no_signals);
-    }
-    if (error == 0) {
-        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    pid_t child = -1;
-    if (error == 0) {
-        std::vector<char*> argv = pointers(arguments);
-        std::vector<char*> envp = pointers(environment);
-        error = posix_spawn(&child, path, &actions, &attributes, argv.data(), envp.data());
-    }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
     return Started { error, error == 0 ? child : -1 };
 }
 

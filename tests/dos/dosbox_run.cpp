@@ -19,7 +19,8 @@ constexpr int dosbox_time_limit_seconds = 60;
 constexpr std::size_t dump_header_size = 8;
 constexpr std::size_t dumped_vectors = std::tuple_size_v<Vectors>;
 constexpr uint8_t blank_attribute = 0x07;
-const char* const programs[] = { "RANDOMIZ.COM", "SCRDUMP.COM", "SETMODE.COM", "LEAVEMEM.COM", "PLATEST.COM" };
+const char* const programs[]
+    = { "RANDOMIZ.COM", "SCRDUMP.COM", "SETMODE.COM", "LEAVEMEM.COM", "KESK.COM", "PLATEST.COM" };
 
 std::optional<Screen> read_screen(const fs::path& file)
 {
@@ -189,17 +190,21 @@ bool DosFolder::exists(const std::string& name) const
     return fs::exists(path_ / name);
 }
 
-Outcome DosFolder::run(const DosRun& run) const
+bool DosFolder::run_configuration(const std::string& configuration) const
 {
-    write("RUN.BAT", batch_file(run));
-    write("DOSBOX.CONF", configuration(run, path_));
+    write("DOSBOX.CONF", configuration);
     std::string command = "cd \"" + path_.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "
         + std::to_string(dosbox_time_limit_seconds)
         + " " DOSBOX_EXECUTABLE " -conf DOSBOX.CONF -noconsole >DOSBOX.LOG 2>&1";
     int status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
+Outcome DosFolder::run(const DosRun& run) const
+{
+    write("RUN.BAT", batch_file(run));
     Outcome outcome;
-    outcome.dosbox_ended = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.dosbox_ended = run_configuration(configuration(run, path_));
     if (std::optional<std::string> code = read("RC.TXT")) {
         outcome.return_code = std::stoi(*code);
     }

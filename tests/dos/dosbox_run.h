@@ -85,6 +85,9 @@ public:
     std::optional<std::string> read(const std::string& name) const;
     bool exists(const std::string& name) const;
     Outcome run(const DosRun& run) const;
+    // Runs DOSBox on the given configuration as it stands, in this folder;
+    // true when DOSBox ended by itself within the time limit.
+    bool run_configuration(const std::string& configuration) const;
 
     // Leaves the folder in place, for a look after a failure.
     void keep() { keep_ = true; }

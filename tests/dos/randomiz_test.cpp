@@ -90,6 +90,18 @@ protected:
         folder.write("KENEMY.BAK", old_backup_file);
     }
 
+    // A memory block that holds the program's file but not its variables and
+    // stack, with a memory control block right behind it: DOSBox starts a
+    // .COM program in a block of its file's size and 16 paragraphs more, so
+    // 32 more leave it well short of the 1,024-byte stack.
+    uintmax_t squeezed_paragraphs() const
+    {
+        constexpr uintmax_t psp_size = 0x100;
+        constexpr uintmax_t paragraph = 16;
+        uintmax_t file_size = std::filesystem::file_size(folder.path() / "RANDOMIZ.COM");
+        return (file_size + psp_size + paragraph - 1) / paragraph + 32;
+    }
+
     void TearDown() override
     {
         if (HasFailure()) {
@@ -246,23 +258,23 @@ TEST_F(RandomizTest, DosVersion1GetsTheVersionMessage)
     expect_start_up_message({ "ver set 1 0" }, "Requires DOS #2.XX/3.XX");
 }
 
-// A memory block that holds the program's file but not its variables and
-// stack, with a memory control block right behind it: DOSBox starts a .COM
-// program in a block of its file's size and 16 paragraphs more, so 32 more
-// leave it well short of the 1,024-byte stack. The message must come before
-// anything is written beyond the block, so DOS's account of its memory is
-// the same after the run as before.
+// In a squeezed memory block the message must come before anything is
+// written beyond the block, so DOS's account of its memory is the same after
+// the run as before.
 TEST_F(RandomizTest, TooLittleMemoryGetsTheMemoryMessage)
 {
-    constexpr uintmax_t psp_size = 0x100;
-    constexpr uintmax_t paragraph = 16;
-    uintmax_t file_size = std::filesystem::file_size(folder.path() / "RANDOMIZ.COM");
-    uintmax_t left = (file_size + psp_size + paragraph - 1) / paragraph + 32;
-    expect_start_up_message(
-        { "LEAVEMEM " + std::to_string(left), "mem >MEMBEFOR.TXT" }, "Program too big to fit in memory");
+    expect_start_up_message({ "LEAVEMEM " + std::to_string(squeezed_paragraphs()), "mem >MEMBEFOR.TXT" },
+        "Program too big to fit in memory");
     std::optional<std::string> memory_before = folder.read("MEMBEFOR.TXT");
     ASSERT_TRUE(memory_before.has_value());
     EXPECT_EQ(folder.read("MEMAFTER.TXT"), memory_before);
+}
+
+// With both checks failing, the version check, which comes first, speaks.
+TEST_F(RandomizTest, DosVersion1WithTooLittleMemoryGetsTheVersionMessage)
+{
+    expect_start_up_message(
+        { "LEAVEMEM " + std::to_string(squeezed_paragraphs()), "ver set 1 0" }, "Requires DOS #2.XX/3.XX");
 }
 
 // On a 40-column screen flow 3 has run both backup command lines when its
