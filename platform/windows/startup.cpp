@@ -23,7 +23,7 @@ std::vector<std::string> process_environment()
         return entries;
     }
     for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-        entries.push_back(ascii_of(entry));
+        entries.push_back(dos_environment_entry(entry));
     }
     FreeEnvironmentStringsW(block);
     return entries;

@@ -39,6 +39,19 @@ std::string ascii_of(std::wstring_view text)
     return bytes;
 }
 
+std::string dos_environment_entry(std::wstring_view entry)
+{
+    std::string bytes = ascii_of(entry);
+    const std::size_t equals = bytes.find('=', 1);
+    const std::size_t name_end = equals == std::string::npos ? bytes.size() : equals;
+    for (std::size_t i = 0; i < name_end; ++i) {
+        if (bytes[i] >= 'a' && bytes[i] <= 'z') {
+            bytes[i] = static_cast<char>(bytes[i] - 'a' + 'A');
+        }
+    }
+    return bytes;
+}
+
 std::wstring wide_of(std::string_view text)
 {
     std::wstring wide;

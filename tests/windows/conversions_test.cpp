@@ -44,6 +44,25 @@ TEST(Text, CharactersOutsideAsciiBecomeOneQuestionMarkEach)
     EXPECT_EQ(host::ascii_of(std::wstring(1, L'\xD800') + L"2"), "?2") << "a lone surrogate";
 }
 
+TEST(Text, EnvironmentEntriesGetTheirNamesInCapitals)
+{
+    struct Case {
+        const wchar_t* entry;
+        std::string dos;
+    };
+    const Case cases[] = {
+        { L"ComSpec=C:\\Windows\\system32\\cmd.exe", "COMSPEC=C:\\Windows\\system32\\cmd.exe" },
+        { L"no_color=yes", "NO_COLOR=yes" },
+        { L"Path=C:\\a=b", "PATH=C:\\a=b" },
+        { L"=C:=C:\\Games", "=C:=C:\\Games" },
+        { L"caf\u00e9=cr\u00e8me", "CAF?=cr?me" },
+        { L"lonely", "LONELY" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::dos_environment_entry(c.entry), c.dos);
+    }
+}
+
 TEST(Text, BytesBecomeTheGlyphsOfCodePage437)
 {
     EXPECT_EQ(host::wide_of("C:\\GAMES"), L"C:\\GAMES");

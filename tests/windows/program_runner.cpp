@@ -46,7 +46,8 @@ Started start(const ScratchFolder& game, const ScratchFolder& captures, const Pr
     startup.hStdInput = input;
     startup.hStdOutput = output;
     startup.hStdError = errors;
-    set_variable(L"COMSPEC", run.comspec);
+    set_variable(L"COMSPEC", std::nullopt);
+    set_variable(run.comspec_name.c_str(), run.comspec);
     set_variable(L"NO_COLOR", run.no_color);
     set_variable(L"RUN_NAME", run.run_name);
     while (run.start_after && !holds_something(*run.start_after)) {

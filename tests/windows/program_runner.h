@@ -33,6 +33,8 @@ struct ProgramRun {
     std::wstring command_line;
     std::optional<std::wstring> comspec = system_interpreter();
     std::optional<std::wstring> no_color = std::nullopt;
+    // The spelling of COMSPEC's name in the environment.
+    std::wstring comspec_name = L"COMSPEC";
     // RUN_NAME, for the logging interpreter.
     std::wstring run_name = L"";
     // A file that must hold something before this run starts.

@@ -94,6 +94,18 @@ TEST(Flows, AQuotedProgramNameEndsAtItsClosingQuote)
     }
 }
 
+// A real Windows writes the name as ComSpec; DOS, and the core, look for COMSPEC.
+TEST(Flows, ComspecIsFoundWhateverTheCaseOfItsName)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    ProgramRun run { randomizer_command_line(L" 3") };
+    run.comspec_name = L"ComSpec";
+    const windows_test::ProgramResult result = windows_test::run_program(game, run);
+    EXPECT_EQ(result.exit_code, 0u) << result.output << result.errors;
+    EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(3));
+}
+
 TEST(Options, HelpAndVersionAnswerOnStandardOutputAndTouchNothing)
 {
     struct Case {
