@@ -6,11 +6,11 @@
 #include "platform/hosted/dos.h"
 
 #include "platform/hosted/environment.h"
+#include "platform/hosted/error_sentence.h"
 #include "platform/hosted/output.h"
 #include "platform/hosted/terminal.h"
 #include "platform/hosted/vectors.h"
 #include "platform/machine.h"
-#include "platform/posix/error_sentence.h"
 #include "platform/posix/execute.h"
 
 #include <unistd.h>

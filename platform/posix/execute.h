@@ -2,6 +2,8 @@
 // process of its own, and the parent waits for it.
 #pragma once
 
+#include "platform/hosted/command_outcome.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,15 +18,6 @@ std::vector<std::string> child_arguments(const char* path, const uint8_t* argume
 // The child's environment: the inherited one, with any earlier channel
 // variable replaced by one that names channel_descriptor.
 std::vector<std::string> child_environment(const std::vector<std::string>& inherited, int channel_descriptor);
-
-// How the last command line went, as far as this process can tell: the
-// core's error numbers alone do not say whether the interpreter ran.
-enum class CommandOutcome {
-    none_run,        // no program started yet
-    start_refused,   // the program could not be started
-    ran,             // it ran and reported no critical error
-    critical_error,  // it ran and reported at least one critical error
-};
 
 CommandOutcome last_command_outcome();
 

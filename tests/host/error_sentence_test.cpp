@@ -1,6 +1,6 @@
 // The sentence after an error report: the same number means different
 // failures depending on whether the interpreter ran.
-#include "platform/posix/error_sentence.h"
+#include "platform/hosted/error_sentence.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // the data that was live before is whole afterwards in kenemy.dat or in
 // kenemy.bak.
 #include "randomizer/call_sites.h"
+#include "tests/support/expected_screen.h"
 #include "tests/support/program_runner.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using randomizer::call_site;
 using randomizer::Flow;
 using randomizer::Step;
 using test_support::lines_of;
@@ -111,41 +111,6 @@ std::string full_disk_interpreter(const ScratchFolder& tools)
     return script.string();
 }
 
-std::string report(int number, Step step)
-{
-    return "Error " + std::to_string(number) + "  at pgm-ctr: " + std::to_string(call_site(Flow::two, step));
-}
-
-// Where the run stopped, and the screen's first rows that show it.
-std::vector<std::string> screen_rows(Step step, int error)
-{
-    const std::vector<std::string> heading = {
-        std::string(26, ' ') + "Kesk ENEMY Randomizer 1.5",
-        [] {
-            std::string rule;
-            for (int i = 0; i < 39; ++i) {
-                rule += "-=";
-            }
-            return rule + "-";
-        }(),
-        "RANDOMIZING, please wait...",
-    };
-    if (step == Step::check_backup_name || step == Step::check_live_name) {
-        return { "", report(error, step) };
-    }
-    std::vector<std::string> rows = heading;
-    if (step == Step::end) {
-        rows.push_back("RANDOMIZATION complete");
-        return rows;
-    }
-    if (step == Step::check_copy_made) {
-        rows.push_back("RANDOMIZATION complete");
-    }
-    rows.push_back("");
-    rows.push_back(report(error, step));
-    return rows;
-}
-
 enum class User { caller, nobody };
 enum class Disk { roomy, full };
 
@@ -222,7 +187,7 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
         shape.change(game);
         const ProgramResult result = run_utility(game, shape, tools);
 
-        const std::vector<std::string> expected = screen_rows(shape.stop, shape.error);
+        const std::vector<std::string> expected = test_support::expected_rows(Flow::two, shape.stop, shape.error);
         std::vector<std::string> rows = lines_of(result.output);
         rows.resize(std::min(rows.size(), expected.size()));
         EXPECT_EQ(rows, expected) << shape.name << "\n" << result.output;

@@ -1,4 +1,4 @@
-#include "platform/posix/error_sentence.h"
+#include "platform/hosted/error_sentence.h"
 
 #include "base/errors.h"
 
@@ -26,21 +26,23 @@ struct Sentence {
 
 // Stands in a sentence for the interpreter's path, as COMSPEC gives it.
 constexpr std::string_view interpreter_mark = "%interpreter%";
+// Stands for the interpreter that the advice names.
+constexpr std::string_view usual_mark = "%usual%";
 
 // The first row whose number and stage fit is taken.
 constexpr Sentence sentences[] = {
     { error_illegal_function_call, Stage::no_interpreter_named,
-        "COMSPEC is not set and there is no doscmd beside randomizer: set COMSPEC to the path of doscmd, the "
+        "COMSPEC is not set and there is no %usual% beside randomizer: set COMSPEC to the path of %usual%, the "
         "command interpreter that does the file work." },
     { error_file_not_found, Stage::interpreter_refused,
         "the command interpreter that COMSPEC names, %interpreter%, was not found: set COMSPEC to the path of "
-        "doscmd." },
+        "%usual%." },
     { error_access_denied, Stage::interpreter_refused,
         "the command interpreter that COMSPEC names, %interpreter%, may not be run (a folder, or a file without "
-        "execute permission): set COMSPEC to the path of doscmd." },
+        "execute permission): set COMSPEC to the path of %usual%." },
     { error_internal, Stage::interpreter_refused,
         "the command interpreter that COMSPEC names, %interpreter%, is not a program this system can run: set "
-        "COMSPEC to the path of doscmd." },
+        "COMSPEC to the path of %usual%." },
     { error_out_of_memory, Stage::interpreter_refused,
         "there was not enough memory to start the command interpreter %interpreter%: close other programs and run "
         "randomizer again." },
@@ -64,7 +66,7 @@ constexpr Sentence sentences[] = {
     // was tried at all.
     { error_path_not_found, Stage::any,
         "the command interpreter that COMSPEC names, %interpreter%, was not found (a folder on its path is "
-        "missing, or the path is too long): set COMSPEC to the path of doscmd." },
+        "missing, or the path is too long): set COMSPEC to the path of %usual%." },
     { error_access_denied, Stage::file_work,
         "a folder stands where a file is needed (kenemy.bak, kenemy.dat or the variant drawn): move it out of the "
         "game folder and run randomizer again." },
@@ -104,12 +106,18 @@ std::string interpreter_named(const std::optional<std::string>& comspec)
     return '"' + (first == std::string::npos ? std::string() : value.substr(first)) + '"';
 }
 
+void replace_marks(std::string& text, std::string_view mark, std::string_view by)
+{
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size())) {
+        text.replace(at, mark.size(), by);
+    }
+}
+
 std::string completed(const Sentence& sentence, const ErrorCircumstances& circumstances)
 {
     std::string text(sentence.text);
-    if (const std::size_t mark = text.find(interpreter_mark); mark != std::string::npos) {
-        text.replace(mark, interpreter_mark.size(), interpreter_named(circumstances.comspec));
-    }
+    replace_marks(text, interpreter_mark, interpreter_named(circumstances.comspec));
+    replace_marks(text, usual_mark, circumstances.usual_interpreter);
     return text;
 }
 

@@ -1,16 +1,17 @@
 // The plain sentence that follows an error report on standard error: what
 // failed and what to do about it. The report on the screen gives only the
 // number and the statement. The back-end's end of the process asks for it;
-// the program defines it beside its entry point (error_sentence.cpp, built
-// with main.cpp), since it speaks of the utility's files and of the core's
-// error numbers, which the back-end knows nothing of.
+// each hosted program builds it with its entry point (error_sentence.cpp,
+// built with main.cpp), since it speaks of the utility's files and of the
+// core's error numbers, which the back-ends know nothing of.
 #pragma once
 
-#include "platform/posix/execute.h"
+#include "platform/hosted/command_outcome.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -21,6 +22,8 @@ struct ErrorCircumstances {
     CommandOutcome last_command;
     // COMSPEC's value, nothing when the environment has no COMSPEC.
     std::optional<std::string> comspec;
+    // The interpreter that the advice names: doscmd on a POSIX system.
+    std::string_view usual_interpreter = "doscmd";
 };
 
 // One sentence, without a line end.

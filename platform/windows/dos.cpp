@@ -1,0 +1,63 @@
+// DOS's answers on Windows where they need the system: the interpreter runs
+// as a process of its own, and ending the process gives the console back
+// first. A run that ended in an error report leaves the cursor at the start
+// of the row below it, says on standard error what failed and ends with
+// status 1; DOS's own return code stays 0 for every run.
+#include "platform/hosted/dos.h"
+
+#include "platform/hosted/environment.h"
+#include "platform/hosted/error_sentence.h"
+#include "platform/hosted/output.h"
+#include "platform/machine.h"
+#include "platform/windows/execute.h"
+#include "platform/windows/screen.h"
+
+#include <cstdlib>
+
+namespace host {
+namespace {
+
+constexpr int error_report_status = 1;
+constexpr int standard_error_descriptor = 2;
+constexpr char usual_interpreter[] = "cmd.exe";
+
+[[noreturn]] void end_after_error_report()
+{
+    windows_screen::finish(LineEnd::fresh_line);
+    const std::string sentence = "randomizer: "
+        + error_sentence({ reported_error(), last_command_outcome(),
+            variable_value(inherited_environment(), interpreter_variable), usual_interpreter })
+        + "\n";
+    write_all(standard_error_descriptor, sentence.data(), sentence.size());
+    std::exit(error_report_status);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace platform {
+
+uint16_t dos_execute(const char* path, const uint8_t* argument_block)
+{
+    host::windows_screen::hand_over();
+    const uint16_t error = host::run_child(path, argument_block);
+    host::screen().take_back();
+    return error;
+}
+
+void dos_terminate(uint8_t return_code)
+{
+    if (host::reported_error() != 0) {
+        host::end_after_error_report();
+    }
+    host::windows_screen::finish();
+    std::exit(return_code);
+}
+
+void dos_terminate_plain()
+{
+    host::windows_screen::finish();
+    std::exit(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// No command may wait for a key, and the interpreter's own messages ("File
+// not found.") go to standard error, which a line's >NUL leaves alone: the
+// child's three standard handles are the null device unless its line
+// redirects them. A Windows interpreter has no way to report a critical
+// error to this process, so a run never delivers one.
+#include "platform/windows/execute.h"
+
+#include "platform/windows/error_codes.h"
+#include "platform/windows/text.h"
+
+#include <windows.h>
+
+namespace host {
+namespace {
+
+constexpr uint8_t carriage_return = 0x0D;
+// The count byte, "/C", a blank, 255 characters and the carriage return.
+constexpr std::size_t argument_block_limit = 1 + 3 + 255 + 1;
+constexpr char interpreter_switch[] = "/C ";
+
+CommandOutcome last_outcome = CommandOutcome::none_run;
+
+HANDLE inheritable_null_device()
+{
+    SECURITY_ATTRIBUTES inherited { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
+    return CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+        OPEN_EXISTING, 0, nullptr);
+}
+
+// 0 once started and ended, or Windows's error code of the refused start.
+DWORD start_and_wait(const char* path, std::wstring command_line)
+{
+    const HANDLE null_device = inheritable_null_device();
+    if (null_device == INVALID_HANDLE_VALUE) {
+        return GetLastError();
+    }
+    STARTUPINFOW startup {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = null_device;
+    startup.hStdOutput = null_device;
+    startup.hStdError = null_device;
+    PROCESS_INFORMATION child {};
+    const std::wstring program = wide_of(path);
+    const BOOL started = CreateProcessW(
+        program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
+    const DWORD error = started ? 0 : GetLastError();
+    CloseHandle(null_device);
+    if (!started) {
+        return error == 0 ? ERROR_INVALID_FUNCTION : error;
+    }
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return 0;
+}
+
+}  // namespace
+
+// The text is read up to the carriage return, not by the count byte: the
+// count is formed in eight bits, so a long command line wraps it.
+std::wstring child_command_line(const char* path, const uint8_t* argument_block)
+{
+    std::string text;
+    for (std::size_t i = 1; i < argument_block_limit && argument_block[i] != carriage_return; ++i) {
+        text += static_cast<char>(argument_block[i]);
+    }
+    const std::wstring quoted_path = L"\"" + wide_of(path) + L"\"";
+    if (text.empty()) {
+        return quoted_path;
+    }
+    if (text.starts_with(interpreter_switch)) {
+        text.erase(0, sizeof(interpreter_switch) - 1);
+    }
+    return quoted_path + L" /C " + wide_of(text);
+}
+
+CommandOutcome last_command_outcome()
+{
+    return last_outcome;
+}
+
+uint16_t run_child(const char* path, const uint8_t* argument_block)
+{
+    last_outcome = CommandOutcome::start_refused;
+    if (const DWORD error = start_and_wait(path, child_command_line(path, argument_block)); error != 0) {
+        return dos_error_for_start(error);
+    }
+    last_outcome = CommandOutcome::ran;
+    return 0;
+}
+
+}  // namespace host

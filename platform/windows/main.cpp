@@ -1,0 +1,18 @@
+// randomizer.exe: the utility as a Windows console program.
+#include "platform/windows/command_line.h"
+#include "platform/windows/options.h"
+#include "platform/windows/startup.h"
+#include "process/startup.h"
+#include "randomizer/run_sequence.h"
+
+#include <windows.h>
+
+int main()
+{
+    const std::wstring_view arguments = host::text_after_program_name(GetCommandLineW());
+    if (const host::Request request = host::request_of(arguments); request != host::Request::run) {
+        return host::answer(request);
+    }
+    host::start_machine(arguments);
+    process::process_entry(randomizer::run_sequence);
+}

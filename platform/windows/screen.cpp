@@ -1,0 +1,97 @@
+#include "platform/windows/screen.h"
+
+#include "platform/windows/console_screen.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace host::windows_screen {
+namespace {
+
+constexpr int standard_output_descriptor = 1;
+constexpr uint32_t page_zero_base = 0xB8000;
+constexpr uint32_t page_zero_end = page_zero_base + 2 * screen_rows * screen_columns;
+
+std::unique_ptr<ConsoleScreen> console;
+
+void show_cursor()
+{
+    if (console) {
+        console->write_changes(screen().page_cells());
+        console->show_cursor(screen().cursor(0));
+    }
+}
+
+}  // namespace
+
+void start(const char* no_color)
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    CONSOLE_SCREEN_BUFFER_INFO buffer {};
+    const bool is_console = GetConsoleMode(output, &mode) && GetConsoleScreenBufferInfo(output, &buffer);
+    start_screen(
+        Presentation::plain_text, is_console ? OutputKind::terminal : OutputKind::other, standard_output_descriptor);
+    if (!is_console) {
+        return;
+    }
+    const Colouring colouring = no_color != nullptr && no_color[0] != '\0' ? Colouring::monochrome : Colouring::colour;
+    keep_console_state(output);
+    console = std::make_unique<ConsoleScreen>(output, buffer, colouring);
+}
+
+// An odd address changes two cells.
+void store(uint16_t segment, uint16_t offset, uint16_t cell)
+{
+    screen().store(segment, offset, cell);
+    const uint32_t linear = static_cast<uint32_t>(segment) * 16 + offset;
+    if (console && linear + 1 >= page_zero_base && linear < page_zero_end) {
+        const uint32_t first = linear < page_zero_base ? 0 : (linear - page_zero_base) / 2;
+        const uint32_t last = (linear + 1 - page_zero_base) / 2;
+        const uint32_t last_cell = screen_rows * screen_columns - 1;
+        console->changed(static_cast<int>(first), static_cast<int>(last < last_cell ? last : last_cell));
+    }
+}
+
+void reset()
+{
+    screen().reset();
+    if (console) {
+        console->changed(0, screen_rows * screen_columns - 1);
+    }
+    show_cursor();
+}
+
+void place_cursor(uint8_t page, uint8_t row, uint8_t column)
+{
+    screen().place_cursor(page, row, column);
+    if (page == 0) {
+        show_cursor();
+    }
+}
+
+void set_cursor_shape(uint16_t shape)
+{
+    screen().set_cursor_shape(shape);
+    show_cursor();
+}
+
+void hand_over()
+{
+    if (console) {
+        console->write_changes(screen().page_cells());
+    }
+    screen().hand_over();
+}
+
+void finish(LineEnd line_end)
+{
+    if (!console) {
+        screen().finish(line_end);
+        return;
+    }
+    console->finish(screen().page_cells(), screen().cursor(0), line_end);
+}
+
+}  // namespace host::windows_screen

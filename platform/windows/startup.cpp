@@ -1,0 +1,43 @@
+#include "platform/windows/startup.h"
+
+#include "platform/hosted/dos.h"
+#include "platform/hosted/environment.h"
+#include "platform/windows/folder_lock.h"
+#include "platform/windows/screen.h"
+#include "platform/windows/text.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace host {
+namespace {
+
+// The entries of the block that GetEnvironmentStringsW gives: each ended by
+// a zero, the block by an empty entry.
+std::vector<std::string> process_environment()
+{
+    std::vector<std::string> entries;
+    wchar_t* const block = GetEnvironmentStringsW();
+    if (block == nullptr) {
+        return entries;
+    }
+    for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+        entries.push_back(dos_environment_entry(entry));
+    }
+    FreeEnvironmentStringsW(block);
+    return entries;
+}
+
+}  // namespace
+
+void start_machine(std::wstring_view arguments_as_typed)
+{
+    lock_game_folder();
+    set_command_tail(ascii_of(arguments_as_typed));
+    set_environment(process_environment());
+    const std::optional<std::string> no_color = variable_value(inherited_environment(), "NO_COLOR");
+    windows_screen::start(no_color ? no_color->c_str() : nullptr);
+}
+
+}  // namespace host

@@ -1,0 +1,261 @@
+// randomizer.exe on real files under Windows (wine), with wine's cmd.exe as
+// the interpreter and standard output in a file, so that the screen comes as
+// plain text at the end. CTest runs these with the clock frozen inside tick
+// 1000, which draws the last variant of every flow.
+#include "tests/support/expected_screen.h"
+#include "tests/windows/program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using randomizer::Flow;
+using randomizer::Step;
+using test_support::expected_rows;
+using windows_test::lines_of;
+using windows_test::ProgramRun;
+using windows_test::randomizer_command_line;
+using windows_test::ScratchFolder;
+
+const std::string live_data = "live data\x1A\xFF\x00 kept whole";
+const std::string old_backup = "old backup";
+
+std::string variant_bytes(int variant)
+{
+    return "variant " + std::to_string(variant) + std::string("\x00\x1A\r\n", 4);
+}
+
+void prepare_game(const ScratchFolder& game, int variants = 4)
+{
+    for (int variant = 1; variant <= variants; ++variant) {
+        game.write("kenemy." + std::to_string(variant), variant_bytes(variant));
+    }
+    game.write("kenemy.dat", live_data);
+    game.write("kenemy.bak", old_backup);
+}
+
+std::vector<std::string> game_names(int variants = 4)
+{
+    std::vector<std::string> names;
+    for (int variant = 1; variant <= variants; ++variant) {
+        names.push_back("kenemy." + std::to_string(variant));
+    }
+    names.push_back("kenemy.bak");
+    names.push_back("kenemy.dat");
+    return names;
+}
+
+TEST(Flows, EachFlowRotatesTheFilesByteForByteAndShowsItsScreen)
+{
+    struct Case {
+        std::wstring after_name;
+        Flow flow;
+        int drawn;
+    };
+    const Case cases[] = {
+        { L"", Flow::two, 2 },
+        { L" 3", Flow::three, 3 },
+        { L" 4", Flow::four, 4 },
+        { L"    3", Flow::three, 3 },
+        { L"\t4", Flow::two, 2 },
+        { L" \"3\"", Flow::two, 2 },
+        { L" \u00e93", Flow::two, 2 },
+        { L" 5", Flow::two, 2 },
+    };
+    for (const Case& c : cases) {
+        ScratchFolder game;
+        prepare_game(game);
+        const windows_test::ProgramResult result
+            = windows_test::run_program(game, ProgramRun { randomizer_command_line(c.after_name) });
+        const std::string name(c.after_name.begin(), c.after_name.end());
+        EXPECT_EQ(result.exit_code, 0u) << name;
+        EXPECT_EQ(lines_of(result.output), expected_rows(c.flow)) << name;
+        EXPECT_EQ(result.errors, "") << name;
+        EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(c.drawn)) << name;
+        EXPECT_EQ(game.read("kenemy.bak"), live_data) << name;
+        EXPECT_EQ(game.names(), game_names()) << name << ": no lock file, nothing else left";
+    }
+}
+
+TEST(Flows, AQuotedProgramNameEndsAtItsClosingQuote)
+{
+    const std::wstring program = randomizer_command_line(L"");
+    for (const std::wstring& line : { L"\"" + program + L"\" 4", L"\"" + program + L"\"4" }) {
+        ScratchFolder game;
+        prepare_game(game);
+        const windows_test::ProgramResult result = windows_test::run_program(game, ProgramRun { line });
+        EXPECT_EQ(lines_of(result.output), expected_rows(Flow::four));
+        EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(4));
+    }
+}
+
+// A real Windows writes the name as ComSpec; DOS, and the core, look for COMSPEC.
+TEST(Flows, ComspecIsFoundWhateverTheCaseOfItsName)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    ProgramRun run { randomizer_command_line(L" 3") };
+    run.comspec_name = L"ComSpec";
+    const windows_test::ProgramResult result = windows_test::run_program(game, run);
+    EXPECT_EQ(result.exit_code, 0u) << result.output << result.errors;
+    EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(3));
+}
+
+TEST(Options, HelpAndVersionAnswerOnStandardOutputAndTouchNothing)
+{
+    struct Case {
+        std::wstring after_name;
+        std::string answer;
+    };
+    const Case cases[] = {
+        { L" /?", "Usage: randomizer [2|3|4]\r\n" },
+        { L" --help", "Usage: randomizer [2|3|4]\r\n" },
+        { L"  --help ", "Usage: randomizer [2|3|4]\r\n" },
+        { L" --version", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\r\n" },
+    };
+    for (const Case& c : cases) {
+        ScratchFolder game;
+        prepare_game(game);
+        const windows_test::ProgramResult result
+            = windows_test::run_program(game, ProgramRun { randomizer_command_line(c.after_name), std::nullopt });
+        const std::string name(c.after_name.begin(), c.after_name.end());
+        EXPECT_EQ(result.exit_code, 0u) << name;
+        EXPECT_TRUE(result.output.starts_with(c.answer)) << name << "\n" << result.output;
+        EXPECT_EQ(result.errors, "") << name;
+        EXPECT_EQ(game.read("kenemy.dat"), live_data) << name;
+        EXPECT_EQ(game.read("kenemy.bak"), old_backup) << name;
+    }
+}
+
+TEST(Errors, AReportOnTheScreenASentenceOnStandardErrorAndStatusOne)
+{
+    struct Case {
+        const char* name;
+        int variants;
+        std::optional<std::wstring> comspec;
+        std::vector<std::string> rows;
+        std::string sentence;
+        std::optional<std::string> live_after;
+        std::optional<std::string> backup_after;
+    };
+    const std::wstring missing_interpreter = windows_test::system_interpreter() + L"-missing.exe";
+    const Case cases[] = {
+        { "variant_missing", 1, windows_test::system_interpreter(), expected_rows(Flow::two, Step::check_variant, 53),
+            "the variant drawn is missing", std::nullopt, live_data },
+        { "interpreter_missing", 4, missing_interpreter, expected_rows(Flow::two, Step::drop_backup, 53),
+            "was not found: set COMSPEC to the path of cmd.exe.", live_data, old_backup },
+        { "interpreter_folder_missing", 4, L"C:\\no-such-folder\\cmd.exe",
+            expected_rows(Flow::two, Step::drop_backup, 76), "a folder on its path", live_data, old_backup },
+        { "no_comspec", 4, std::nullopt, expected_rows(Flow::two, Step::drop_backup, 5), "COMSPEC is not set",
+            live_data, old_backup },
+    };
+    for (const Case& c : cases) {
+        ScratchFolder game;
+        prepare_game(game, c.variants);
+        const windows_test::ProgramResult result
+            = windows_test::run_program(game, ProgramRun { randomizer_command_line(L""), c.comspec });
+        EXPECT_EQ(result.exit_code, 1u) << c.name;
+        EXPECT_EQ(lines_of(result.output), c.rows) << c.name;
+        EXPECT_TRUE(result.errors.starts_with("randomizer: ")) << c.name << "\n" << result.errors;
+        EXPECT_NE(result.errors.find(c.sentence), std::string::npos) << c.name << "\n" << result.errors;
+        EXPECT_EQ(game.read("kenemy.dat"), c.live_after) << c.name;
+        EXPECT_EQ(game.read("kenemy.bak"), c.backup_after) << c.name;
+    }
+}
+
+// A folder named kenemy.bak would make DEL ask whether to delete everything
+// in it, waiting for an answer that never comes: the check stops the run
+// before the first command line.
+TEST(BackupCheck, AFolderNamedKenemyBakStopsTheRunBeforeAnyCommand)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    std::filesystem::remove(game.path() / "kenemy.bak");
+    std::filesystem::create_directory(game.path() / "KENEMY.BAK");
+    game.write("KENEMY.BAK\\inside", "kept");
+    const windows_test::ProgramResult result
+        = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 4") });
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(lines_of(result.output), expected_rows(Flow::four, Step::check_backup_name, 75));
+    EXPECT_EQ(game.read("kenemy.dat"), live_data);
+    EXPECT_EQ(game.read("KENEMY.BAK\\inside"), "kept");
+}
+
+// COPY must never meet an existing kenemy.dat (Windows asks before it
+// overwrites one): a live file that the rename cannot move away, held open
+// here without sharing its deletion, stops the run before the copy.
+TEST(BackupCheck, ALiveFileThatCannotBeRenamedStopsTheRunBeforeTheCopy)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    const HANDLE held = CreateFileW((game.path() / "kenemy.dat").wstring().c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const windows_test::ProgramResult result
+        = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 3") });
+    CloseHandle(held);
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(lines_of(result.output), expected_rows(Flow::three, Step::check_backup_made, 58));
+    EXPECT_NE(result.errors.find("could not be renamed to kenemy.bak, so nothing was copied"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(game.read("kenemy.dat"), live_data) << "the copy did not run";
+    EXPECT_EQ(game.read("kenemy.bak"), std::nullopt) << "the old backup was deleted";
+}
+
+TEST(FolderLock, RunsStartedTogetherInOneFolderTakeTurns)
+{
+    constexpr int runs = 6;
+    constexpr std::size_t large = 512 * 1024;
+    ScratchFolder game;
+    std::vector<std::string> variants;
+    for (int variant = 1; variant <= 4; ++variant) {
+        variants.push_back(std::string(large, static_cast<char>('0' + variant)));
+        game.write("kenemy." + std::to_string(variant), variants.back());
+    }
+    const std::vector<ProgramRun> together(runs, ProgramRun { randomizer_command_line(L" 4") });
+    for (const windows_test::ProgramResult& result : windows_test::run_together(game, together)) {
+        EXPECT_EQ(result.exit_code, 0u) << result.output << result.errors;
+    }
+    EXPECT_EQ(game.read("kenemy.dat"), variants[3]);
+    EXPECT_EQ(game.read("kenemy.bak"), variants[3]) << "each run after the first kept the one before it";
+    EXPECT_EQ(game.names(),
+        (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }));
+}
+
+// The logging interpreter notes each command line's start and end with the
+// name of its run, pausing in between: a run that did not wait would start a
+// command line while the other one's pauses.
+TEST(FolderLock, ASecondRunWaitsForTheFirstToEnd)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    ScratchFolder tools;
+    const std::filesystem::path log = tools.path() / "log";
+    SetEnvironmentVariableW(L"INTERPRETER_LOG", log.wstring().c_str());
+    const std::wstring interpreter = windows_test::windows_spelling(LOGGING_INTERPRETER);
+    ProgramRun first { randomizer_command_line(L""), interpreter };
+    first.run_name = L"A";
+    ProgramRun second { randomizer_command_line(L""), interpreter };
+    second.run_name = L"B";
+    second.start_after = log;
+    const std::vector<windows_test::ProgramResult> results = windows_test::run_together(game, { first, second });
+    SetEnvironmentVariableW(L"INTERPRETER_LOG", nullptr);
+    for (const windows_test::ProgramResult& result : results) {
+        EXPECT_EQ(result.exit_code, 0u) << result.output << result.errors;
+    }
+    std::vector<std::string> expected;
+    for (const char* run : { "A", "B" }) {
+        for (int line = 0; line < 3; ++line) {
+            expected.push_back(std::string("begin ") + run);
+            expected.push_back(std::string("end ") + run);
+        }
+    }
+    EXPECT_EQ(lines_of(tools.read("log").value_or("")), expected);
+}
+
+}  // namespace
