@@ -17,7 +17,6 @@ constexpr int16_t double_exponent_all_ones = 0x7FF;
 constexpr uint8_t double_sign_position = double_fraction_bits + double_exponent_bits;
 constexpr DoubleBits double_sign_bit = DoubleBits { 1 } << double_sign_position;
 constexpr DoubleBits double_quiet_bit = DoubleBits { 1 } << (double_fraction_bits - 1);
-constexpr DoubleBits double_infinity = 0x7FF0000000000000;
 
 // The coprocessor's "real indefinite": the quiet NaN that an invalid
 // operation delivers when it has no NaN operand to pass on.
