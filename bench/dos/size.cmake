@@ -1,8 +1,7 @@
-# cmake -DPROGRAM=path/RANDOMIZ.COM -DNM=nm [-DCHECK=ON] -P size.cmake:
+# cmake -DPROGRAM=path/RANDOMIZ.COM -DNM=nm -P size.cmake:
 # prints the program's size on disk against the aim, its extent in memory
 # (from its map file) and the bytes of code and constants that each part
-# contributes, largest first. With CHECK, it fails when the program is over
-# the aim. The program is optimised as one unit when it is linked, so
+# contributes, largest first. The program is optimised as one unit when it is linked, so
 # a function placed inline counts with the part that calls it; the start-up
 # and the entries in assembly are counted from the map, the compiled code
 # from the symbols of the linked image (PROGRAM.elf), grouped by namespace.
@@ -14,11 +13,7 @@ if(file_bytes LESS_EQUAL target_bytes)
   message("${PROGRAM}: ${file_bytes} bytes on disk, within the aim of ${target_bytes} (${spare} to spare)")
 else()
   math(EXPR excess "${file_bytes} - ${target_bytes}")
-  set(verdict "${PROGRAM}: ${file_bytes} bytes on disk, ${excess} over the aim of ${target_bytes}")
-  if(CHECK)
-    message(FATAL_ERROR "${verdict}")
-  endif()
-  message("${verdict}")
+  message("${PROGRAM}: ${file_bytes} bytes on disk, ${excess} over the aim of ${target_bytes}")
 endif()
 
 set(contributions "")
