@@ -1,5 +1,6 @@
-// The video BIOS of a hosted PC: a VGA in mode 3, page 0, presented by the
-// terminal screen.
+// The video BIOS of a hosted PC: a VGA in mode 3, page 0, kept by the screen
+// model and shown by the back-end's screen (a terminal, a console).
+#include "platform/hosted/screen_updates.h"
 #include "platform/hosted/terminal.h"
 #include "platform/machine.h"
 
@@ -20,10 +21,10 @@ VideoState video_get_state()
     return VideoState { text_mode_80_columns, host::screen_columns, 0 };
 }
 
-// The terminal shows mode 3 only; a mode set clears it as the BIOS would.
+// The screen shows mode 3 only; a mode set clears it as the BIOS would.
 void video_set_mode(uint8_t)
 {
-    host::screen().reset();
+    host::screen_updates::reset();
 }
 
 CursorState video_get_cursor(uint8_t page)
@@ -33,15 +34,16 @@ CursorState video_get_cursor(uint8_t page)
 
 void video_set_cursor_position(uint8_t page, uint8_t row, uint8_t column)
 {
-    host::screen().place_cursor(page, row, column);
+    host::screen_updates::place_cursor(page, row, column);
 }
 
 void video_set_cursor_shape(uint16_t shape)
 {
-    host::screen().set_cursor_shape(shape);
+    host::screen_updates::set_cursor_shape(shape);
 }
 
-// A terminal has no border or palette registers the program could set.
+// A terminal or a console has no border or palette registers the program
+// could set.
 void video_set_border(uint8_t)
 {
 }

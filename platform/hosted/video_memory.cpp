@@ -1,4 +1,5 @@
-// The text video memory of a hosted PC, which the terminal screen keeps.
+// The text video memory of a hosted PC, which the screen model keeps.
+#include "platform/hosted/screen_updates.h"
 #include "platform/hosted/terminal.h"
 #include "platform/machine.h"
 
@@ -6,7 +7,7 @@ namespace platform {
 
 void video_memory_store(uint16_t segment, uint16_t offset, uint16_t cell)
 {
-    host::screen().store(segment, offset, cell);
+    host::screen_updates::store(segment, offset, cell);
 }
 
 uint16_t video_memory_load(uint16_t segment, uint16_t offset)

@@ -1,5 +1,6 @@
 #include "platform/windows/screen.h"
 
+#include "platform/hosted/screen_updates.h"
 #include "platform/windows/console_screen.h"
 
 #include <windows.h>
@@ -41,42 +42,6 @@ void start(const char* no_color)
     console = std::make_unique<ConsoleScreen>(output, buffer, colouring);
 }
 
-// An odd address changes two cells.
-void store(uint16_t segment, uint16_t offset, uint16_t cell)
-{
-    screen().store(segment, offset, cell);
-    const uint32_t linear = static_cast<uint32_t>(segment) * 16 + offset;
-    if (console && linear + 1 >= page_zero_base && linear < page_zero_end) {
-        const uint32_t first = linear < page_zero_base ? 0 : (linear - page_zero_base) / 2;
-        const uint32_t last = (linear + 1 - page_zero_base) / 2;
-        const uint32_t last_cell = screen_rows * screen_columns - 1;
-        console->changed(static_cast<int>(first), static_cast<int>(last < last_cell ? last : last_cell));
-    }
-}
-
-void reset()
-{
-    screen().reset();
-    if (console) {
-        console->changed(0, screen_rows * screen_columns - 1);
-    }
-    show_cursor();
-}
-
-void place_cursor(uint8_t page, uint8_t row, uint8_t column)
-{
-    screen().place_cursor(page, row, column);
-    if (page == 0) {
-        show_cursor();
-    }
-}
-
-void set_cursor_shape(uint16_t shape)
-{
-    screen().set_cursor_shape(shape);
-    show_cursor();
-}
-
 void hand_over()
 {
     if (console) {
@@ -95,3 +60,48 @@ void finish(LineEnd line_end)
 }
 
 }  // namespace host::windows_screen
+
+// The screen model's changes, marked for the console to show at its next
+// write.
+namespace host::screen_updates {
+
+// An odd address changes two cells.
+void store(uint16_t segment, uint16_t offset, uint16_t cell)
+{
+    host::screen().store(segment, offset, cell);
+    const uint32_t linear = static_cast<uint32_t>(segment) * 16 + offset;
+    if (windows_screen::console && linear + 1 >= windows_screen::page_zero_base
+        && linear < windows_screen::page_zero_end) {
+        const uint32_t first
+            = linear < windows_screen::page_zero_base ? 0 : (linear - windows_screen::page_zero_base) / 2;
+        const uint32_t last = (linear + 1 - windows_screen::page_zero_base) / 2;
+        const uint32_t last_cell = screen_rows * screen_columns - 1;
+        windows_screen::console->changed(
+            static_cast<int>(first), static_cast<int>(last < last_cell ? last : last_cell));
+    }
+}
+
+void reset()
+{
+    host::screen().reset();
+    if (windows_screen::console) {
+        windows_screen::console->changed(0, screen_rows * screen_columns - 1);
+    }
+    windows_screen::show_cursor();
+}
+
+void place_cursor(uint8_t page, uint8_t row, uint8_t column)
+{
+    host::screen().place_cursor(page, row, column);
+    if (page == 0) {
+        windows_screen::show_cursor();
+    }
+}
+
+void set_cursor_shape(uint16_t shape)
+{
+    host::screen().set_cursor_shape(shape);
+    windows_screen::show_cursor();
+}
+
+}  // namespace host::screen_updates

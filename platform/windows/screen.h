@@ -16,10 +16,6 @@ namespace host::windows_screen {
 // (set and not empty) making every cell 07h; plain text otherwise.
 void start(const char* no_color);
 
-void store(uint16_t segment, uint16_t offset, uint16_t cell);
-void reset();
-void place_cursor(uint8_t page, uint8_t row, uint8_t column);
-void set_cursor_shape(uint16_t shape);
 // Before a child program starts: what the run has shown, written.
 void hand_over();
 void finish(LineEnd line_end = LineEnd::at_cursor);
