@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -421,6 +423,60 @@ TEST(FolderLock, HelpDoesNotWaitForARunInTheFolder)
     const std::vector<std::string> lines = lines_of(tools.read("log").value_or(""));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], "help");
+}
+
+constexpr char as_nobody[] = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+constexpr uid_t nobody = 65534;
+
+// A folder its user may enter and write but not read (mode 0300) cannot be
+// opened to be locked: the run stops before its screen, touching nothing.
+TEST(FolderLock, AFolderThatCannotBeLockedStopsTheRunBeforeItTouchesAnything)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run the utility as another user";
+    }
+    GameFolder game;
+    const auto before = game.contents();
+    ASSERT_EQ(::chown(game.folder.path().c_str(), nobody, nobody), 0);
+    fs::permissions(game.folder.path(), fs::perms::owner_write | fs::perms::owner_exec);
+    const ShellResult result = run_shell(game.folder.path(), as_nobody + randomizer_command("4"), interpreter);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.errors.starts_with(
+        "randomizer: the game folder could not be opened to lock it (Permission denied), so nothing was touched"))
+        << result.errors;
+    EXPECT_EQ(lines_of(result.errors).size(), 1u) << result.errors;
+    EXPECT_EQ(game.contents(), before);
+}
+
+// Another user's process holds the folder's lock for longer than the run
+// waits; faketime runs the run's clock thirty times as fast, so that its
+// minute passes in two seconds. The notice is there while the run still
+// waits, and the run gives up while the lock is still held.
+TEST(FolderLock, ALockHeldByAnotherIsWaitedForABoundedTimeWithANotice)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to hold the lock as another user";
+    }
+    GameFolder game;
+    ScratchFolder tools;
+    const auto before = game.contents();
+    fs::permissions(game.folder.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string folder = quoted(game.folder.path().string());
+    const std::string errors = quoted((tools.path() / "errors").string());
+    const ShellResult result = run_shell(game.folder.path(),
+        std::string(as_nobody) + "sh -c 'exec 9<" + folder + "; flock -x 9; exec sleep 60' & holder=$!; "
+            + "until ! flock -n " + folder + " true; do sleep 0.01; done; " + "faketime -f '+0 x30' "
+            + randomizer_command("4") + " 2>" + errors + " & run=$!; " + "until grep -q waiting " + errors
+            + "; do sleep 0.01; done; " + "kill -0 $run && echo waiting-shown; wait $run; echo status=$?; "
+            + "kill -0 $holder && echo still-held; kill $holder",
+        interpreter);
+    EXPECT_EQ(lines_of(result.output), (std::vector<std::string> { "waiting-shown", "status=1", "still-held" }));
+    EXPECT_EQ(lines_of(tools.read("errors").value_or("")),
+        (std::vector<std::string> { "randomizer: waiting for another run in this folder to end (at most 60 seconds)",
+            "randomizer: another process has held this folder's lock for 60 seconds, so nothing was touched; let "
+            "the other run end (or end the program that holds the folder locked) and run randomizer again" }));
+    EXPECT_EQ(game.contents(), before);
 }
 
 // On a terminal the program catches SIGINT and SIGHUP; started with them
