@@ -479,6 +479,48 @@ TEST(FolderLock, ALockHeldByAnotherIsWaitedForABoundedTimeWithANotice)
     EXPECT_EQ(game.contents(), before);
 }
 
+// A wrapper used as COMSPEC that leaves a process behind, which holds the
+// critical-error channel (and nothing else of the run) for as long as it
+// lives: each command line ends with the wrapper, so that all three
+// processes are still there when the run has ended.
+TEST(Interpreter, ARunNeverWaitsForWhatItsInterpreterLeavesBehind)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string left = quoted((tools.path() / "left").string());
+    const std::string wrapper
+        = stand_in(tools, "wrapper", "(sleep 20) >/dev/null 2>&1 </dev/null & echo $! >> " + left + "\n" + file_work());
+    const ShellResult result = run_shell(game.folder.path(),
+        randomizer_command("4") + "; echo status=$?; for pid in $(cat " + left
+            + "); do kill $pid && echo was-still-there; done",
+        wrapper);
+    EXPECT_EQ(lines_of(result.output).back(), "was-still-there") << result.output;
+    EXPECT_NE(result.output.find("RANDOMIZATION complete\nstatus=0\nwas-still-there\nwas-still-there\n"
+                                 "was-still-there\n"),
+        std::string::npos)
+        << result.output;
+    EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
+}
+
+// The stand-in has the program sent SIGTERM while it works, and ends only
+// after a while on its own SIGTERM, noting whether the folder is still
+// locked: the run must have passed the signal on, and end by it only after
+// the stand-in has ended.
+TEST(Signals, AnEndingSignalEndsTheRunOnlyAfterItsInterpreterHasEnded)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string log = quoted((tools.path() / "log").string());
+    const std::string slow_to_end = stand_in(tools, "slow-to-end",
+        "trap 'sleep 0.3; if flock -n . true; then echo unlocked; else echo locked; fi >> " + log + "; echo ended >> "
+            + log + "; exit 1' TERM\nkill -TERM $PPID\nsleep 5 & wait\n");
+    const ShellResult result
+        = run_shell(game.folder.path(), randomizer_command() + " >/dev/null; echo status=$? >> " + log, slow_to_end);
+    EXPECT_EQ(lines_of(tools.read("log").value_or("")),
+        (std::vector<std::string> { "locked", "ended", "status=" + std::to_string(128 + SIGTERM) }));
+    EXPECT_EQ(game.folder.read("kenemy.dat"), "live data");
+}
+
 // On a terminal the program catches SIGINT and SIGHUP; started with them
 // ignored (trap '', nohup) it must neither die of them nor hand them on to
 // the interpreter at their default. The stand-in sends them to the program
