@@ -207,14 +207,64 @@ TEST(StandardHandles, ClosedHandlesAreNeverTakenByTheChannel)
     }
 }
 
+// The screen is lost, which the run says once its work is done.
 TEST(StandardHandles, ARunWithInputAndOutputClosedDoesItsWork)
 {
     GameFolder game;
     const ShellResult result = run_shell(game.folder.path(), randomizer_command("4") + " <&- >&-", interpreter);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors,
+        "randomizer: the screen could not be written to standard output (it is closed); the run itself was "
+        "complete\n");
     EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
     EXPECT_TRUE(game.folder.read("kenemy.dat").value_or("").starts_with("variant "));
+}
+
+// Standard output on a full disk, or on a pipe whose reader has gone (made
+// so through a FIFO before the run starts): the file work goes on to its
+// end, and the run then ends with status 1 and says why.
+TEST(StandardOutput, AScreenThatCannotBeWrittenEndsTheRunWithStatusOneAfterItsWork)
+{
+    ScratchFolder tools;
+    const std::string fifo = quoted((tools.path() / "fifo").string());
+    const std::string readerless = "mkfifo " + fifo + "; (exec <" + fifo + ") & exec 4>" + fifo + "; wait; ";
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string redirection;
+        std::string error;
+    };
+    const Case cases[] = {
+        { "full_disk", "", " >/dev/full", "No space left on device" },
+        { "broken_pipe", readerless, " >&4", "Broken pipe" },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        fs::remove(tools.path() / "fifo");
+        const ShellResult result
+            = run_shell(game.folder.path(), c.before + randomizer_command("3") + c.redirection, interpreter);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(result.errors,
+            "randomizer: the screen could not be written to standard output (" + c.error
+                + "); the run itself was complete\n")
+            << c.name;
+        EXPECT_EQ(game.folder.read("kenemy.bak"), "live data") << c.name;
+        EXPECT_TRUE(game.folder.read("kenemy.dat").value_or("").starts_with("variant ")) << c.name;
+    }
+    GameFolder game;
+    const ShellResult reported
+        = run_shell(game.folder.path(), randomizer_command() + " >/dev/full", "/nonexistent-interpreter");
+    EXPECT_EQ(reported.status, 1);
+    const std::vector<std::string> sentences = lines_of(reported.errors);
+    ASSERT_EQ(sentences.size(), 2u) << reported.errors;
+    EXPECT_TRUE(sentences[0].starts_with("randomizer: the command interpreter that COMSPEC names")) << sentences[0];
+    EXPECT_EQ(sentences[1],
+        "randomizer: the screen could not be written to standard output (No space left on device), so its error "
+        "report is lost: the sentence above says what failed");
+    const ShellResult help = run_shell(game.folder.path(), randomizer_command("--help") + " >/dev/full");
+    EXPECT_EQ(help.status, 1);
+    EXPECT_EQ(
+        help.errors, "randomizer: the answer could not be written to standard output (No space left on device)\n");
 }
 
 // Variants large enough that a copy takes a while, each of its own bytes.
