@@ -45,13 +45,16 @@ int try_lock(int folder)
 }
 
 // Tries again every tenth of a second, going by the monotonic clock, so
-// that the wait ends on time whatever happens to the time of day.
+// that the wait ends on time whatever happens to the time of day, and at
+// most as many times as tenths fit in the bound, so that it ends even where
+// the clock stands still (under a frozen faketime).
 FolderLock wait_for_lock(int folder)
 {
     const std::string notice = "randomizer: waiting for another run in this folder to end (at most " + bound + ")\n";
     write_all(STDERR_FILENO, notice.data(), notice.size());
     const double deadline = monotonic_seconds() + lock_wait_seconds;
-    while (monotonic_seconds() < deadline) {
+    const long tries = lock_wait_seconds * (1'000'000'000 / poll_interval_nanoseconds);
+    for (long tried = 0; tried < tries && monotonic_seconds() < deadline; ++tried) {
         pause_between_tries();
         const int error = try_lock(folder);
         if (error == 0) {
