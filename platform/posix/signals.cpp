@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace host {
 
 const char terminal_restore_sequence[] = "\x1b[0m\x1b[?7h\x1b[?25h";
@@ -44,8 +46,10 @@ void die_of(int signal_number)
 void on_termination(int signal_number)
 {
     if (const pid_t child = running_child; child > 0) {
+        const int interrupted_errno = errno;
         ::kill(child, signal_number);
         deferred_signal = signal_number;
+        errno = interrupted_errno;
         return;
     }
     restore_terminal();
