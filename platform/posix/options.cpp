@@ -12,6 +12,7 @@ namespace {
 
 constexpr int only_argument = 1;
 constexpr int answered = 0;
+constexpr int unanswered = 1;
 
 constexpr char help_text[] = "Usage: randomizer [2|3|4]\n"
                              "Swaps a version of kenemy.dat drawn at random from kenemy.1 to kenemy.N into\n"
@@ -55,6 +56,12 @@ int answer(Request request)
     }
     if (request == Request::show_version) {
         say(std::string("randomizer (Kesk ENEMY Randomizer) ") + RANDOMIZER_VERSION + "\n");
+    }
+    if (const int error = standard_output_error(); error != 0) {
+        const std::string sentence
+            = "randomizer: the answer could not be written to standard output (" + output_error_text(error) + ")\n";
+        write_all(STDERR_FILENO, sentence.data(), sentence.size());
+        return unanswered;
     }
     return answered;
 }

@@ -8,6 +8,8 @@ namespace host {
 namespace {
 
 constexpr int answered = 0;
+constexpr int unanswered = 1;
+constexpr int standard_error_descriptor = 2;
 constexpr int standard_output_descriptor = 1;
 constexpr wchar_t blanks[] = L" \t";
 
@@ -58,6 +60,12 @@ int answer(Request request)
     }
     if (request == Request::show_version) {
         say(std::string("randomizer (Kesk ENEMY Randomizer) ") + RANDOMIZER_VERSION + "\r\n");
+    }
+    if (const int error = standard_output_error(); error != 0) {
+        const std::string sentence
+            = "randomizer: the answer could not be written to standard output (" + output_error_text(error) + ")\n";
+        write_all(standard_error_descriptor, sentence.data(), sentence.size());
+        return unanswered;
     }
     return answered;
 }

@@ -171,6 +171,23 @@ TEST(Errors, AReportOnTheScreenASentenceOnStandardErrorAndStatusOne)
 // A folder named kenemy.bak would make DEL ask whether to delete everything
 // in it, waiting for an answer that never comes: the check stops the run
 // before the first command line.
+// Standard output on a full device (wine's view of /dev/full): the run does
+// its work, then ends with status 1 and says that the screen was lost.
+TEST(Errors, AScreenThatCannotBeWrittenEndsTheRunWithStatusOneAfterItsWork)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    ProgramRun run { randomizer_command_line(L" 4") };
+    run.output_to = windows_test::windows_spelling("/dev/full");
+    const windows_test::ProgramResult result = windows_test::run_program(game, run);
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(result.errors,
+        "randomizer: the screen could not be written to standard output (the disk is full); the run itself was "
+        "complete\n");
+    EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(4));
+    EXPECT_EQ(game.read("kenemy.bak"), live_data);
+}
+
 TEST(BackupCheck, AFolderNamedKenemyBakStopsTheRunBeforeAnyCommand)
 {
     ScratchFolder game;
