@@ -168,9 +168,9 @@ AttributesResult dos_get_attributes(const char* path);
 // here, though get-attributes finds it. A critical error met during the call
 // reaches the handler in vector 24h before this returns.
 struct FindResult {
-    uint16_t error;       // 0, or DOS's error code (2, 3 and 18: nothing found)
-    uint8_t attributes;   // the entry's attribute byte, meaningful only without an error
-    uint32_t size;        // the entry's size in bytes, likewise
+    uint16_t error;      // 0, or DOS's error code (2, 3 and 18: nothing found)
+    uint8_t attributes;  // the entry's attribute byte, meaningful only without an error
+    uint32_t size;       // the entry's size in bytes, likewise
 };
 
 constexpr uint16_t attribute_hidden = 0x02;

@@ -29,9 +29,8 @@ bool names_a_folder_or_drive(const std::string& path)
 
 bool listed(const std::vector<std::string>& names, const std::string& name)
 {
-    return std::any_of(names.begin(), names.end(), [&](const std::string& entry) {
-        return !DosNameOrder {}(entry, name) && !DosNameOrder {}(name, entry);
-    });
+    return std::any_of(names.begin(), names.end(),
+        [&](const std::string& entry) { return !DosNameOrder {}(entry, name) && !DosNameOrder {}(name, entry); });
 }
 
 // The name the last find first found, for find next: empty when it found nothing.
