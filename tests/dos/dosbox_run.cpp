@@ -83,15 +83,20 @@ std::string batch_file(const DosRun& run)
     for (const std::string& line : run.setup) {
         lines += line + "\r\n";
     }
-    lines += "SCRDUMP BEFORE.DMP\r\n";
+    const std::string& at = run.record_folder;
+    lines += at + "SCRDUMP " + at + "BEFORE.DMP\r\n";
     lines += run.command + "\r\n";
     lines += "if errorlevel 1 goto nonzero\r\n"
-             "echo 0 >RC.TXT\r\n"
-             "goto dump\r\n"
-             ":nonzero\r\n"
-             "echo 1 >RC.TXT\r\n"
-             ":dump\r\n"
-             "SCRDUMP AFTER.DMP\r\n";
+             "echo 0 >"
+        + at
+        + "RC.TXT\r\n"
+          "goto dump\r\n"
+          ":nonzero\r\n"
+          "echo 1 >"
+        + at
+        + "RC.TXT\r\n"
+          ":dump\r\n"
+        + at + "SCRDUMP " + at + "AFTER.DMP\r\n";
     for (const std::string& line : run.afterwards) {
         lines += line + "\r\n";
     }
@@ -149,6 +154,11 @@ std::string screen_differences(const Screen& actual, const ExpectedScreen& expec
         }
     }
     return differences;
+}
+
+std::vector<std::string> floppy_setup(const fs::path& image)
+{
+    return { "imgmount a \"" + image.string() + "\" -t floppy", "PATH C:\\", "a:" };
 }
 
 DosFolder::DosFolder()

@@ -64,7 +64,15 @@ struct DosRun {
     std::vector<std::string> setup {};       // batch lines before the program starts
     std::string command = "RANDOMIZ";        // the program and its arguments
     std::vector<std::string> afterwards {};  // batch lines once the screen is recorded
+    // Where the screen dumps and the return code are written, and SCRDUMP
+    // found: "" for the current folder, "C:\" for the run's folder when the
+    // setup moves to another drive (one that should not be written to).
+    std::string record_folder {};
 };
+
+// The setup lines that mount a floppy image (a file of the host) as drive A:
+// and make it the current drive, the run's folder C:\ on the path.
+std::vector<std::string> floppy_setup(const std::filesystem::path& image);
 
 struct Outcome {
     bool dosbox_ended = false;       // DOSBox ended by itself, within the time limit
