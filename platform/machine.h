@@ -183,13 +183,19 @@ FindResult dos_find_first(const char* path);
 // spellings (kenemy.dat and KENEMY.DAT), and finds the second here.
 FindResult dos_find_next();
 
-// Whether two names (zero-ended) stand for one file through a link, hard or
-// symbolic. This is no DOS function: DOS has no links and answers "never";
-// a hosted system compares what both names lead to. A name that is missing
-// is never the same as another.
+// Whether two names of the current folder stand for one file through a
+// link, hard or symbolic. This is no DOS function, so the names come as the
+// core counts them, not zero-ended: DOS has no links and answers "never"; a
+// hosted system compares what both names lead to. A name that is missing is
+// never the same as another.
 enum class Sameness : uint8_t { different, same };
 
-Sameness same_file(const char* first, const char* second);
+struct CountedName {
+    const char* chars;
+    uint16_t length;
+};
+
+Sameness same_file(CountedName first, CountedName second);
 
 // AH=36h, DL=0 (the current drive): the free space in bytes, as sectors per
 // cluster (AX) times free clusters (BX) times bytes per sector (CX). A

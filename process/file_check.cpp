@@ -13,23 +13,22 @@ constexpr uint16_t dos_file_not_found = 2;
 constexpr uint16_t dos_path_not_found = 3;
 constexpr uint16_t dos_no_more_files = 18;
 
-// A name, zero-ended, as DOS takes a path: 127 bytes and the zero. Two, for
-// the calls that take two names.
+// The name, zero-ended, as DOS takes a path: 127 bytes and the zero.
 constexpr uint16_t path_capacity = 128;
 
-uint8_t checked_paths[2][path_capacity];
+uint8_t checked_path[path_capacity];
 
-const char* zero_ended(base::Text name, uint8_t (&path)[path_capacity])
+const char* zero_ended(base::Text name)
 {
     if (name.length >= path_capacity) {
         base::raise_error(base::error_illegal_function_call);
     }
     for (uint16_t i = 0; i < name.length; ++i) {
-        path[i] = name.byte(i);
+        checked_path[i] = name.byte(i);
     }
-    path[name.length] = 0;
+    checked_path[name.length] = 0;
     critical_error_record_empty();
-    return reinterpret_cast<const char*>(path);
+    return reinterpret_cast<const char*>(checked_path);
 }
 
 // After the call: a critical error met during it, then the call's own
@@ -59,13 +58,13 @@ FileKind kind_of(uint16_t attributes)
 // run, outside the command lines, so a critical error reaches the record.
 FileKind file_kind(base::Text name)
 {
-    platform::AttributesResult found = platform::dos_get_attributes(zero_ended(name, checked_paths[0]));
+    platform::AttributesResult found = platform::dos_get_attributes(zero_ended(name));
     return found_after(found.error) ? kind_of(found.attributes) : FileKind::missing;
 }
 
 FoundFile find_file(base::Text name)
 {
-    platform::FindResult found = platform::dos_find_first(zero_ended(name, checked_paths[0]));
+    platform::FindResult found = platform::dos_find_first(zero_ended(name));
     if (!found_after(found.error)) {
         return FoundFile { FileKind::missing, 0 };
     }
@@ -84,16 +83,15 @@ Spellings spellings_of(base::Text name)
 
 Linked linked(base::Text first, base::Text second)
 {
-    const char* first_path = zero_ended(first, checked_paths[0]);
-    const char* second_path = zero_ended(second, checked_paths[1]);
-    return platform::same_file(first_path, second_path) == platform::Sameness::same ? Linked::yes : Linked::no;
+    platform::Sameness sameness = platform::same_file({ first.chars, first.length }, { second.chars, second.length });
+    return sameness == platform::Sameness::same ? Linked::yes : Linked::no;
 }
 
 Room room_for(uint32_t bytes)
 {
     platform::FreeSpace free = platform::dos_free_space();
     return free.known == platform::FreeSpace::Known::yes && free.bytes < bytes ? Room::too_little
-                                                                                : Room::enough_or_not_known;
+                                                                               : Room::enough_or_not_known;
 }
 
 }  // namespace process

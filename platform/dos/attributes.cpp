@@ -73,7 +73,7 @@ FindResult dos_find_next()
     return found_entry(result, failed);
 }
 
-Sameness same_file(const char*, const char*)
+Sameness same_file(CountedName, CountedName)
 {
     return Sameness::different;
 }

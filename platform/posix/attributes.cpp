@@ -273,10 +273,10 @@ FindResult dos_find_next()
 
 // Both names resolved as DOS would find them and followed through their
 // links: one file when they lead to the same inode of the same device.
-Sameness same_file(const char* first, const char* second)
+Sameness same_file(CountedName first, CountedName second)
 {
-    const host::Resolved one = host::resolve(first);
-    const host::Resolved other = host::resolve(second);
+    const host::Resolved one = host::resolve(std::string(first.chars, first.length).c_str());
+    const host::Resolved other = host::resolve(std::string(second.chars, second.length).c_str());
     struct stat one_status { };
     struct stat other_status { };
     if (one.error != 0 || other.error != 0 || ::stat(one.path.c_str(), &one_status) != 0

@@ -108,10 +108,12 @@ FindResult dos_find_next()
     return FindResult { 0, 0, 0 };
 }
 
-Sameness same_file(const char* first, const char* second)
+Sameness same_file(CountedName first_name, CountedName second_name)
 {
     sim::Machine& m = sim::machine();
-    sim::log_event(std::string("same file ") + first + " " + second);
+    const std::string first(first_name.chars, first_name.length);
+    const std::string second(second_name.chars, second_name.length);
+    sim::log_event("same file " + first + " " + second);
     for (const auto& [one, other] : m.same_files) {
         const std::vector<std::string> pair { one, other };
         if (sim::listed(pair, first) && sim::listed(pair, second)) {

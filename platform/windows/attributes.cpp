@@ -152,10 +152,10 @@ FindResult dos_find_next()
 
 // One file when both names lead, through their links, to the same file
 // index on the same volume.
-Sameness same_file(const char* first, const char* second)
+Sameness same_file(CountedName first, CountedName second)
 {
-    const Identity one = identity_of(host::wide_of(first).c_str());
-    const Identity other = identity_of(host::wide_of(second).c_str());
+    const Identity one = identity_of(host::wide_of(std::string_view(first.chars, first.length)).c_str());
+    const Identity other = identity_of(host::wide_of(std::string_view(second.chars, second.length)).c_str());
     const bool same = one.found && other.found
         && one.information.dwVolumeSerialNumber == other.information.dwVolumeSerialNumber
         && one.information.nFileIndexHigh == other.information.nFileIndexHigh

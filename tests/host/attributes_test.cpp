@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -180,7 +181,9 @@ TEST_F(AttributesTest, TwoNamesAreOneFileThroughAnyLink)
         { "kenemy.4", "kenemy.4", different },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::same_file(c.first, c.second), c.sameness) << c.first << " " << c.second;
+        const platform::CountedName first { c.first, static_cast<uint16_t>(std::strlen(c.first)) };
+        const platform::CountedName second { c.second, static_cast<uint16_t>(std::strlen(c.second)) };
+        EXPECT_EQ(platform::same_file(first, second), c.sameness) << c.first << " " << c.second;
     }
 }
 
