@@ -68,8 +68,7 @@ FoundFile find_file(base::Text name)
     if (!found_after(found.error)) {
         return FoundFile { FileKind::missing, 0 };
     }
-    FileKind kind = kind_of(found.attributes);
-    return FoundFile { kind, kind == FileKind::file ? found.size : 0 };
+    return FoundFile { kind_of(found.attributes), found.size };
 }
 
 Spellings spellings_of(base::Text name)

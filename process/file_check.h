@@ -23,7 +23,7 @@ enum class FileKind : uint8_t { missing, file, folder };
 
 struct FoundFile {
     FileKind kind;
-    uint32_t size;  // in bytes; 0 unless kind is file
+    uint32_t size;  // in bytes, as the folder's entry gives it; 0 for a folder or a missing name
 };
 
 // What name names, by find first: only a name that stands for data is found,
