@@ -200,11 +200,11 @@ bool DosFolder::exists(const std::string& name) const
     return fs::exists(path_ / name);
 }
 
-bool DosFolder::run_configuration(const std::string& configuration) const
+bool DosFolder::run_configuration(const std::string& configuration, const std::string& limits) const
 {
     write("DOSBOX.CONF", configuration);
-    std::string command = "cd \"" + path_.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "
-        + std::to_string(dosbox_time_limit_seconds)
+    std::string command = limits + "cd \"" + path_.string()
+        + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(dosbox_time_limit_seconds)
         + " " DOSBOX_EXECUTABLE " -conf DOSBOX.CONF -noconsole >DOSBOX.LOG 2>&1";
     int status = std::system(command.c_str());
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -214,7 +214,10 @@ Outcome DosFolder::run(const DosRun& run) const
 {
     write("RUN.BAT", batch_file(run));
     Outcome outcome;
-    outcome.dosbox_ended = run_configuration(configuration(run, path_));
+    const std::string limits = run.file_size_limit_blocks
+        ? "trap '' XFSZ; ulimit -f " + std::to_string(*run.file_size_limit_blocks) + " && "
+        : "";
+    outcome.dosbox_ended = run_configuration(configuration(run, path_), limits);
     if (std::optional<std::string> code = read("RC.TXT")) {
         outcome.return_code = std::stoi(*code);
     }

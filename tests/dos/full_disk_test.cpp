@@ -1,8 +1,10 @@
-// RANDOMIZ.COM on a nearly full floppy: a FAT image made by mkfs.vfat and
-// filled with mtools, mounted in DOSBox as drive A:. The variant drawn does
-// not fit, so the run stops with its error report where the completion line
-// would stand, and the data that was live before stays whole in KENEMY.BAK,
-// also after a second run, as an [autoexec] line makes at every start.
+// RANDOMIZ.COM on a full disk, run twice as an [autoexec] line runs it at
+// every start: a nearly full floppy (a FAT image made by mkfs.vfat and
+// filled with mtools, mounted in DOSBox as drive A:), where the variant
+// drawn does not fit in the free space DOS reports, and a folder of the host
+// that fills up while DOSBox's COPY writes what fits. Each run stops with
+// its error report where the completion line would stand, and the data that
+// was live before stays whole in KENEMY.BAK.
 #include "randomizer/call_sites.h"
 #include "tests/dos/dosbox_run.h"
 
@@ -135,6 +137,33 @@ TEST(FullDisk, ANearlyFullFloppyStopsTheRunAndKeepsTheLiveData)
         EXPECT_EQ(file_on(image, "KENEMY.BAK"), live_data) << attempt;
         EXPECT_EQ(file_on(image, "KENEMY.DAT"), std::nullopt) << attempt;
         EXPECT_EQ(file_on(image, "KENEMY.1"), std::string(variant_size, '1')) << attempt;
+    }
+}
+
+// A folder of the host on a full disk: DOSBox reports free space it makes
+// up, its COPY writes what fits, and the run removes the cut-short file.
+TEST(FullDisk, ACopyCutShortInAHostFolderIsRemoved)
+{
+    constexpr int limit_blocks = 24;  // below a variant whether a block is 512 bytes or 1 KiB
+    DosFolder folder;
+    folder.write("KENEMY.1", std::string(variant_size, '1'));
+    folder.write("KENEMY.2", std::string(variant_size, '2'));
+    folder.write("KENEMY.DAT", live_data);
+    folder.write("KENEMY.BAK", old_backup);
+    const std::string report
+        = "Error 61  at pgm-ctr: " + std::to_string(randomizer::call_site(Flow::two, Step::drop_short_copy));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const dos_test::Outcome outcome = folder.run(DosRun { .file_size_limit_blocks = limit_blocks });
+        ASSERT_TRUE(outcome.dosbox_ended) << attempt;
+        ASSERT_TRUE(outcome.after.has_value()) << attempt;
+        const Screen& screen = *outcome.after;
+        EXPECT_EQ(row_text(screen, 4), "") << attempt << ": the completion line's place";
+        EXPECT_EQ(row_text(screen, 5), report) << attempt;
+        for (int row = 1; row <= screen.rows; ++row) {
+            EXPECT_EQ(row_text(screen, row).find("complete"), std::string::npos) << attempt << " row " << row;
+        }
+        EXPECT_EQ(folder.read("KENEMY.BAK"), live_data) << attempt;
+        EXPECT_FALSE(folder.exists("KENEMY.DAT")) << attempt;
     }
 }
 
