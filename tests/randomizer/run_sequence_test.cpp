@@ -297,8 +297,7 @@ TEST(Sequence, TheNamesAreCheckedBeforeTheBackupBeforeTheCopyAndAfterIt)
         }
     }
     std::vector<std::string> names_checked = { "attributes kenemy.bak", "attributes kenemy.dat",
-        "find first kenemy.dat", "find next", "find first kenemy.bak", "find next",
-        "same file kenemy.dat kenemy.bak" };
+        "find first kenemy.dat", "find next", "find first kenemy.bak", "find next", "same file kenemy.dat kenemy.bak" };
     for (int variant = 1; variant <= 4; ++variant) {
         names_checked.push_back("same file kenemy." + std::to_string(variant) + " kenemy.dat");
         names_checked.push_back("same file kenemy." + std::to_string(variant) + " kenemy.bak");
@@ -336,9 +335,8 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
     auto linked = [](const char* first, const char* second) {
         return [=](sim::Machine& pc) { pc.same_files.push_back({ first, second }); };
     };
-    auto second_spelling = [](const char* name) {
-        return [=](sim::Machine& pc) { pc.second_spellings.push_back(name); };
-    };
+    auto second_spelling
+        = [](const char* name) { return [=](sim::Machine& pc) { pc.second_spellings.push_back(name); }; };
     auto free_bytes = [](uint32_t bytes) { return [=](sim::Machine& pc) { pc.free_bytes = bytes; }; };
     const std::vector<std::string> backup_lines = { drop_backup, keep_backup };
     const Case cases[] = {
@@ -350,14 +348,14 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
             game_files(), second_spelling("kenemy.dat") },
         { "backup_in_two_spellings", game_files(), Fault::none, {}, 64, site(Step::check_backup_spellings), 2,
             game_files(), second_spelling("kenemy.bak") },
-        { "live_file_linked_to_the_backup", game_files(), Fault::none, {}, 64, site(Step::check_links), 2,
-            game_files(), linked("kenemy.dat", "kenemy.bak") },
+        { "live_file_linked_to_the_backup", game_files(), Fault::none, {}, 64, site(Step::check_links), 2, game_files(),
+            linked("kenemy.dat", "kenemy.bak") },
         { "variant_linked_to_the_live_file", game_files(), Fault::none, {}, 64, site(Step::check_links), 2,
             game_files(), linked("kenemy.2", "kenemy.dat") },
-        { "variant_linked_to_the_backup", game_files(), Fault::none, {}, 64, site(Step::check_links), 2,
-            game_files(), linked("kenemy.bak", "kenemy.1") },
-        { "variant_of_another_flow_linked", game_files(), Fault::none, { drop_backup, keep_backup, copy_line(3) }, 0,
-            0, 0, game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } }),
+        { "variant_linked_to_the_backup", game_files(), Fault::none, {}, 64, site(Step::check_links), 2, game_files(),
+            linked("kenemy.bak", "kenemy.1") },
+        { "variant_of_another_flow_linked", game_files(), Fault::none, { drop_backup, keep_backup, copy_line(3) }, 0, 0,
+            0, game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } }),
             linked("kenemy.4", "kenemy.dat") },
         { "no_live_file_keeps_the_backup", game_with({ { "kenemy.dat", removed } }), Fault::none,
             { keep_backup, copy_line(3) }, 0, 0, 0, game_with({ { "kenemy.dat", "variant 3" } }) },
