@@ -107,6 +107,19 @@ std::string script_interpreter(const ScratchFolder& tools, const std::string& bo
     return script.string();
 }
 
+// Variants that the user may not read, in a game folder that is the user's
+// own: the copy fails, as the README says, with error 57.
+void make_variants_unreadable(const ScratchFolder& game)
+{
+    ASSERT_EQ(::chown(game.path().c_str(), nobody, nobody), 0);
+    for (const char* name : { "kenemy.dat", "kenemy.bak" }) {
+        ASSERT_EQ(::chown((game.path() / name).c_str(), nobody, nobody), 0) << name;
+    }
+    for (const char* name : { "kenemy.1", "kenemy.2" }) {
+        fs::permissions(game.path() / name, fs::perms::none);
+    }
+}
+
 // An interpreter that stands for doscmd on a full disk: doscmd itself, with
 // a file-size limit far below a variant's size and SIGXFSZ ignored, so that
 // the write fails as it would on a full disk.
@@ -214,6 +227,8 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
                 fs::create_symlink("nowhere", game.path() / "kenemy.bak");
             },
             User::caller, Disk::roomy, Step::end, 0, std::nullopt, live_data },
+        { "variants_unreadable", make_variants_unreadable, User::nobody, Disk::roomy, Step::check_copy_made, 57,
+            std::nullopt, live_data },
         { "backup_cannot_be_deleted", make_backup_undeletable, User::nobody, Disk::roomy, Step::check_backup_made, 58,
             live_data, old_backup },
         { "variants_missing",
