@@ -49,7 +49,7 @@ constexpr std::string_view usual_mark = "%usual%";
 constexpr std::string_view tangled_mark = "%tangled%";
 constexpr std::string_view unreadable_mark = "%unreadable%";
 
-// The first row whose number and stage fit is taken.
+// The first row whose number, stage and shape of the folder fit is taken.
 constexpr Sentence sentences[] = {
     { error_illegal_function_call, Stage::no_interpreter_named,
         "COMSPEC is not set and there is no %usual% beside randomizer: set COMSPEC to the path of %usual%, the "
@@ -119,9 +119,9 @@ constexpr Sentence sentences[] = {
         "the disk is full: the variant drawn does not fit, so there is no kenemy.dat now and the previous data is "
         "in kenemy.bak, which the next run keeps; make room on the disk and run randomizer again." },
     { error_bad_file_name, Stage::file_work,
-        "the rotation's names must each stand for a file of their own, and %tangled%: sort these out by hand "
-        "(remove the link or the second spelling, keeping the file with the live data), then run randomizer again; "
-        "nothing was changed." },
+        "%tangled%, so the run changed nothing: each of the rotation's names must stand for a file of its own; "
+        "sort them out by hand (remove the link or the second spelling, keeping the file with the live data) and "
+        "run randomizer again." },
 };
 
 constexpr std::array<std::string_view, 6> rotation_names

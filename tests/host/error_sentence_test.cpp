@@ -69,7 +69,7 @@ TEST(ErrorSentence, TellsTheFailureByTheNumberAndWhereTheRunStood)
         { 57, CommandOutcome::critical_error, "/opt/doscmd", "a device failure" },
         { 58, CommandOutcome::ran, "/opt/doscmd", "kenemy.dat could not be renamed to kenemy.bak, so nothing was" },
         { 61, CommandOutcome::ran, "/opt/doscmd", "the disk is full" },
-        { 64, CommandOutcome::none_run, "/opt/doscmd", "sort these out by hand" },
+        { 64, CommandOutcome::none_run, "/opt/doscmd", "sort them out by hand" },
         { 70, CommandOutcome::critical_error, "/opt/doscmd", "write-protected" },
         { 71, CommandOutcome::critical_error, "/opt/doscmd", "the drive was not ready" },
         { 72, CommandOutcome::critical_error, "/opt/doscmd", "a disk error" },
