@@ -203,6 +203,27 @@ TEST(BackupCheck, AFolderNamedKenemyBakStopsTheRunBeforeAnyCommand)
     EXPECT_EQ(game.read("KENEMY.BAK\\inside"), "kept");
 }
 
+// A hard link that makes kenemy.dat and kenemy.bak one file: the delete of
+// the backup would take the live data with it. The run stops before any
+// command, and the sentence names the two.
+TEST(BackupCheck, ALinkBetweenTheLiveFileAndTheBackupStopsTheRunBeforeAnyCommand)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    std::filesystem::remove(game.path() / "kenemy.bak");
+    ASSERT_NE(CreateHardLinkW((game.path() / "kenemy.bak").wstring().c_str(),
+                  (game.path() / "kenemy.dat").wstring().c_str(), nullptr),
+        0);
+    const windows_test::ProgramResult result
+        = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 3") });
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(lines_of(result.output), expected_rows(Flow::three, Step::check_links, 64));
+    EXPECT_NE(result.errors.find("kenemy.bak and kenemy.dat are one file through a link"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(game.read("kenemy.dat"), live_data);
+    EXPECT_EQ(game.read("kenemy.bak"), live_data);
+}
+
 // COPY must never meet an existing kenemy.dat (Windows asks before it
 // overwrites one): a live file that the rename cannot move away, held open
 // here without sharing its deletion, stops the run before the copy.
