@@ -2,6 +2,7 @@
 
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
+#include "platform/hosted/psp.h"
 #include "platform/windows/folder_lock.h"
 #include "platform/windows/screen.h"
 #include "platform/windows/text.h"
@@ -31,10 +32,14 @@ std::vector<std::string> process_environment()
 
 }  // namespace
 
-void start_machine(std::wstring_view arguments_as_typed)
+void start_machine(const std::vector<std::wstring>& arguments)
 {
     lock_game_folder();
-    set_command_tail(ascii_of(arguments_as_typed));
+    std::vector<std::string> ascii_arguments;
+    for (const std::wstring& argument : arguments) {
+        ascii_arguments.push_back(ascii_of(argument));
+    }
+    set_command_tail(command_tail(ascii_arguments));
     set_environment(process_environment());
     const std::optional<std::string> no_color = variable_value(inherited_environment(), "NO_COLOR");
     windows_screen::start(no_color ? no_color->c_str() : nullptr);
