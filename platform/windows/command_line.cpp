@@ -1,7 +1,8 @@
 #include "platform/windows/command_line.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the definitions of windows.h before it.
+#include <shellapi.h>
 
 namespace host {
 
