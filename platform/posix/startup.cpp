@@ -7,6 +7,7 @@
 #include "platform/hosted/terminal.h"
 #include "platform/posix/default_interpreter.h"
 #include "platform/posix/folder_lock.h"
+#include "platform/posix/output_kind.h"
 #include "platform/posix/signals.h"
 
 #include <unistd.h>
@@ -35,7 +36,7 @@ void start_machine(int argc, char** argv, char** envp)
     set_command_tail(command_tail(arguments));
     set_environment(with_default_interpreter(environment_entries(envp), interpreter_beside_program()));
 
-    const OutputKind output = ::isatty(STDOUT_FILENO) ? OutputKind::terminal : OutputKind::other;
+    const OutputKind output = output_kind(STDOUT_FILENO);
     const Presentation presentation = choose_presentation(output, std::getenv("TERM"), std::getenv("NO_COLOR"));
     start_screen(presentation, output, STDOUT_FILENO);
     install_signal_handlers(

@@ -3,6 +3,7 @@
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
 #include "platform/hosted/output.h"
+#include "platform/hosted/psp.h"
 #include "platform/windows/folder_lock.h"
 #include "platform/windows/screen.h"
 #include "platform/windows/text.h"
@@ -37,14 +38,18 @@ std::vector<std::string> process_environment()
 
 }  // namespace
 
-void start_machine(std::wstring_view arguments_as_typed)
+void start_machine(const std::vector<std::wstring>& arguments)
 {
     if (const FolderLock lock = lock_game_folder(); lock.outcome != LockOutcome::held) {
         const std::string sentence = lock_failure_sentence(lock) + "\n";
         write_all(standard_error_descriptor, sentence.data(), sentence.size());
         std::exit(lock_refused_status);
     }
-    set_command_tail(ascii_of(arguments_as_typed));
+    std::vector<std::string> ascii_arguments;
+    for (const std::wstring& argument : arguments) {
+        ascii_arguments.push_back(ascii_of(argument));
+    }
+    set_command_tail(command_tail(ascii_arguments));
     set_environment(process_environment());
     const std::optional<std::string> no_color = variable_value(inherited_environment(), "NO_COLOR");
     windows_screen::start(no_color ? no_color->c_str() : nullptr);

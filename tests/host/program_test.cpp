@@ -154,10 +154,11 @@ TEST_F(ProgramTest, NarrowWindowStillSeesTheWholeRun)
     Pane pane(40, 25, command("4", interpreter.string()), folder / "done");
     ASSERT_TRUE(wait_for(folder / "done"));
     EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
-    const std::vector<std::string> rows = pane.rows();
+    // The screen comes as plain text, whose title and rule the window wraps.
+    const std::vector<std::string> rows = pane.joined_rows();
     ASSERT_GE(rows.size(), 4u);
     EXPECT_EQ(rows[3], "RANDOMIZATION complete");
-    EXPECT_EQ(pane.cursor(), "0 4 1");
+    EXPECT_EQ(pane.cursor(), "0 6 1") << "below the completion line; the title and the rule take two rows each";
 }
 
 TEST_F(ProgramTest, NoColorKeepsThePlacesWithoutColours)

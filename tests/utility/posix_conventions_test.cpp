@@ -159,7 +159,11 @@ TEST(PlainWords, HelpAndVersionGoToStandardOutputAndTouchNoFile)
     };
     const Case cases[] = {
         { "--help", "Usage: randomizer [2|3|4]\n" },
+        { "-h", "Usage: randomizer [2|3|4]\n" },
+        { "'-?'", "Usage: randomizer [2|3|4]\n" },
+        { "'/?'", "Usage: randomizer [2|3|4]\n" },
         { "--version", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\n" },
+        { "-V", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\n" },
     };
     for (const Case& c : cases) {
         GameFolder game;
@@ -171,14 +175,14 @@ TEST(PlainWords, HelpAndVersionGoToStandardOutputAndTouchNoFile)
         EXPECT_EQ(game.contents(), before) << c.argument;
     }
     const ShellResult help = run_shell(fs::temp_directory_path(), randomizer_command("--help"));
-    for (const char* word : { "--help", "--version", "COMSPEC", "doscmd", "Exit status" }) {
+    for (const char* word : { "-h, -?, /?, --help", "-V, --version", "COMSPEC", "doscmd", "Exit status" }) {
         EXPECT_NE(help.output.find(word), std::string::npos) << word;
     }
 }
 
 TEST(PlainWords, AnythingElseIsTheUtilitysOwnArgument)
 {
-    for (const char* arguments : { "--HELP", "--help 3", "-h", "--version=1", "' --help'" }) {
+    for (const char* arguments : { "--HELP", "--help 3", "'-h '", "-v", "/h", "--version=1", "' --help'" }) {
         GameFolder game;
         const ShellResult result = run_shell(game.folder.path(), randomizer_command(arguments), interpreter);
         EXPECT_EQ(result.status, 0) << arguments;

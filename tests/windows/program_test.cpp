@@ -62,8 +62,12 @@ TEST(Flows, EachFlowRotatesTheFilesByteForByteAndShowsItsScreen)
         { L" 3", Flow::three, 3 },
         { L" 4", Flow::four, 4 },
         { L"    3", Flow::three, 3 },
-        { L"\t4", Flow::two, 2 },
-        { L" \"3\"", Flow::two, 2 },
+        { L" 3 ", Flow::three, 3 },
+        { L"\t4", Flow::four, 4 },
+        { L" \"3\"", Flow::three, 3 },
+        { L" \" 4\"", Flow::four, 4 },
+        { L" \"4 \"", Flow::two, 2 },
+        { L" 3 4", Flow::two, 2 },
         { L" \u00e93", Flow::two, 2 },
         { L" 5", Flow::two, 2 },
     };
@@ -114,8 +118,12 @@ TEST(Options, HelpAndVersionAnswerOnStandardOutputAndTouchNothing)
     };
     const Case cases[] = {
         { L" /?", "Usage: randomizer [2|3|4]\r\n" },
+        { L" -?", "Usage: randomizer [2|3|4]\r\n" },
+        { L" -h", "Usage: randomizer [2|3|4]\r\n" },
         { L" --help", "Usage: randomizer [2|3|4]\r\n" },
         { L"  --help ", "Usage: randomizer [2|3|4]\r\n" },
+        { L" \"/?\"", "Usage: randomizer [2|3|4]\r\n" },
+        { L" -V", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\r\n" },
         { L" --version", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\r\n" },
     };
     for (const Case& c : cases) {
@@ -129,6 +137,34 @@ TEST(Options, HelpAndVersionAnswerOnStandardOutputAndTouchNothing)
         EXPECT_EQ(result.errors, "") << name;
         EXPECT_EQ(game.read("kenemy.dat"), live_data) << name;
         EXPECT_EQ(game.read("kenemy.bak"), old_backup) << name;
+    }
+}
+
+TEST(Options, TheHelpNamesEveryWordAndEndsItsLinesAsWindowsDoes)
+{
+    ScratchFolder game;
+    const windows_test::ProgramResult help
+        = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" -h"), std::nullopt });
+    for (const char* word : { "-h, -?, /?, --help", "-V, --version", "COMSPEC", "Exit status" }) {
+        EXPECT_NE(help.output.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(help.output.find("doscmd"), std::string::npos) << "no doscmd on Windows";
+    for (std::size_t at = help.output.find('\n'); at != std::string::npos; at = help.output.find('\n', at + 1)) {
+        ASSERT_TRUE(at > 0 && help.output[at - 1] == '\r') << help.output;
+    }
+}
+
+TEST(Options, AnyOtherWordIsTheUtilitysOwnArgument)
+{
+    for (const std::wstring& after_name : { L" --HELP", L" -h 3", L" /h", L" -v", L" --version=1", L" \"-h \"" }) {
+        ScratchFolder game;
+        prepare_game(game);
+        const windows_test::ProgramResult result
+            = windows_test::run_program(game, ProgramRun { randomizer_command_line(after_name) });
+        const std::string name(after_name.begin(), after_name.end());
+        EXPECT_EQ(result.exit_code, 0u) << name;
+        EXPECT_EQ(lines_of(result.output), expected_rows(Flow::two)) << name;
+        EXPECT_EQ(game.read("kenemy.bak"), live_data) << name;
     }
 }
 
