@@ -1,4 +1,4 @@
-#include "platform/windows/options.h"
+#include "programs/windows/options.h"
 
 #include "platform/hosted/output.h"
 

@@ -1,4 +1,4 @@
-#include "platform/posix/options.h"
+#include "programs/posix/options.h"
 
 #include "platform/hosted/output.h"
 

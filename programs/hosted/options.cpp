@@ -1,4 +1,4 @@
-#include "platform/hosted/options.h"
+#include "programs/hosted/options.h"
 
 namespace host {
 namespace {
