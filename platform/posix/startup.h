@@ -1,8 +1,3 @@
-// The POSIX back-end: the hosted PC (platform/hosted/) on a POSIX system,
-// with what needs the system: child processes, signals, the output, the
-// clock, the lock, the file check and the start-up. The program built on it,
-// with the core, is programs/posix/.
-//
 // Setting up the POSIX system as the machine the core runs on.
 #pragma once
 
