@@ -1,14 +1,7 @@
 #include "programs/posix/options.h"
 
-#include "platform/hosted/output.h"
-
-#include <unistd.h>
-
 namespace host {
 namespace {
-
-constexpr int answered = 0;
-constexpr int unanswered = 1;
 
 constexpr SystemNotes posix_notes {
     "; without\nCOMSPEC, by the doscmd installed beside randomizer",
@@ -24,15 +17,7 @@ Request request_of(int argc, char** argv)
 
 int answer(Request request)
 {
-    const std::string text = answer_text(request, posix_notes, "\n");
-    write_all(STDOUT_FILENO, text.data(), text.size());
-    if (const int error = standard_output_error(); error != 0) {
-        const std::string sentence
-            = "randomizer: the answer could not be written to standard output (" + output_error_text(error) + ")\n";
-        write_all(STDERR_FILENO, sentence.data(), sentence.size());
-        return unanswered;
-    }
-    return answered;
+    return answer(request, posix_notes, "\n");
 }
 
 }  // namespace host
