@@ -19,8 +19,10 @@ constexpr int dosbox_time_limit_seconds = 60;
 constexpr std::size_t dump_header_size = 8;
 constexpr std::size_t dumped_vectors = std::tuple_size_v<Vectors>;
 constexpr uint8_t blank_attribute = 0x07;
-const char* const programs[]
-    = { "RANDOMIZ.COM", "SCRDUMP.COM", "SETMODE.COM", "LEAVEMEM.COM", "KESK.COM", "PLATEST.COM" };
+const char* const programs[] = { "RANDOMIZ.COM", "SCRDUMP.COM", "SETMODE.COM", "LEAVEMEM.COM", "KESK.COM",
+    "PLATEST.COM", "IRQ0.COM", "SETTICK.COM", "QEXIT.COM", "FPU.COM", "NOFPU.COM" };
+
+}  // namespace
 
 std::optional<Screen> read_screen(const fs::path& file)
 {
@@ -56,6 +58,8 @@ std::optional<Screen> read_screen(const fs::path& file)
     return screen;
 }
 
+namespace {
+
 std::string hex(unsigned value, int digits)
 {
     char text[16];
@@ -77,27 +81,6 @@ template <typename Cells> std::string describe_row(const Cells& cells, int row, 
     return "\"" + characters + "\" " + attributes;
 }
 
-std::string batch_file(const DosRun& run)
-{
-    std::string lines = "@echo off\r\n";
-    for (const std::string& line : run.setup) {
-        lines += line + "\r\n";
-    }
-    lines += "SCRDUMP BEFORE.DMP\r\n";
-    lines += run.command + "\r\n";
-    lines += "if errorlevel 1 goto nonzero\r\n"
-             "echo 0 >RC.TXT\r\n"
-             "goto dump\r\n"
-             ":nonzero\r\n"
-             "echo 1 >RC.TXT\r\n"
-             ":dump\r\n"
-             "SCRDUMP AFTER.DMP\r\n";
-    for (const std::string& line : run.afterwards) {
-        lines += line + "\r\n";
-    }
-    return lines;
-}
-
 std::string configuration(const DosRun& run, const fs::path& folder)
 {
     return "[sdl]\noutput=surface\n"
@@ -115,6 +98,37 @@ std::string configuration(const DosRun& run, const fs::path& folder)
 }
 
 }  // namespace
+
+std::string batch_file(const DosRun& run, const std::string& results_prefix)
+{
+    std::string lines = "@echo off\r\n";
+    for (const std::string& line : run.setup) {
+        lines += line + "\r\n";
+    }
+    lines += "SCRDUMP " + results_prefix + "BEFORE.DMP\r\n";
+    lines += run.command + "\r\n";
+    lines += "if errorlevel 1 goto nonzero\r\n"
+             "echo 0 >"
+        + results_prefix
+        + "RC.TXT\r\n"
+          "goto dump\r\n"
+          ":nonzero\r\n"
+          "echo 1 >"
+        + results_prefix
+        + "RC.TXT\r\n"
+          ":dump\r\n"
+          "SCRDUMP "
+        + results_prefix + "AFTER.DMP\r\n";
+    for (const std::string& line : run.afterwards) {
+        lines += line + "\r\n";
+    }
+    return lines;
+}
+
+const char* dos_name(Dos dos)
+{
+    return dos == Dos::dosbox ? "DOSBox" : "FreeDOS";
+}
 
 ExpectedScreen::ExpectedScreen(int rows, int columns)
     : rows_(rows)
@@ -168,6 +182,7 @@ DosFolder::~DosFolder()
     if (!keep_) {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
+        fs::remove_all(path_.string() + ".qemu", ignored);
     }
 }
 
@@ -202,15 +217,20 @@ bool DosFolder::run_configuration(const std::string& configuration) const
 
 Outcome DosFolder::run(const DosRun& run) const
 {
-    write("RUN.BAT", batch_file(run));
+    write("RUN.BAT", batch_file(run, ""));
     Outcome outcome;
-    outcome.dosbox_ended = run_configuration(configuration(run, path_));
+    outcome.ended = run_configuration(configuration(run, path_));
     if (std::optional<std::string> code = read("RC.TXT")) {
         outcome.return_code = std::stoi(*code);
     }
     outcome.before = read_screen(path_ / "BEFORE.DMP");
     outcome.after = read_screen(path_ / "AFTER.DMP");
     return outcome;
+}
+
+Outcome DosFolder::run_on(Dos dos, const DosRun& run) const
+{
+    return dos == Dos::dosbox ? this->run(run) : run_in_freedos(*this, run);
 }
 
 }  // namespace dos_test

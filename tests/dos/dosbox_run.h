@@ -1,11 +1,14 @@
-// Runs DOS programs in DOSBox, headless, each run in a folder of its own,
-// and reads back what SCRDUMP.COM recorded of the screen.
+// Runs DOS programs on a DOS, headless, each run in a folder of its own,
+// and reads back what SCRDUMP.COM recorded of the screen: in DOSBox, whose
+// drive C: is the folder, or in FreeDOS under QEMU (freedos_run.cpp), whose
+// drive B: is a floppy made from the folder and read back into it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,18 +62,30 @@ private:
 // failure message; empty when the screens agree.
 std::string screen_differences(const Screen& actual, const ExpectedScreen& expected);
 
+enum class Dos { dosbox, freedos };
+
+const char* dos_name(Dos dos);
+
 struct DosRun {
     std::string machine = "svga_s3";         // DOSBox's [dosbox] machine
     std::vector<std::string> setup {};       // batch lines before the program starts
     std::string command = "RANDOMIZ";        // the program and its arguments
     std::vector<std::string> afterwards {};  // batch lines once the screen is recorded
+    // FreeDOS alone (DOSBox 0.74 keeps no attributes and ignores a
+    // read-only mount of a host folder):
+    std::vector<std::string> read_only {};  // names in the folder that get the read-only attribute
+    bool write_protected = false;           // the game's floppy is write-protected
+    std::string prompt_key {};              // pressed at each critical-error prompt of the interpreter
 };
 
 struct Outcome {
-    bool dosbox_ended = false;       // DOSBox ended by itself, within the time limit
+    bool ended = false;              // the DOS ended by itself, within the time limit
     std::optional<int> return_code;  // what the batch file saw in ERRORLEVEL: 0, or 1 for any other
     std::optional<Screen> before;    // the screen right before the program ran
     std::optional<Screen> after;     // and right after
+    // FreeDOS alone:
+    std::optional<Screen> prompt;           // the screen when the first prompt was answered
+    std::set<std::string> read_only_after;  // the names with the read-only attribute after the run
 };
 
 // A folder of its own holding the DOS programs, in which DOSBox runs.
@@ -84,7 +99,9 @@ public:
     void write(const std::string& name, const std::string& contents) const;
     std::optional<std::string> read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // In DOSBox.
     Outcome run(const DosRun& run) const;
+    Outcome run_on(Dos dos, const DosRun& run) const;
     // Runs DOSBox on the given configuration as it stands, in this folder;
     // true when DOSBox ended by itself within the time limit.
     bool run_configuration(const std::string& configuration) const;
@@ -97,5 +114,16 @@ private:
     std::filesystem::path path_;
     bool keep_ = false;
 };
+
+// What both harnesses share: the batch file RUN.BAT, which records the
+// screens and the return code into files whose names begin with
+// results_prefix, and the reading of a dump.
+std::string batch_file(const DosRun& run, const std::string& results_prefix);
+std::optional<Screen> read_screen(const std::filesystem::path& file);
+
+// Why FreeDOS cannot run here (no image, no QEMU, no mtools), or empty.
+std::string freedos_missing();
+// Boots FreeDOS with the folder as drive B: and reads the results back.
+Outcome run_in_freedos(const DosFolder& folder, const DosRun& run);
 
 }  // namespace dos_test

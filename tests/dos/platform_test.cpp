@@ -48,7 +48,7 @@ TEST_P(PlatformTest, LeavesItsVerdict)
 {
     const PlatformCase& param = GetParam();
     Outcome outcome = folder.run(DosRun { .command = std::string("PLATEST ") + param.name });
-    EXPECT_TRUE(outcome.dosbox_ended);
+    EXPECT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.return_code, 0);
     ASSERT_TRUE(outcome.before && outcome.after) << "SCRDUMP recorded no screen";
     EXPECT_EQ(outcome.before->vectors, outcome.after->vectors) << "the handler set was left installed";
