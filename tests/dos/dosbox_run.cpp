@@ -144,25 +144,53 @@ void ExpectedScreen::put(int row, int column, const std::string& text, uint8_t a
     }
 }
 
-std::string screen_differences(const Screen& actual, const ExpectedScreen& expected)
+namespace {
+
+enum class Cells { all, written };
+
+std::string differences(const Screen& actual, const ExpectedScreen& expected, Cells cells)
 {
     if (actual.rows != expected.rows() || actual.columns != expected.columns()) {
         return "the screen has " + std::to_string(actual.rows) + " rows of " + std::to_string(actual.columns)
             + " columns, expected " + std::to_string(expected.rows()) + " of " + std::to_string(expected.columns());
     }
-    std::string differences;
+    std::string report;
     for (int row = 1; row <= expected.rows(); ++row) {
         bool same = true;
         for (int column = 1; column <= expected.columns(); ++column) {
-            same = same && actual.at(row, column) == expected.at(row, column);
+            bool compared = cells == Cells::all || expected.at(row, column) != cell(' ', blank_attribute);
+            same = same && (!compared || actual.at(row, column) == expected.at(row, column));
         }
         if (!same) {
-            differences += "row " + std::to_string(row) + ":\n  actual   "
-                + describe_row(actual, row, expected.columns()) + "\n  expected "
-                + describe_row(expected, row, expected.columns()) + "\n";
+            report += "row " + std::to_string(row) + ":\n  actual   " + describe_row(actual, row, expected.columns())
+                + "\n  expected " + describe_row(expected, row, expected.columns()) + "\n";
         }
     }
-    return differences;
+    return report;
+}
+
+}  // namespace
+
+std::string screen_differences(const Screen& actual, const ExpectedScreen& expected)
+{
+    return differences(actual, expected, Cells::all);
+}
+
+std::string written_cell_differences(const Screen& actual, const ExpectedScreen& expected)
+{
+    return differences(actual, expected, Cells::written);
+}
+
+std::string screen_text(const Screen& screen)
+{
+    std::string text;
+    for (int row = 1; row <= screen.rows; ++row) {
+        for (int column = 1; column <= screen.columns; ++column) {
+            text += static_cast<char>(screen.at(row, column) & 0xFF);
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 DosFolder::DosFolder()

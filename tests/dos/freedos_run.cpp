@@ -148,13 +148,10 @@ std::optional<Screen> read_raw_screen(const fs::path& file)
 
 int prompts_on(const Screen& screen)
 {
+    std::string text = screen_text(screen);
     int count = 0;
-    for (int row = 1; row <= screen.rows; ++row) {
-        std::string text;
-        for (int column = 1; column <= screen.columns; ++column) {
-            text += static_cast<char>(screen.at(row, column) & 0xFF);
-        }
-        count += text.find(prompt_ending) != std::string::npos ? 1 : 0;
+    for (std::size_t at = text.find(prompt_ending); at != std::string::npos; at = text.find(prompt_ending, at + 1)) {
+        ++count;
     }
     return count;
 }
@@ -237,6 +234,8 @@ pid_t start_qemu(const Machine& machine, const DosRun& run)
     std::string log = (machine.folder / "QEMU.LOG").string();
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // In its folder, QEMU's monitor takes the screen files by their short names.
+    posix_spawn_file_actions_addchdir_np(&actions, machine.folder.c_str());
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         pid = -1;
@@ -251,21 +250,20 @@ pid_t start_qemu(const Machine& machine, const DosRun& run)
 bool wait_for_power_off(pid_t qemu, const Machine& machine, const DosRun& run, Outcome& outcome)
 {
     Monitor monitor(machine.socket());
-    fs::path polled = machine.folder / "POLLED.RAW";
+    const std::string polled = "POLLED.RAW";
     Clock::time_point deadline = Clock::now() + time_limit;
     int answered = 0;
     int status = 0;
     while (waitpid(qemu, &status, WNOHANG) == 0) {
         if (Clock::now() > deadline) {
-            monitor.command("pmemsave 0xb8000 " + std::to_string(text_screen_bytes) + " "
-                + (machine.folder / "TIMEOUT.RAW").string());
+            monitor.command("pmemsave 0xb8000 " + std::to_string(text_screen_bytes) + " TIMEOUT.RAW");
             monitor.command("quit");
             waitpid(qemu, &status, 0);
             return false;
         }
         if (!run.prompt_key.empty()
-            && monitor.command("pmemsave 0xb8000 " + std::to_string(text_screen_bytes) + " " + polled.string())) {
-            std::optional<Screen> screen = read_raw_screen(polled);
+            && monitor.command("pmemsave 0xb8000 " + std::to_string(text_screen_bytes) + " " + polled)) {
+            std::optional<Screen> screen = read_raw_screen(machine.folder / polled);
             if (screen && prompts_on(*screen) > answered) {
                 if (!outcome.prompt) {
                     outcome.prompt = screen;

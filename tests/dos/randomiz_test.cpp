@@ -139,6 +139,12 @@ Expected start_up_message(const std::string& message, const Screen& before)
 
 enum class On { both, dosbox, freedos };
 
+// FreeCOM writes its complaints and its critical-error prompt to standard
+// error, at the cursor handed to it. The utility leaves standard error on the
+// screen, since a prompt that waits for a key must be seen; where FreeCOM
+// has something to say, only the cells the utility wrote are compared.
+enum class Compare { whole_screen, utility_cells };
+
 struct RunResult {
     Dos dos;
     const DosFolder& folder;
@@ -152,6 +158,7 @@ struct DosCase {
     std::function<void(const DosFolder&)> arrange;
     std::function<Expected(const Screen& before)> expected;
     std::function<void(const RunResult&)> check_files;
+    Compare compare = Compare::whole_screen;
 };
 
 void expect_files_untouched(const RunResult& run)
@@ -410,8 +417,8 @@ std::vector<DosCase> dos_cases()
             } },
         // FreeDOS alone keeps attributes. DEL refuses a read-only backup and
         // REN then finds its target taken: the backup check stops the run
-        // with error 58 before any copy, and FreeCOM's own complaints, which
-        // it writes to standard error, stand nowhere on the screen.
+        // with error 58 before any copy. FreeCOM says so on row 1, before
+        // the title.
         DosCase { "AReadOnlyBackup", On::freedos, DosRun { .read_only = { "KENEMY.BAK" } }, nullptr,
             [](const Screen& before) {
                 return reported(heading_screen(Flow::two), 5,
@@ -420,7 +427,24 @@ std::vector<DosCase> dos_cases()
             [](const RunResult& run) {
                 expect_files_untouched(run);
                 EXPECT_EQ(run.outcome.read_only_after, std::set<std::string> { "KENEMY.BAK" });
-            } },
+            },
+            Compare::utility_cells },
+        // A write-protected game disk: while FreeCOM runs, its own
+        // critical-error handler is in force and asks, on the screen, until a
+        // key is pressed (A, abort, here, at each prompt). Then the backup
+        // check finds no backup made: error 58, nothing touched.
+        DosCase { "AWriteProtectedDisk", On::freedos, DosRun { .write_protected = true, .prompt_key = "a" }, nullptr,
+            [](const Screen& before) {
+                return reported(heading_screen(Flow::two), 5,
+                    error_report(58, call_site(Flow::two, Step::check_backup_made)), before);
+            },
+            [](const RunResult& run) {
+                expect_files_untouched(run);
+                ASSERT_TRUE(run.outcome.prompt.has_value()) << "no critical-error prompt was seen";
+                EXPECT_NE(dos_test::screen_text(*run.outcome.prompt).find("(A)bort, (I)gnore, (R)etry, (F)ail?"),
+                    std::string::npos);
+            },
+            Compare::utility_cells },
         // REN renames a read-only live file and the attribute moves with it:
         // the run completes, and the backup is the read-only one.
         DosCase { "AReadOnlyLiveFile", On::freedos,
@@ -501,7 +525,10 @@ TEST_P(RandomizTest, ShowsTheScreenAndLeavesTheFiles)
     EXPECT_EQ(outcome.before->vectors, outcome.after->vectors) << "the vectors were not given back as they were";
 
     Expected expected = row.c.expected(*outcome.before);
-    EXPECT_EQ(dos_test::screen_differences(*outcome.after, expected.screen), "");
+    EXPECT_EQ(row.c.compare == Compare::whole_screen
+            ? dos_test::screen_differences(*outcome.after, expected.screen)
+            : dos_test::written_cell_differences(*outcome.after, expected.screen),
+        "");
     EXPECT_EQ(outcome.after->cursor_row + 1, expected.cursor_row);
     EXPECT_EQ(outcome.after->cursor_column + 1, expected.cursor_column);
     EXPECT_EQ(outcome.after->cursor_shape, expected.cursor_shape)
