@@ -89,6 +89,7 @@ struct Outcome {
     std::optional<Screen> after;     // and right after
     // FreeDOS alone:
     std::optional<Screen> prompt;           // the screen when the first prompt was answered
+    std::optional<Screen> timed_out;        // the screen when the time limit ended the run
     std::set<std::string> read_only_after;  // the names with the read-only attribute after the run
 };
 

@@ -259,6 +259,7 @@ bool wait_for_power_off(pid_t qemu, const Machine& machine, const DosRun& run, O
             monitor.command("pmemsave 0xb8000 " + std::to_string(text_screen_bytes) + " TIMEOUT.RAW");
             monitor.command("quit");
             waitpid(qemu, &status, 0);
+            outcome.timed_out = read_raw_screen(machine.folder / "TIMEOUT.RAW");
             return false;
         }
         if (!run.prompt_key.empty()

@@ -519,7 +519,10 @@ TEST_P(RandomizTest, ShowsTheScreenAndLeavesTheFiles)
         row.c.arrange(folder);
     }
     Outcome outcome = folder.run_on(row.dos, row.c.run);
-    EXPECT_TRUE(outcome.ended) << dos_test::dos_name(row.dos) << " did not end by itself";
+    EXPECT_TRUE(outcome.ended) << dos_test::dos_name(row.dos) << " did not end by itself"
+                               << (outcome.timed_out
+                                          ? ", the screen then:\n" + dos_test::screen_text(*outcome.timed_out)
+                                          : std::string());
     EXPECT_EQ(outcome.return_code, 0);
     ASSERT_TRUE(outcome.before && outcome.after) << "SCRDUMP recorded no screen";
     EXPECT_EQ(outcome.before->vectors, outcome.after->vectors) << "the vectors were not given back as they were";
