@@ -80,6 +80,9 @@ struct DosRun {
     std::vector<std::string> read_only {};  // names in the folder that get the read-only attribute
     bool write_protected = false;           // the game's floppy is write-protected
     std::string prompt_key {};              // pressed at each critical-error prompt of the interpreter
+    // The game's floppy filled (with FILLER.BIN) until no more than this
+    // many bytes stay free.
+    std::optional<uint32_t> free_bytes {};
 };
 
 struct Outcome {

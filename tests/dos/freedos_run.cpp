@@ -175,6 +175,41 @@ bool make_boot_floppy(const Machine& machine)
             mtools("mcopy") + " -o -i " + image + " " + quoted(std::string(DOS_PROGRAM_DIR) + "/QEXIT.COM") + " ::/");
 }
 
+// The free bytes mdir reports for the image, or nothing.
+std::optional<uint32_t> free_bytes(const Machine& machine, const std::string& image)
+{
+    fs::path listing = machine.folder / "FREE.TXT";
+    std::system((
+        "MTOOLS_SKIP_CHECK=1 " + mtools("mdir") + " -i " + image + " ::/ >" + quoted(listing.string()) + " 2>/dev/null")
+                    .c_str());
+    std::string text = read_file(listing).value_or("");
+    std::size_t end = text.find(" bytes free");
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    std::size_t start = text.rfind('\n', end);
+    std::string digits;
+    for (std::size_t at = start == std::string::npos ? 0 : start + 1; at < end; ++at) {
+        if (text[at] >= '0' && text[at] <= '9') {
+            digits += text[at];
+        }
+    }
+    return digits.empty() ? std::nullopt : std::optional<uint32_t>(std::stoul(digits));
+}
+
+// FILLER.BIN takes all but wanted bytes, in whole 512-byte clusters.
+bool fill_game_floppy(const Machine& machine, const std::string& image, uint32_t wanted)
+{
+    constexpr uint32_t cluster = 512;
+    std::optional<uint32_t> free = free_bytes(machine, image);
+    if (!free || *free < wanted) {
+        return false;
+    }
+    fs::path filler = machine.folder / "FILLER.BIN";
+    std::ofstream(filler, std::ios::binary) << std::string((*free - wanted + cluster - 1) / cluster * cluster, 'f');
+    return tool(machine.folder, mtools("mcopy") + " -i " + image + " " + quoted(filler.string()) + " ::/");
+}
+
 bool make_game_floppy(const Machine& machine, const DosFolder& folder, const DosRun& run)
 {
     std::string image = quoted(machine.game_image().string());
@@ -185,6 +220,9 @@ bool make_game_floppy(const Machine& machine, const DosFolder& folder, const Dos
         if (!tool(machine.folder, mtools("mcopy") + " -s -i " + image + " " + quoted(entry.path().string()) + " ::/")) {
             return false;
         }
+    }
+    if (run.free_bytes && !fill_game_floppy(machine, image, *run.free_bytes)) {
+        return false;
     }
     for (const std::string& name : run.read_only) {
         if (!tool(machine.folder, mtools("mattrib") + " -i " + image + " +r " + quoted("::/" + name))) {
