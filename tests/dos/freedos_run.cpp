@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -104,7 +105,7 @@ public:
     bool command(const std::string& line)
     {
         std::string text = line + "\n";
-        if (socket_ < 0 || write(socket_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        if (socket_ < 0 || send(socket_, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) {
             return false;
         }
         return read_to_prompt();
@@ -295,7 +296,9 @@ bool wait_for_power_off(pid_t qemu, const Machine& machine, const DosRun& run, O
     while (waitpid(qemu, &status, WNOHANG) == 0) {
         if (Clock::now() > deadline) {
             monitor.command("pmemsave 0xb8000 " + std::to_string(text_screen_bytes) + " TIMEOUT.RAW");
-            monitor.command("quit");
+            if (!monitor.command("quit")) {
+                kill(qemu, SIGKILL);
+            }
             waitpid(qemu, &status, 0);
             outcome.timed_out = read_raw_screen(machine.folder / "TIMEOUT.RAW");
             return false;
