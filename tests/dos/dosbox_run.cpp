@@ -1,5 +1,7 @@
 #include "tests/dos/dosbox_run.h"
 
+#include "tests/dos/floppy_image.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -210,7 +212,7 @@ DosFolder::~DosFolder()
     if (!keep_) {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
-        fs::remove_all(path_.string() + ".qemu", ignored);
+        fs::remove_all(work_path(), ignored);
     }
 }
 
@@ -243,16 +245,33 @@ bool DosFolder::run_configuration(const std::string& configuration) const
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A run that needs attributes goes on a floppy image of the folder, which
+// DOSBox mounts as drive A: and which is read back into the folder
+// afterwards; the results stay in the folder, drive C:.
 Outcome DosFolder::run(const DosRun& run) const
 {
-    write("RUN.BAT", batch_file(run, ""));
+    bool on_floppy = !run.read_only.empty() || run.free_bytes.has_value();
+    fs::path image = work_path() / "GAME.IMG";
+    DosRun batch = run;
+    if (on_floppy) {
+        fs::create_directories(work_path());
+        batch.setup = { "imgmount a \"" + image.string() + "\" -t floppy", "PATH C:\\", "a:" };
+        batch.setup.insert(batch.setup.end(), run.setup.begin(), run.setup.end());
+    }
+    write("RUN.BAT", batch_file(batch, on_floppy ? "C:\\" : ""));
     Outcome outcome;
+    if (on_floppy && !make_game_floppy(image, *this, run)) {
+        return outcome;
+    }
     outcome.ended = run_configuration(configuration(run, path_));
     if (std::optional<std::string> code = read("RC.TXT")) {
         outcome.return_code = std::stoi(*code);
     }
     outcome.before = read_screen(path_ / "BEFORE.DMP");
     outcome.after = read_screen(path_ / "AFTER.DMP");
+    if (on_floppy) {
+        read_game_floppy(image, *this, outcome);
+    }
     return outcome;
 }
 

@@ -75,14 +75,15 @@ struct DosRun {
     std::vector<std::string> setup {};       // batch lines before the program starts
     std::string command = "RANDOMIZ";        // the program and its arguments
     std::vector<std::string> afterwards {};  // batch lines once the screen is recorded
-    // FreeDOS alone (DOSBox 0.74 keeps no attributes and ignores a
-    // read-only mount of a host folder):
-    std::vector<std::string> read_only {};  // names in the folder that get the read-only attribute
-    bool write_protected = false;           // the game's floppy is write-protected
-    std::string prompt_key {};              // pressed at each critical-error prompt of the interpreter
+    // Names in the folder that get the read-only attribute: the folder then
+    // goes onto a floppy, since DOSBox keeps no attributes in a host folder.
+    std::vector<std::string> read_only {};
     // The game's floppy filled (with FILLER.BIN) until no more than this
-    // many bytes stay free.
+    // many bytes stay free; on DOSBox too the folder goes onto a floppy.
     std::optional<uint32_t> free_bytes {};
+    // FreeDOS alone (DOSBox 0.74 ignores a read-only mount):
+    bool write_protected = false;  // the game's floppy is write-protected
+    std::string prompt_key {};     // pressed at each critical-error prompt of the interpreter
 };
 
 struct Outcome {
@@ -90,10 +91,12 @@ struct Outcome {
     std::optional<int> return_code;  // what the batch file saw in ERRORLEVEL: 0, or 1 for any other
     std::optional<Screen> before;    // the screen right before the program ran
     std::optional<Screen> after;     // and right after
+    // Where the folder went onto a floppy: the names with the read-only
+    // attribute after the run.
+    std::set<std::string> read_only_after;
     // FreeDOS alone:
-    std::optional<Screen> prompt;           // the screen when the first prompt was answered
-    std::optional<Screen> timed_out;        // the screen when the time limit ended the run
-    std::set<std::string> read_only_after;  // the names with the read-only attribute after the run
+    std::optional<Screen> prompt;     // the screen when the first prompt was answered
+    std::optional<Screen> timed_out;  // the screen when the time limit ended the run
 };
 
 // A folder of its own holding the DOS programs, in which DOSBox runs.
@@ -117,6 +120,8 @@ public:
     // Leaves the folder in place, for a look after a failure.
     void keep() { keep_ = true; }
     const std::filesystem::path& path() const { return path_; }
+    // Beside the folder: the disk images and logs of a run.
+    std::filesystem::path work_path() const { return path_.string() + ".work"; }
 
 private:
     std::filesystem::path path_;

@@ -5,6 +5,7 @@
 // get there is ended through QEMU's monitor after the time limit. The
 // results come back with mtools: the dumps from A:, the folder from B:.
 #include "tests/dos/dosbox_run.h"
+#include "tests/dos/floppy_image.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -43,33 +44,6 @@ const std::string autoexec = "@echo off\r\n"
                              "B:\r\n"
                              "call RUN.BAT\r\n"
                              "A:\\QEXIT\r\n";
-
-std::string quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
-
-// A command of mtools or mkfs, its output in the machine folder's log.
-bool tool(const fs::path& machine, const std::string& command)
-{
-    std::string line = "MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 " + command + " >>"
-        + quoted((machine / "TOOLS.LOG").string()) + " 2>&1";
-    return std::system(line.c_str()) == 0;
-}
-
-std::string mtools(const std::string& program)
-{
-    return quoted(std::string(MTOOLS_DIR) + "/" + program);
-}
-
-std::optional<std::string> read_file(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The QEMU monitor on its socket: each command's answer is read up to the
 // next prompt, so that a pmemsave has finished when it returns.
@@ -176,85 +150,6 @@ bool make_boot_floppy(const Machine& machine)
             mtools("mcopy") + " -o -i " + image + " " + quoted(std::string(DOS_PROGRAM_DIR) + "/QEXIT.COM") + " ::/");
 }
 
-// The free bytes mdir reports for the image, or nothing.
-std::optional<uint32_t> free_bytes(const Machine& machine, const std::string& image)
-{
-    fs::path listing = machine.folder / "FREE.TXT";
-    std::system((
-        "MTOOLS_SKIP_CHECK=1 " + mtools("mdir") + " -i " + image + " ::/ >" + quoted(listing.string()) + " 2>/dev/null")
-                    .c_str());
-    std::string text = read_file(listing).value_or("");
-    std::size_t end = text.find(" bytes free");
-    if (end == std::string::npos) {
-        return std::nullopt;
-    }
-    std::size_t start = text.rfind('\n', end);
-    std::string digits;
-    for (std::size_t at = start == std::string::npos ? 0 : start + 1; at < end; ++at) {
-        if (text[at] >= '0' && text[at] <= '9') {
-            digits += text[at];
-        }
-    }
-    return digits.empty() ? std::nullopt : std::optional<uint32_t>(std::stoul(digits));
-}
-
-// FILLER.BIN takes all but wanted bytes, in whole 512-byte clusters.
-bool fill_game_floppy(const Machine& machine, const std::string& image, uint32_t wanted)
-{
-    constexpr uint32_t cluster = 512;
-    std::optional<uint32_t> free = free_bytes(machine, image);
-    if (!free || *free < wanted) {
-        return false;
-    }
-    fs::path filler = machine.folder / "FILLER.BIN";
-    std::ofstream(filler, std::ios::binary) << std::string((*free - wanted + cluster - 1) / cluster * cluster, 'f');
-    return tool(machine.folder, mtools("mcopy") + " -i " + image + " " + quoted(filler.string()) + " ::/");
-}
-
-bool make_game_floppy(const Machine& machine, const DosFolder& folder, const DosRun& run)
-{
-    std::string image = quoted(machine.game_image().string());
-    if (!tool(machine.folder, std::string(MKFS_VFAT) + " -C " + image + " 1440")) {
-        return false;
-    }
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
-        if (!tool(machine.folder, mtools("mcopy") + " -s -i " + image + " " + quoted(entry.path().string()) + " ::/")) {
-            return false;
-        }
-    }
-    if (run.free_bytes && !fill_game_floppy(machine, image, *run.free_bytes)) {
-        return false;
-    }
-    for (const std::string& name : run.read_only) {
-        if (!tool(machine.folder, mtools("mattrib") + " -i " + image + " +r " + quoted("::/" + name))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The folder as the run left it on drive B:, and its read-only names.
-void read_game_floppy(const Machine& machine, const DosFolder& folder, Outcome& outcome)
-{
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
-        fs::remove_all(entry.path());
-    }
-    std::string image = quoted(machine.game_image().string());
-    tool(machine.folder, mtools("mcopy") + " -s -n -i " + image + " '::/*' " + quoted(folder.path().string()));
-    fs::path listing = machine.folder / "ATTRIBUTES.TXT";
-    std::system(("MTOOLS_SKIP_CHECK=1 " + mtools("mattrib") + " -i " + image + " '::/*' >" + quoted(listing.string())
-        + " 2>/dev/null")
-                    .c_str());
-    std::istringstream lines(read_file(listing).value_or(""));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::size_t name_at = line.find("::/");
-        if (name_at != std::string::npos && line.substr(0, name_at).find('R') != std::string::npos) {
-            outcome.read_only_after.insert(line.substr(name_at + 3));
-        }
-    }
-}
-
 pid_t start_qemu(const Machine& machine, const DosRun& run)
 {
     std::vector<std::string> arguments = { QEMU_EXECUTABLE, "-cpu", "486", "-m", "16", "-display", "none", "-vga",
@@ -349,10 +244,10 @@ std::string freedos_missing()
 Outcome run_in_freedos(const DosFolder& folder, const DosRun& run)
 {
     Outcome outcome;
-    Machine machine { folder.path().string() + ".qemu" };
+    Machine machine { folder.work_path() };
     fs::create_directories(machine.folder);
     folder.write("RUN.BAT", batch_file(run, "A:\\"));
-    if (!make_boot_floppy(machine) || !make_game_floppy(machine, folder, run)) {
+    if (!make_boot_floppy(machine) || !make_game_floppy(machine.game_image(), folder, run)) {
         return outcome;
     }
     pid_t qemu = start_qemu(machine, run);
@@ -361,7 +256,7 @@ Outcome run_in_freedos(const DosFolder& folder, const DosRun& run)
     }
     outcome.ended = wait_for_power_off(qemu, machine, run, outcome);
     read_results(machine, outcome);
-    read_game_floppy(machine, folder, outcome);
+    read_game_floppy(machine.game_image(), folder, outcome);
     return outcome;
 }
 

@@ -139,10 +139,11 @@ Expected start_up_message(const std::string& message, const Screen& before)
 enum class On { both, dosbox, freedos };
 
 // FreeCOM writes its complaints and its critical-error prompt to standard
-// error, at the cursor handed to it. The utility leaves standard error on the
-// screen, since a prompt that waits for a key must be seen; where FreeCOM
-// has something to say, only the cells the utility wrote are compared.
-enum class Compare { whole_screen, utility_cells };
+// error, at the cursor handed to it; DOSBox's shell writes nothing there.
+// The utility leaves standard error on the screen, since a prompt that waits
+// for a key must be seen; where FreeCOM has something to say, only the
+// cells the utility wrote are compared on FreeDOS.
+enum class Compare { whole_screen, utility_cells_on_freedos };
 
 struct RunResult {
     Dos dos;
@@ -414,11 +415,10 @@ std::vector<DosCase> dos_cases()
                 EXPECT_FALSE(run.folder.exists("KENEMY.DAT"));
                 EXPECT_EQ(run.folder.read("KENEMY.BAK"), old_live_file);
             } },
-        // FreeDOS alone keeps attributes. DEL refuses a read-only backup and
-        // REN then finds its target taken: the backup check stops the run
-        // with error 58 before any copy. FreeCOM says so on row 1, before
-        // the title.
-        DosCase { "AReadOnlyBackup", On::freedos, DosRun { .read_only = { "KENEMY.BAK" } }, nullptr,
+        // DEL refuses a read-only backup and REN then finds its target
+        // taken: the backup check stops the run with error 58 before any
+        // copy. FreeCOM says so on row 1, before the title.
+        DosCase { "AReadOnlyBackup", On::both, DosRun { .read_only = { "KENEMY.BAK" } }, nullptr,
             [](const Screen& before) {
                 return reported(heading_screen(Flow::two), 5,
                     error_report(58, call_site(Flow::two, Step::check_backup_made)), before);
@@ -427,7 +427,7 @@ std::vector<DosCase> dos_cases()
                 expect_files_untouched(run);
                 EXPECT_EQ(run.outcome.read_only_after, std::set<std::string> { "KENEMY.BAK" });
             },
-            Compare::utility_cells },
+            Compare::utility_cells_on_freedos },
         // A write-protected game disk: while FreeCOM runs, its own
         // critical-error handler is in force and asks, on the screen, until a
         // key is pressed (A, abort, here, at each prompt). Then the backup
@@ -443,10 +443,10 @@ std::vector<DosCase> dos_cases()
                 EXPECT_NE(dos_test::screen_text(*run.outcome.prompt).find("(A)bort, (I)gnore, (R)etry, (F)ail?"),
                     std::string::npos);
             },
-            Compare::utility_cells },
+            Compare::utility_cells_on_freedos },
         // REN renames a read-only live file and the attribute moves with it:
         // the run completes, and the backup is the read-only one.
-        DosCase { "AReadOnlyLiveFile", On::freedos,
+        DosCase { "AReadOnlyLiveFile", On::both,
             DosRun { .setup = freeze_clock, .afterwards = start_clock, .read_only = { "KENEMY.DAT" } }, nullptr,
             finished_screen(Flow::two),
             [](const RunResult& run) {
@@ -527,7 +527,7 @@ TEST_P(RandomizTest, ShowsTheScreenAndLeavesTheFiles)
     EXPECT_EQ(outcome.before->vectors, outcome.after->vectors) << "the vectors were not given back as they were";
 
     Expected expected = row.c.expected(*outcome.before);
-    EXPECT_EQ(row.c.compare == Compare::whole_screen
+    EXPECT_EQ(row.c.compare == Compare::whole_screen || row.dos == Dos::dosbox
             ? dos_test::screen_differences(*outcome.after, expected.screen)
             : dos_test::written_cell_differences(*outcome.after, expected.screen),
         "");
