@@ -107,20 +107,21 @@ std::string batch_file(const DosRun& run, const std::string& results_prefix)
     for (const std::string& line : run.setup) {
         lines += line + "\r\n";
     }
-    lines += "SCRDUMP " + results_prefix + "BEFORE.DMP\r\n";
+    const std::string& scrdump = run.record_folder;
+    const std::string& at = results_prefix.empty() ? run.record_folder : results_prefix;
+    lines += scrdump + "SCRDUMP " + at + "BEFORE.DMP\r\n";
     lines += run.command + "\r\n";
     lines += "if errorlevel 1 goto nonzero\r\n"
              "echo 0 >"
-        + results_prefix
+        + at
         + "RC.TXT\r\n"
           "goto dump\r\n"
           ":nonzero\r\n"
           "echo 1 >"
-        + results_prefix
+        + at
         + "RC.TXT\r\n"
           ":dump\r\n"
-          "SCRDUMP "
-        + results_prefix + "AFTER.DMP\r\n";
+        + scrdump + "SCRDUMP " + at + "AFTER.DMP\r\n";
     for (const std::string& line : run.afterwards) {
         lines += line + "\r\n";
     }
@@ -195,6 +196,11 @@ std::string screen_text(const Screen& screen)
     return text;
 }
 
+std::vector<std::string> floppy_setup(const fs::path& image)
+{
+    return { "imgmount a \"" + image.string() + "\" -t floppy", "PATH C:\\", "a:" };
+}
+
 DosFolder::DosFolder()
 {
     std::string pattern = (fs::temp_directory_path() / "randomizer-dos-XXXXXX").string();
@@ -235,11 +241,11 @@ bool DosFolder::exists(const std::string& name) const
     return fs::exists(path_ / name);
 }
 
-bool DosFolder::run_configuration(const std::string& configuration) const
+bool DosFolder::run_configuration(const std::string& configuration, const std::string& limits) const
 {
     write("DOSBOX.CONF", configuration);
-    std::string command = "cd \"" + path_.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "
-        + std::to_string(dosbox_time_limit_seconds)
+    std::string command = limits + "cd \"" + path_.string()
+        + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(dosbox_time_limit_seconds)
         + " " DOSBOX_EXECUTABLE " -conf DOSBOX.CONF -noconsole >DOSBOX.LOG 2>&1";
     int status = std::system(command.c_str());
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -255,15 +261,19 @@ Outcome DosFolder::run(const DosRun& run) const
     DosRun batch = run;
     if (on_floppy) {
         fs::create_directories(work_path());
-        batch.setup = { "imgmount a \"" + image.string() + "\" -t floppy", "PATH C:\\", "a:" };
+        batch.setup = floppy_setup(image);
         batch.setup.insert(batch.setup.end(), run.setup.begin(), run.setup.end());
+        batch.record_folder = "C:\\";
     }
-    write("RUN.BAT", batch_file(batch, on_floppy ? "C:\\" : ""));
+    write("RUN.BAT", batch_file(batch, ""));
     Outcome outcome;
     if (on_floppy && !make_game_floppy(image, *this, run)) {
         return outcome;
     }
-    outcome.ended = run_configuration(configuration(run, path_));
+    const std::string limits = run.file_size_limit_blocks
+        ? "trap '' XFSZ; ulimit -f " + std::to_string(*run.file_size_limit_blocks) + " && "
+        : "";
+    outcome.ended = run_configuration(configuration(run, path_), limits);
     if (std::optional<std::string> code = read("RC.TXT")) {
         outcome.return_code = std::stoi(*code);
     }

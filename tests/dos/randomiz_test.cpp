@@ -323,6 +323,7 @@ std::vector<DosCase> dos_cases()
         frozen_flow("Argument2", Flow::two, " 2"),
         frozen_flow("Argument3", Flow::three, " 3"),
         frozen_flow("Argument4", Flow::four, " 4"),
+        frozen_flow("HelpWordOfHostedSystemsIsAnArgumentLikeAnyOther", Flow::two, " /?"),
         frozen_flow("FloatEmulation", Flow::four, " 4", { "set 87=F" }),
         frozen_flow("CoprocessorChosen", Flow::two, "", { "set 87=Y" }),
         // DOSBox alone can be these display adapters.
