@@ -310,6 +310,14 @@ DosCase start_up_check(const char* name, On on, const std::vector<std::string>& 
         } };
 }
 
+constexpr uint32_t nearly_full_free_bytes = 1024;
+
+// A variant larger than the free space of the nearly full disk.
+std::string large_variant(int variant)
+{
+    return variant_contents(variant) + std::string(3000, static_cast<char>('a' + variant));
+}
+
 std::vector<DosCase> dos_cases()
 {
     using randomizer::call_site;
@@ -415,6 +423,28 @@ std::vector<DosCase> dos_cases()
             [](const RunResult& run) {
                 EXPECT_FALSE(run.folder.exists("KENEMY.DAT"));
                 EXPECT_EQ(run.folder.read("KENEMY.BAK"), old_live_file);
+            } },
+        // A nearly full disk: 1,024 bytes free for a variant of 3,000. DOS
+        // tells the free space, so the run stops before the copy with error
+        // 61, the live data kept as the backup and no kenemy.dat (FreeCOM's
+        // COPY would have removed its cut-short file and said so). DOSBox's
+        // nearly full floppy, run twice, is in full_disk_test.cpp.
+        DosCase { "ANearlyFullDisk", On::freedos, DosRun { .free_bytes = nearly_full_free_bytes },
+            [](const DosFolder& folder) {
+                for (int variant = 1; variant <= 4; ++variant) {
+                    folder.write("KENEMY." + std::to_string(variant), large_variant(variant));
+                }
+            },
+            [](const Screen& before) {
+                return reported(
+                    heading_screen(Flow::two), 5, error_report(61, call_site(Flow::two, Step::check_room)), before);
+            },
+            [](const RunResult& run) {
+                EXPECT_FALSE(run.folder.exists("KENEMY.DAT"));
+                EXPECT_EQ(run.folder.read("KENEMY.BAK"), old_live_file);
+                for (int variant = 1; variant <= 4; ++variant) {
+                    EXPECT_EQ(run.folder.read("KENEMY." + std::to_string(variant)), large_variant(variant));
+                }
             } },
         // DEL refuses a read-only backup and REN then finds its target
         // taken: the backup check stops the run with error 58 before any
