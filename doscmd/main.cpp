@@ -7,12 +7,12 @@
 //   doscmd --version    shows its version
 //
 // The exit status is 0 when the (last) command did its work, 1 otherwise.
-#include "doscmd/critical.h"
-#include "doscmd/handles.h"
-#include "doscmd/line.h"
-#include "doscmd/line_reader.h"
-#include "doscmd/line_text.h"
-#include "doscmd/show.h"
+#include "doscmd/files/critical.h"
+#include "doscmd/files/handles.h"
+#include "doscmd/commands/line.h"
+#include "doscmd/line/line_reader.h"
+#include "doscmd/line/line_text.h"
+#include "doscmd/text/show.h"
 #include "platform/posix/critical_channel.h"
 
 #include <stdlib.h>

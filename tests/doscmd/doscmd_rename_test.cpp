@@ -1,6 +1,6 @@
 // How doscmd renames without replacing, with the answers of each kind of
 // file system put in place of the system calls.
-#include "doscmd/rename.h"
+#include "doscmd/files/rename.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
