@@ -7,13 +7,13 @@
 //   doscmd --version    shows its version
 //
 // The exit status is 0 when the (last) command did its work, 1 otherwise.
+#include "doscmd/commands/line.h"
 #include "doscmd/files/critical.h"
 #include "doscmd/files/handles.h"
-#include "doscmd/commands/line.h"
 #include "doscmd/line/line_reader.h"
 #include "doscmd/line/line_text.h"
 #include "doscmd/text/show.h"
-#include "platform/posix/critical_channel.h"
+#include "posix_shared/critical_channel.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 // The running of one command, found in the table of commands.
 #pragma once
 
+#include "doscmd/commands/session.h"
 #include "doscmd/line/parser.h"
 #include "doscmd/text/result.h"
-#include "doscmd/commands/session.h"
 
 namespace doscmd {
 

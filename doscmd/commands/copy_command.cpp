@@ -1,14 +1,14 @@
 // COPY source [destination] [/B] [/Y].
-#include "doscmd/files/file_failure.h"
 #include "doscmd/commands/invocation.h"
+#include "doscmd/files/file_failure.h"
 #include "doscmd/files/name_parts.h"
 #include "doscmd/files/names.h"
 #include "doscmd/files/open.h"
-#include "doscmd/text/show.h"
 #include "doscmd/files/sources.h"
 #include "doscmd/files/status.h"
 #include "doscmd/files/temporary.h"
 #include "doscmd/files/transfer.h"
+#include "doscmd/text/show.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // DEL name and ERASE name.
+#include "doscmd/commands/invocation.h"
 #include "doscmd/files/entries.h"
 #include "doscmd/files/file_failure.h"
-#include "doscmd/commands/invocation.h"
 #include "doscmd/files/names.h"
 
 #include <errno.h>

@@ -2,9 +2,9 @@
 // and the commands, each in a file of its own.
 #pragma once
 
+#include "doscmd/commands/session.h"
 #include "doscmd/line/parser.h"
 #include "doscmd/text/result.h"
-#include "doscmd/commands/session.h"
 #include "doscmd/text/text.h"
 
 #include <stddef.h>

@@ -1,8 +1,8 @@
 // The running of one command line.
 #pragma once
 
-#include "doscmd/text/result.h"
 #include "doscmd/commands/session.h"
+#include "doscmd/text/result.h"
 #include "doscmd/text/text.h"
 
 namespace doscmd {

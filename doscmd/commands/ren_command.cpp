@@ -1,7 +1,7 @@
 // REN old new and RENAME old new.
+#include "doscmd/commands/invocation.h"
 #include "doscmd/files/entries.h"
 #include "doscmd/files/file_failure.h"
-#include "doscmd/commands/invocation.h"
 #include "doscmd/files/name_parts.h"
 #include "doscmd/files/names.h"
 

@@ -1,7 +1,7 @@
 // The commands that touch no file: ECHO, REM and EXIT.
 #include "doscmd/commands/invocation.h"
-#include "doscmd/text/show.h"
 #include "doscmd/line/words.h"
+#include "doscmd/text/show.h"
 
 namespace doscmd {
 

@@ -17,8 +17,8 @@
 
 #include "platform/hosted/dos.h"
 #include "platform/hosted/dos_errors.h"
-#include "platform/posix/critical_channel.h"
 #include "platform/posix/signals.h"
+#include "posix_shared/critical_channel.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,6 +1,6 @@
 // The line parser and the critical-error table of doscmd, through doscmd_lib.
-#include "doscmd/line/condition.h"
 #include "doscmd/files/critical.h"
+#include "doscmd/line/condition.h"
 #include "doscmd/line/parser.h"
 #include "doscmd/line/words.h"
 #include "tests/doscmd/text_view.h"

@@ -1,7 +1,8 @@
 // The critical-error channel between the POSIX back-end and the DOS-style
 // command interpreter it starts (doscmd): the variable of the child's
 // environment that names the descriptor of the channel's write end. The
-// back-end (execute.cpp) and doscmd both take the name from here.
+// back-end (platform/posix/execute.cpp) sets it, doscmd (doscmd/main.cpp)
+// reads it; what travels on the channel is told in doscmd/files/critical.cpp.
 #pragma once
 
 namespace critical_channel {
