@@ -2,32 +2,29 @@
 
 #include "doscmd/files/critical.h"
 #include "doscmd/files/file_failure.h"
-#include "doscmd/files/listing.h"
+#include "posix_shared/case_blind_names.h"
 
-#include <dirent.h>
 #include <errno.h>
 
 namespace doscmd {
 
+// A folder that cannot be opened has no entry to match, but a failure to read
+// one that is open is the command's failure.
 Result<EntryName> matching_entry(const char* folder, Text part)
 {
     EntryName match;
-    const Listing listing(folder);
-    if (listing.folder() == nullptr) {
-        report_critical_error(errno, Access::other);
+    posix_shared::EntrySpelling spelling;
+    const posix_shared::MatchOutcome outcome
+        = posix_shared::find_matching_entry(folder, part.data(), part.size(), spelling);
+    if (outcome.error != 0 && outcome.failed_step == posix_shared::ListingStep::opening) {
+        report_critical_error(outcome.error, Access::other);
         return match;
     }
-    errno = 0;
-    while (const dirent* entry = readdir(listing.folder())) {
-        const Text name = entry->d_name;
-        if (equal_ignoring_case(name, part) && (match.size() == 0 || sorts_before(name, match.text()))) {
-            match.clear();
-            match.append(name);
-        }
-    }
-    if (errno != 0) {
+    if (outcome.error != 0) {
+        errno = outcome.error;
         return failed(Access::reading);
     }
+    match.append(Text(spelling.name, spelling.length));
     return match;
 }
 
