@@ -4,7 +4,6 @@
 #include "doscmd/files/name_parts.h"
 #include "doscmd/files/names.h"
 #include "doscmd/files/open.h"
-#include "doscmd/files/sources.h"
 #include "doscmd/files/status.h"
 #include "doscmd/files/temporary.h"
 #include "doscmd/files/transfer.h"

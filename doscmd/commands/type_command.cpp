@@ -1,7 +1,7 @@
 // TYPE name.
 #include "doscmd/commands/invocation.h"
 #include "doscmd/files/names.h"
-#include "doscmd/files/sources.h"
+#include "doscmd/files/open.h"
 #include "doscmd/files/transfer.h"
 
 #include <unistd.h>

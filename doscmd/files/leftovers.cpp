@@ -1,7 +1,7 @@
 #include "doscmd/files/leftovers.h"
 
 #include "doscmd/files/listing.h"
-#include "doscmd/files/path.h"
+#include "doscmd/files/names.h"
 
 #include <errno.h>
 #include <signal.h>

@@ -5,11 +5,31 @@
 #pragma once
 
 #include "doscmd/files/kind.h"
-#include "doscmd/files/path.h"
 #include "doscmd/text/result.h"
 #include "doscmd/text/text.h"
+#include "doscmd/text/text_buffer.h"
+
+#include <limits.h>
 
 namespace doscmd {
+
+// A path too long for the buffer keeps its first PATH_MAX bytes: a length
+// that the system refuses with ENAMETOOLONG, as it would the whole path.
+using Path = TextBuffer<PATH_MAX>;
+
+inline Path path_of(Text text)
+{
+    Path path;
+    path.append(text);
+    return path;
+}
+
+inline Path joined(Text left, Text right)
+{
+    Path path = path_of(left);
+    path.append(right);
+    return path;
+}
 
 struct HostName {
     Path path;

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "doscmd/files/descriptor.h"
-#include "doscmd/files/path.h"
+#include "doscmd/files/names.h"
 #include "doscmd/text/result.h"
 #include "doscmd/text/text.h"
 
