@@ -1,5 +1,5 @@
 // COPY source [destination] [/B] [/Y].
-#include "doscmd/commands/invocation.h"
+#include "doscmd/commands/commands.h"
 #include "doscmd/files/file_failure.h"
 #include "doscmd/files/name_parts.h"
 #include "doscmd/files/names.h"

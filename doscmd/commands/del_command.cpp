@@ -1,5 +1,5 @@
 // DEL name and ERASE name.
-#include "doscmd/commands/invocation.h"
+#include "doscmd/commands/commands.h"
 #include "doscmd/files/entries.h"
 #include "doscmd/files/file_failure.h"
 #include "doscmd/files/names.h"

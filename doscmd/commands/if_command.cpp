@@ -1,6 +1,5 @@
 // IF [NOT] EXIST name command.
 #include "doscmd/commands/commands.h"
-#include "doscmd/commands/invocation.h"
 #include "doscmd/files/names.h"
 #include "doscmd/line/condition.h"
 #include "doscmd/line/words.h"

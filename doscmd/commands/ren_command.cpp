@@ -1,5 +1,5 @@
 // REN old new and RENAME old new.
-#include "doscmd/commands/invocation.h"
+#include "doscmd/commands/commands.h"
 #include "doscmd/files/entries.h"
 #include "doscmd/files/file_failure.h"
 #include "doscmd/files/name_parts.h"

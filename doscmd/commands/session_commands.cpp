@@ -1,5 +1,5 @@
 // The commands that touch no file: ECHO, REM and EXIT.
-#include "doscmd/commands/invocation.h"
+#include "doscmd/commands/commands.h"
 #include "doscmd/line/words.h"
 #include "doscmd/text/show.h"
 

@@ -1,5 +1,5 @@
 // TYPE name.
-#include "doscmd/commands/invocation.h"
+#include "doscmd/commands/commands.h"
 #include "doscmd/files/names.h"
 #include "doscmd/files/open.h"
 #include "doscmd/files/transfer.h"

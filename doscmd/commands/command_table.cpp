@@ -1,6 +1,4 @@
 #include "doscmd/commands/commands.h"
-
-#include "doscmd/commands/invocation.h"
 #include "doscmd/line/words.h"
 
 namespace doscmd {
