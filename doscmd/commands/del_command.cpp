@@ -1,6 +1,6 @@
 // DEL name and ERASE name.
 #include "doscmd/commands/commands.h"
-#include "doscmd/files/entries.h"
+#include "doscmd/files/entry_changes.h"
 #include "doscmd/files/file_failure.h"
 #include "doscmd/files/names.h"
 

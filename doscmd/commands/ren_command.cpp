@@ -1,6 +1,6 @@
 // REN old new and RENAME old new.
 #include "doscmd/commands/commands.h"
-#include "doscmd/files/entries.h"
+#include "doscmd/files/entry_changes.h"
 #include "doscmd/files/file_failure.h"
 #include "doscmd/files/name_parts.h"
 #include "doscmd/files/names.h"

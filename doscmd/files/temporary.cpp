@@ -1,6 +1,6 @@
 #include "doscmd/files/temporary.h"
 
-#include "doscmd/files/entries.h"
+#include "doscmd/files/entry_changes.h"
 #include "doscmd/files/file_failure.h"
 #include "doscmd/files/leftovers.h"
 #include "doscmd/files/name_parts.h"

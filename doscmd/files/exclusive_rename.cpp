@@ -10,7 +10,7 @@
 // another process could create the new name, which the rename would then
 // replace; doscmd takes that chance only where the file system leaves no
 // other way, and refuses when the look-up cannot tell that the name is free.
-#include "doscmd/files/rename.h"
+#include "doscmd/files/exclusive_rename.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -71,7 +71,7 @@ const RenameCalls system_rename_calls = {
     rename,
 };
 
-int rename_without_replacing(const char* old_path, const char* new_path, const RenameCalls& calls)
+int exclusive_rename(const char* old_path, const char* new_path, const RenameCalls& calls)
 {
     if (calls.rename_exclusively(old_path, new_path) == 0) {
         return 0;

@@ -1,5 +1,6 @@
-// Removing and renaming entries of folders; each failure reported where it
-// is a critical one and given its DOS message.
+// The changes that DEL, REN and COPY make to the entries of folders: removing
+// and renaming them, each failure reported where it is a critical one and
+// given its DOS message.
 #pragma once
 
 #include "doscmd/text/result.h"

@@ -1,7 +1,7 @@
-#include "doscmd/files/entries.h"
+#include "doscmd/files/entry_changes.h"
 
+#include "doscmd/files/exclusive_rename.h"
 #include "doscmd/files/file_failure.h"
-#include "doscmd/files/rename.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -19,7 +19,7 @@ Result<Done> remove_file(const char* path)
 
 Result<Done> rename_without_replacing(const char* old_path, const char* new_path)
 {
-    const int error_number = rename_without_replacing(old_path, new_path, system_rename_calls);
+    const int error_number = exclusive_rename(old_path, new_path, system_rename_calls);
     if (error_number == 0) {
         return Done {};
     }

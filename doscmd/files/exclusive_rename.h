@@ -19,6 +19,6 @@ extern const RenameCalls system_rename_calls;
 
 // Gives the file at old_path the name new_path, and returns 0, or the errno
 // of the failure: EEXIST when something is at new_path.
-int rename_without_replacing(const char* old_path, const char* new_path, const RenameCalls& calls);
+[[nodiscard]] int exclusive_rename(const char* old_path, const char* new_path, const RenameCalls& calls);
 
 }  // namespace doscmd
