@@ -19,6 +19,7 @@ set(doscmd_sources
   files/exclusive_rename.cpp
   files/file_failure.cpp
   files/leftovers.cpp
+  files/linux_calls.cpp
   files/look_up.cpp
   files/name_parts.cpp
   files/names.cpp

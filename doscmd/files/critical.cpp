@@ -13,14 +13,16 @@
 //
 //   EROFS               0   write-protected disk
 //   ENXIO, ENODEV       1   unit not recognised
-//   ENOMEDIUM           2   drive not ready
-//   EMEDIUMTYPE         7   media type not recognised
+//   ENOMEDIUM           2   drive not ready (Linux; see linux_calls.h)
+//   EMEDIUMTYPE         7   media type not recognised (Linux)
 //   EIO while writing  10   write fault
 //   EIO while reading  11   read fault
 //   EIO otherwise      12   general failure (open, rename, unlink, stat)
 //
 // Every other errno value is an ordinary DOS failure and is not reported.
 #include "doscmd/files/critical.h"
+
+#include "doscmd/files/linux_calls.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -39,8 +41,8 @@ constexpr CriticalRow critical_table[] = {
     { EROFS, CriticalCode::write_protected },
     { ENXIO, CriticalCode::unknown_unit },
     { ENODEV, CriticalCode::unknown_unit },
-    { ENOMEDIUM, CriticalCode::drive_not_ready },
-    { EMEDIUMTYPE, CriticalCode::unknown_media },
+    { no_medium_error, CriticalCode::drive_not_ready },
+    { unknown_medium_error, CriticalCode::unknown_media },
 };
 
 constexpr int no_channel = -1;

@@ -12,24 +12,16 @@
 // other way, and refuses when the look-up cannot tell that the name is free.
 #include "doscmd/files/exclusive_rename.h"
 
+#include "doscmd/files/linux_calls.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace doscmd {
 namespace {
-
-// RENAME_NOREPLACE of renameat2, called through syscall, which every C
-// library offers.
-constexpr unsigned rename_no_replace = 1U << 0;
-
-int rename_with_kernel_check(const char* old_path, const char* new_path)
-{
-    return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, old_path, AT_FDCWD, new_path, rename_no_replace));
-}
 
 int look_up_entry(const char* path)
 {
@@ -64,7 +56,7 @@ int checked_rename(const char* old_path, const char* new_path, const RenameCalls
 }  // namespace
 
 const RenameCalls system_rename_calls = {
-    rename_with_kernel_check,
+    rename_exclusively_in_kernel,
     link,
     unlink,
     look_up_entry,

@@ -3,6 +3,7 @@
 #include "doscmd/files/entry_changes.h"
 #include "doscmd/files/file_failure.h"
 #include "doscmd/files/leftovers.h"
+#include "doscmd/files/linux_calls.h"
 #include "doscmd/files/name_parts.h"
 #include "doscmd/files/open.h"
 #include "doscmd/files/signals.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int temporary_name_attempts = 100;
 constexpr mode_t new_file_permissions = 0666;
-constexpr Text open_descriptors = "/proc/self/fd/";
 
 // Counts the temporary files of this process, so that each has a name of its own.
 unsigned temporary_serial = 0;
@@ -62,25 +62,12 @@ Result<Temporary> create_named(Text folder)
     }
 }
 
-// A file in folder that has no name: O_TMPFILE, on Linux 3.11 and later, on
-// the file systems that offer it, and named through /proc/self/fd (see
-// give_name). Another POSIX system has no file that can be named once it is
-// written, and would make the named file at once. -1 with errno set
-// otherwise.
-int open_unnamed_file(Text folder)
+// A file in folder that has no name (see linux_calls.h); -1 with errno set
+// where there is none.
+int open_unnamed_in(Text folder)
 {
-#ifdef O_TMPFILE
-    if (access(open_descriptors.data(), X_OK) != 0) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
     const Path folder_path = path_of(folder.empty() ? Text(".") : folder);
-    return open(folder_path.c_string(), O_RDWR | O_TMPFILE | O_CLOEXEC, new_file_permissions);
-#else
-    static_cast<void>(folder);
-    errno = EOPNOTSUPP;
-    return -1;
-#endif
+    return open_unnamed_file(folder_path.c_string(), new_file_permissions);
 }
 
 // The answers of an open with O_TMPFILE where the kernel or the file system
@@ -96,16 +83,6 @@ bool lacks_links(int error_number)
 {
     return error_number == EPERM || error_number == EXDEV || error_number == ENOSYS || error_number == EOPNOTSUPP
         || error_number == EMLINK;
-}
-
-// Gives the unnamed file a name, which fails with EEXIST where something is:
-// linkat of its entry in /proc/self/fd, following that link (Linux; see
-// open_unnamed_file).
-int give_name(const Descriptor& file, const char* path)
-{
-    Path entry = path_of(open_descriptors);
-    entry.append_decimal(static_cast<unsigned long>(file.number()));
-    return linkat(AT_FDCWD, entry.c_string(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
 // The failure of a call that ended with error_number, reported where it is
@@ -147,7 +124,8 @@ Result<Done> name_over_existing(Temporary& temporary, const char* destination_pa
     if (record_temporary(temporary.path.text()) == Recorded::too_long) {
         return file_failure(ENAMETOOLONG, Access::writing);
     }
-    if (const int error_number = give_name(temporary.file, temporary.path.c_string()); error_number != 0) {
+    if (const int error_number = name_unnamed_file(temporary.file.number(), temporary.path.c_string());
+        error_number != 0) {
         forget_temporary();
         return failure_of(error_number);
     }
@@ -183,7 +161,7 @@ Result<Done> settle_unnamed(Temporary& temporary, const Result<Done>& filled, co
     if (!filled.ok()) {
         return filled;
     }
-    const int error_number = give_name(temporary.file, destination_path);
+    const int error_number = name_unnamed_file(temporary.file.number(), destination_path);
     Result<Done> settled = Done {};
     if (error_number == EEXIST) {
         settled = name_over_existing(temporary, destination_path);
@@ -203,7 +181,7 @@ Result<Temporary> create_temporary(Text folder)
     catch_ending_signals();
     const Path folder_path = path_of(folder);
     remove_leftover_temporaries(folder_path.c_string());
-    const int unnamed = open_unnamed_file(folder);
+    const int unnamed = open_unnamed_in(folder);
     if (unnamed >= 0) {
         return Temporary { Naming::unnamed, temporary_path(folder), Descriptor(unnamed) };
     }
