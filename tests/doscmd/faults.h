@@ -3,7 +3,7 @@
 // starts doscmd, so that they reach the static program as they would any other.
 // seccomp is Linux's: on another system these faults would need that system's
 // own way of failing a call of a static program (a ptrace-based tracer, or
-// DTrace on the BSDs and macOS), and the tests that use them would be skipped.
+// DTrace on the BSDs and macOS).
 //
 //   Renames::without_links     renameat2 fails with EINVAL and link with EPERM,
 //                              as on a FUSE file system that has neither
