@@ -1,7 +1,10 @@
 // Every document's table of error numbers against the one list of the core
 // (base/error_numbers.h): README.md's with its meanings word for word, the
-// manual page's and each package's README.TXT's by the numbers they explain.
+// manual page's and each package's README.TXT's by the numbers they explain;
+// and the report each of them shows as an example.
+#include "base/errors.h"
 #include "programs/hosted/error_meanings.h"
+#include "randomizer/call_sites.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -109,6 +112,23 @@ TEST(ErrorTables, ManualPageExplainsEveryNumberOfTheHostedPrograms)
     ASSERT_FALSE(text.empty());
     const std::regex entry(R"(\n(\d+)(?: (?:to|and) (\d+))?(?: and (\d+))?,)");
     EXPECT_EQ(numbers_named(text, entry), numbers_reaching(Reach::hosted_programs));
+}
+
+// The example, "Error 53  at pgm-ctr: 52", must be a report a run can show:
+// the variant drawn missing in a run for two variants.
+TEST(ErrorTables, ExampleReportsNameTheStatementThatRaisesTheirNumber)
+{
+    const std::string example = "Error " + std::to_string(base::error_file_not_found) + "  at pgm-ctr: "
+        + std::to_string(randomizer::call_site(randomizer::Flow::two, randomizer::Step::check_variant));
+    const std::regex report(R"(Error \d+  at pgm-ctr: \d+)");
+    for (const char* name : { "README.md", "man/randomizer.1.in", "dist/dos/README.TXT", "dist/windows/README.TXT" }) {
+        const std::string text = document(name);
+        const auto found = std::sregex_iterator(text.begin(), text.end(), report);
+        ASSERT_NE(found, std::sregex_iterator()) << name;
+        for (auto match = found; match != std::sregex_iterator(); ++match) {
+            EXPECT_EQ(match->str(), example) << name;
+        }
+    }
 }
 
 }  // namespace
