@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "console/console.h"
 #include "platform/argument_block.h"
+#include "platform/dos_errors.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
 #include "process/memory.h"
@@ -15,7 +16,6 @@ namespace process {
 namespace {
 
 constexpr uint8_t blank = ' ';
-constexpr uint16_t dos_path_not_found = 3;
 
 // The interpreter's path, zero-ended. A longer COMSPEC is refused as DOS
 // refuses a path it cannot hold.
@@ -47,7 +47,7 @@ PathFit copy_interpreter_path(uint16_t value_offset)
 uint16_t start_interpreter(PathFit path)
 {
     if (path == PathFit::too_long) {
-        return dos_path_not_found;
+        return platform::dos_path_not_found;
     }
     return platform::dos_execute(reinterpret_cast<const char*>(interpreter_path), argument_block);
 }

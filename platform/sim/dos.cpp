@@ -2,6 +2,7 @@
 // and environment, the memory block, child programs and the end of the
 // process, which returns from Machine::run.
 #include "platform/argument_block.h"
+#include "platform/dos_errors.h"
 #include "platform/machine.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
@@ -16,7 +17,6 @@ namespace sim {
 
 namespace {
 
-constexpr uint16_t error_insufficient_memory = 8;
 constexpr int body_returned_code = 0xFF;
 
 constexpr int jumped_back = 1;
@@ -96,7 +96,7 @@ ResizeResult dos_resize_block(uint16_t paragraphs)
     sim::Machine& m = sim::machine();
     sim::log_event("resize " + sim::hex(paragraphs, 4));
     if (paragraphs > m.available_paragraphs) {
-        return ResizeResult { sim::error_insufficient_memory, m.available_paragraphs };
+        return ResizeResult { platform::dos_not_enough_memory, m.available_paragraphs };
     }
     m.block_paragraphs = paragraphs;
     return ResizeResult { 0, 0 };
