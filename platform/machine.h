@@ -254,11 +254,21 @@ struct FpuSingleResult {
     uint8_t exceptions;
 };
 
-DoubleBits fpu_from_int32(int32_t value);
-FpuResult fpu_multiply(DoubleBits left, DoubleBits right);
-FpuResult fpu_add(DoubleBits left, DoubleBits right);
-FpuResult fpu_floor(DoubleBits value);
-FpuInt16Result fpu_store_int16(DoubleBits value);  // FISTP word, to nearest
-FpuSingleResult fpu_to_single(DoubleBits value);   // FSTP dword
+// The operations' signatures, written once: the coprocessor's functions
+// below, the emulation of random/float_emulation.h and the build machine's
+// arithmetic of platform/hosted/fpu_arithmetic.h are declared with them, and
+// the table of the unit in use (random/float_unit.h) points to them.
+using FpuFromInt32 = DoubleBits(int32_t value);
+using FpuTwoOperands = FpuResult(DoubleBits left, DoubleBits right);
+using FpuOneOperand = FpuResult(DoubleBits value);
+using FpuStoreInt16 = FpuInt16Result(DoubleBits value);
+using FpuToSingle = FpuSingleResult(DoubleBits value);
+
+FpuFromInt32 fpu_from_int32;
+FpuTwoOperands fpu_multiply;
+FpuTwoOperands fpu_add;
+FpuOneOperand fpu_floor;
+FpuStoreInt16 fpu_store_int16;  // FISTP word, to nearest
+FpuToSingle fpu_to_single;      // FSTP dword
 
 }  // namespace platform

@@ -20,12 +20,12 @@ constexpr int variant_counts[] = { 2, 3, 4 };
 
 struct Unit {
     const char* name;
-    DoubleBits (*from_int32)(int32_t);
-    platform::FpuResult (*multiply)(DoubleBits, DoubleBits);
-    platform::FpuResult (*add)(DoubleBits, DoubleBits);
-    platform::FpuResult (*floor)(DoubleBits);
-    platform::FpuInt16Result (*store_int16)(DoubleBits);
-    platform::FpuSingleResult (*to_single)(DoubleBits);
+    platform::FpuFromInt32* from_int32;
+    platform::FpuTwoOperands* multiply;
+    platform::FpuTwoOperands* add;
+    platform::FpuOneOperand* floor;
+    platform::FpuStoreInt16* store_int16;
+    platform::FpuToSingle* to_single;
 };
 
 void PrintTo(const Unit& unit, std::ostream* out)
