@@ -74,7 +74,7 @@ if(RANDOMIZER_DOS)
 endif()
 
 if(RANDOMIZER_DOS)
-  add_library(randomizer_core_dos OBJECT)
+  add_library(randomizer_core_dos OBJECT ${CORE_SOURCES})
   target_include_directories(randomizer_core_dos PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(randomizer_core_dos PRIVATE ${DOS_COMPILE_OPTIONS})
   target_compile_definitions(randomizer_core_dos PRIVATE RANDOMIZER_DOS_BUILD=1)
