@@ -1,6 +1,7 @@
 // The machine as the core sees it: the services of the IBM PC, its BIOS and
 // DOS that the utility uses, one function per service. The core reaches the
-// machine through nothing else.
+// machine through nothing else but the contracts beside this header
+// (argument_block.h, dos_errors.h), which are freestanding like it.
 //
 // The platform is the lowest layer and includes nothing of the core. Every
 // back-end implements all of it, each service in a file of the same name:
