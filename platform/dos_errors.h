@@ -2,7 +2,9 @@
 // with the carry flag set) and the critical-error codes that INT 24h
 // receives in DI. The core tells them apart by these names, and the hosted
 // back-ends and the simulated PC answer with them. Freestanding, so that the
-// DOS build takes it as it is.
+// DOS build takes it as it is; how a host's own errors (errno, Windows's
+// error codes) become these codes needs the host's library and stays in
+// each hosted back-end.
 #pragma once
 
 #include <stdint.h>

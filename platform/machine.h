@@ -258,7 +258,9 @@ struct FpuSingleResult {
 // The operations' signatures, written once: the coprocessor's functions
 // below, the emulation of random/float_emulation.h and the build machine's
 // arithmetic of platform/hosted/fpu_arithmetic.h are declared with them, and
-// the table of the unit in use (random/float_unit.h) points to them.
+// the table of the unit in use (random/float_unit.h) points to them. The
+// build machine's arithmetic uses the hosted library's floating point and
+// has no place in the DOS build, whose coprocessor is platform/dos/fpu.cpp.
 using FpuFromInt32 = DoubleBits(int32_t value);
 using FpuTwoOperands = FpuResult(DoubleBits left, DoubleBits right);
 using FpuOneOperand = FpuResult(DoubleBits value);
