@@ -1,9 +1,9 @@
 // libFuzzer target for the command line parser: any bytes must parse or fail
 // cleanly, and what parses must keep the promises the commands rely on.
-#include "doscmd/condition.h"
-#include "doscmd/line_text.h"
-#include "doscmd/parser.h"
-#include "doscmd/words.h"
+#include "doscmd/line/condition.h"
+#include "doscmd/line/line_text.h"
+#include "doscmd/line/parser.h"
+#include "doscmd/line/words.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,11 +7,13 @@
 // get-attributes a symbolic link that leads nowhere counts as a file, one to
 // a folder as a folder; find first, which reports a size, finds only what
 // stands for data, so it finds no such link. Only the directory attribute is
-// reported.
+// reported. The case-blind match of one part is posix_shared/'s, which
+// doscmd uses too.
 #include "platform/posix/attributes.h"
 
 #include "platform/hosted/dos_errors.h"
 #include "platform/hosted/vectors.h"
+#include "posix_shared/case_blind_names.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -27,15 +29,9 @@ namespace {
 constexpr char dos_separator = '\\';
 constexpr char host_separator = '/';
 
-char lower_case(char character)
-{
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
-}
-
 bool equal_ignoring_case(const std::string& left, const std::string& right)
 {
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-        [](char a, char b) { return lower_case(a) == lower_case(b); });
+    return posix_shared::equal_ignoring_case(left.data(), left.size(), right.data(), right.size());
 }
 
 // The failures that DOS, too, reports as an ordinary refusal.
@@ -68,27 +64,13 @@ struct Match {
     std::string name;  // empty when no entry matches
 };
 
+// A listing that fails, at either step, gives its errno.
 Match matching_entry(const std::string& folder, const std::string& name)
 {
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr) {
-        return Match { errno, "" };
-    }
-    Match match { 0, "" };
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(listing);
-        if (entry == nullptr) {
-            match.error = errno;
-            break;
-        }
-        const std::string candidate = entry->d_name;
-        if (equal_ignoring_case(candidate, name) && (match.name.empty() || candidate < match.name)) {
-            match.name = candidate;
-        }
-    }
-    ::closedir(listing);
-    return match;
+    posix_shared::EntrySpelling spelling;
+    const posix_shared::MatchOutcome outcome
+        = posix_shared::find_matching_entry(folder.c_str(), name.data(), name.size(), spelling);
+    return Match { outcome.error, std::string(spelling.name, spelling.length) };
 }
 
 // The spelling of part in folder: as written when that exists, or when no

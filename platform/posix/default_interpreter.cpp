@@ -1,17 +1,14 @@
 #include "platform/posix/default_interpreter.h"
 
 #include "platform/hosted/environment.h"
+#include "platform/posix/linux_calls.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 
 namespace host {
 namespace {
 
 constexpr char interpreter_name[] = "doscmd";
-constexpr char own_executable[] = "/proc/self/exe";
 
 bool file_exists(const std::string& path)
 {
@@ -23,12 +20,10 @@ bool file_exists(const std::string& path)
 
 std::string interpreter_beside_program()
 {
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink(own_executable, path, sizeof path);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) {
+    const std::string program = own_executable_path();
+    if (program.empty()) {
         return std::string();
     }
-    const std::string program(path, static_cast<std::size_t>(length));
     return program.substr(0, program.rfind('/') + 1) + interpreter_name;
 }
 

@@ -18,13 +18,13 @@
 #include "platform/argument_block.h"
 #include "platform/hosted/dos.h"
 #include "platform/hosted/dos_errors.h"
-#include "platform/posix/critical_channel.h"
+#include "platform/posix/linux_calls.h"
 #include "platform/posix/signals.h"
+#include "posix_shared/critical_channel.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,21 +153,6 @@ struct Started {
         ::waitpid(child, nullptr, 0);
     }
     return Started { error, error == 0 ? child : -1 };
-}
-
-// The child as a descriptor that becomes readable when it has ended:
-// pidfd_open, on Linux 5.3 and later. Another POSIX system has nothing like
-// it (nor has an older kernel, which answers ENOSYS): there -1, and the wait
-// looks at the child between reads of the channel instead.
-int open_process_descriptor(pid_t child)
-{
-#ifdef SYS_pidfd_open
-    return static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-#else
-    static_cast<void>(child);
-    errno = ENOSYS;
-    return -1;
-#endif
 }
 
 // Whether the child has ended, leaving it to be collected.

@@ -1,6 +1,6 @@
 // The spellings of DOS names that doscmd reads without looking at any file.
-#include "doscmd/devices.h"
-#include "doscmd/name_parts.h"
+#include "doscmd/files/devices.h"
+#include "doscmd/files/name_parts.h"
 #include "tests/doscmd/text_view.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The line parser and the critical-error table of doscmd, through doscmd_lib.
-#include "doscmd/condition.h"
-#include "doscmd/critical.h"
-#include "doscmd/parser.h"
-#include "doscmd/words.h"
+#include "doscmd/files/critical.h"
+#include "doscmd/line/condition.h"
+#include "doscmd/line/parser.h"
+#include "doscmd/line/words.h"
 #include "tests/doscmd/text_view.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
 // doscmd run as a real process in folders of its own.
-#include "doscmd/line_text.h"
+#include "doscmd/line/line_text.h"
 #include "tests/doscmd/run_doscmd.h"
 
 #include <gmock/gmock.h>

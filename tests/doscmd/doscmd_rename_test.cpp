@@ -1,6 +1,6 @@
 // How doscmd renames without replacing, with the answers of each kind of
 // file system put in place of the system calls.
-#include "doscmd/rename.h"
+#include "doscmd/files/exclusive_rename.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST_P(DoscmdRenameWithoutReplacing, NeverRenamesOverAnEntryWhateverTheFileSyste
     const RenameCase& expected = GetParam();
     answers = expected.answers;
     calls_made.clear();
-    EXPECT_EQ(rename_without_replacing("old", "new", answering_calls), expected.result);
+    EXPECT_EQ(exclusive_rename("old", "new", answering_calls), expected.result);
     EXPECT_THAT(calls_made, ElementsAreArray(expected.calls));
 }
 

@@ -1,6 +1,9 @@
 // The file system faults that the tests give doscmd, which a real folder
 // cannot: a seccomp filter that the child process takes on right before it
 // starts doscmd, so that they reach the static program as they would any other.
+// seccomp is Linux's: on another system these faults would need that system's
+// own way of failing a call of a static program (a ptrace-based tracer, or
+// DTrace on the BSDs and macOS).
 //
 //   Renames::without_links     renameat2 fails with EINVAL and link with EPERM,
 //                              as on a FUSE file system that has neither

@@ -1,7 +1,7 @@
 // doscmd's texts as the standard library's views, for the tests to compare.
 #pragma once
 
-#include "doscmd/text.h"
+#include "doscmd/text/text.h"
 
 #include <string_view>
 

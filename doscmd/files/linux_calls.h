@@ -1,0 +1,36 @@
+// The calls of doscmd that only Linux offers, each with what another POSIX
+// system would use in its place. Everything else doscmd calls is POSIX.
+#pragma once
+
+#include <errno.h>
+#include <sys/types.h>
+
+namespace doscmd {
+
+// Renames old_path to new_path unless something is at new_path (EEXIST
+// then): renameat2 with RENAME_NOREPLACE, Linux 3.15 and later. macOS would
+// use renamex_np with RENAME_EXCL; a system with neither answers ENOSYS here,
+// and the rename is made as a link and an unlink (see exclusive_rename.cpp).
+// 0, or -1 with errno set.
+[[nodiscard]] int rename_exclusively_in_kernel(const char* old_path, const char* new_path);
+
+// A new file in folder ("." for the current one) that has no name until
+// name_unnamed_file gives it one: O_TMPFILE, Linux 3.11 and later, on the
+// file systems that offer it, and /proc mounted for the naming. Another
+// POSIX system has no such file: there -1 with EOPNOTSUPP, and COPY writes
+// a named temporary file instead. -1 with errno set on failure.
+[[nodiscard]] int open_unnamed_file(const char* folder, mode_t permissions);
+
+// Gives the unnamed file open on descriptor the name path, failing with
+// EEXIST where something is: linkat of its entry in /proc/self/fd, following
+// that link. (linkat with AT_EMPTY_PATH on the descriptor would do the same
+// where a system allows it unprivileged.) 0, or the errno of the failure.
+[[nodiscard]] int name_unnamed_file(int descriptor, const char* path);
+
+// Linux's errno values for a drive without a medium and for a medium of a type
+// it does not know. Other POSIX systems have neither: a missing medium shows
+// there as ENXIO or EIO, which doscmd reports as critical errors already.
+inline constexpr int no_medium_error = ENOMEDIUM;
+inline constexpr int unknown_medium_error = EMEDIUMTYPE;
+
+}  // namespace doscmd

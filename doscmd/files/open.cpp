@@ -1,0 +1,66 @@
+#include "doscmd/files/open.h"
+
+#include "doscmd/files/file_failure.h"
+#include "doscmd/files/status.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace doscmd {
+namespace {
+
+constexpr mode_t new_file_permissions = 0666;
+
+// Lets a file opened without waiting be read with waiting from now on.
+Result<Done> wait_when_reading(const Descriptor& file)
+{
+    const int status_flags = fcntl(file.number(), F_GETFL);
+    if (status_flags == -1 || fcntl(file.number(), F_SETFL, status_flags & ~O_NONBLOCK) == -1) {
+        return failed(Access::reading);
+    }
+    return Done {};
+}
+
+}  // namespace
+
+Result<Descriptor> open_file(const char* path, int flags, Access access)
+{
+    const int number = open(path, flags | O_CLOEXEC, new_file_permissions);
+    if (number == -1) {
+        return failed(access);
+    }
+    return Descriptor(number);
+}
+
+// Opening without waiting lets a FIFO that no one writes to be opened and
+// refused like any other file that is not a regular one.
+Result<Descriptor> open_regular_file(const char* path)
+{
+    Descriptor file = TRY(open_file(path, O_RDONLY | O_NONBLOCK, Access::reading));
+    const struct stat status = TRY(descriptor_status(file));
+    if (!S_ISREG(status.st_mode)) {
+        return file_failure(EACCES, Access::reading);
+    }
+    TRY(wait_when_reading(file));
+    return file;
+}
+
+Result<Descriptor> open_source(const HostName& source)
+{
+    switch (source.kind) {
+    case Kind::file:
+        return open_regular_file(source.path.c_string());
+    case Kind::null_device:
+        return open_file(null_device_path, O_RDONLY, Access::reading);
+    case Kind::unavailable_device:
+        return file_failure(EACCES, Access::reading);
+    case Kind::missing:
+    case Kind::folder:
+    case Kind::dangling_link:
+        break;
+    }
+    return file_failure(ENOENT, Access::other);
+}
+
+}  // namespace doscmd

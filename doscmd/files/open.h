@@ -1,0 +1,27 @@
+// Opening files, each failure reported where it is a critical one and given
+// its DOS message.
+#pragma once
+
+#include "doscmd/files/critical.h"
+#include "doscmd/files/descriptor.h"
+#include "doscmd/files/names.h"
+#include "doscmd/text/result.h"
+
+namespace doscmd {
+
+inline constexpr const char* null_device_path = "/dev/null";
+
+// Opens path, closed on exec, with new files readable and writable by all
+// that the umask leaves.
+Result<Descriptor> open_file(const char* path, int flags, Access access);
+
+// Opens a regular file for reading; any other file (a FIFO, a device, a
+// folder) is refused with "Access denied" before anything is read from it.
+Result<Descriptor> open_regular_file(const char* path);
+
+// The files that COPY and TYPE read from: NUL reads as an empty file, as on
+// DOS; a device with nothing behind it, and a host file that is not a regular
+// one, are refused.
+Result<Descriptor> open_source(const HostName& source);
+
+}  // namespace doscmd

@@ -1,0 +1,43 @@
+#include "doscmd/files/status.h"
+
+#include "doscmd/files/file_failure.h"
+
+#include <unistd.h>
+
+namespace doscmd {
+
+Result<struct stat> file_status(const char* path)
+{
+    struct stat status { };
+    if (stat(path, &status) == -1) {
+        return failed(Access::other);
+    }
+    return status;
+}
+
+Result<struct stat> descriptor_status(const Descriptor& file)
+{
+    struct stat status { };
+    if (fstat(file.number(), &status) == -1) {
+        return failed(Access::other);
+    }
+    return status;
+}
+
+Result<Done> check_writable(const char* path)
+{
+    if (access(path, W_OK) == -1) {
+        return failed(Access::other);
+    }
+    return Done {};
+}
+
+Result<Done> set_permissions(const Descriptor& file, mode_t permissions)
+{
+    if (fchmod(file.number(), permissions) == -1) {
+        return failed(Access::other);
+    }
+    return Done {};
+}
+
+}  // namespace doscmd
