@@ -7,7 +7,9 @@
 #                    APPINFO\KESKRAND.LSM, BIN\RANDOMIZ.COM,
 #                    DOC\KESKRAND\ (README.TXT, CHANGES.TXT, LICENSE.TXT) and
 #                    SOURCE\KESKRAND\SOURCES.ZIP, the release's source tree
-# Texts are DOS text (printable ASCII, CR LF). Both ZIPs are packed by
+# Texts are DOS text (printable ASCII, CR LF). DOSBOX.CONF keeps the name
+# DOSBox users know: it is read on the host that runs DOSBox, and a DOS
+# that unpacks it keeps DOSBOX.CON. Both ZIPs are packed by
 # cmake/DosZip.cmake with every member dated at the release, so that two
 # builds of one tree give the same bytes. CHANGES.TXT comes from the tree's
 # CHANGES.
@@ -43,16 +45,17 @@ function(release_epoch result)
   message(FATAL_ERROR "There is no changelog to date the DOS packages by: set SOURCE_DATE_EPOCH")
 endfunction()
 
-# dos_zip(target archive stage members...): the members, paths below stage,
-# packed into archive by cmake/DosZip.cmake. Further dependencies of the
-# packing, such as targets, follow the keyword DEPENDS.
+# dos_zip(target archive stage members... [MSDOS_ENTRIES] [DEPENDS ...]): the
+# members, paths below stage, packed into archive by cmake/DosZip.cmake,
+# with MSDOS_ENTRIES as made on MS-DOS. Further dependencies of the packing,
+# such as targets, follow the keyword DEPENDS.
 function(dos_zip target archive stage)
-  cmake_parse_arguments(PARSE_ARGV 3 zip "" "" "DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 3 zip "MSDOS_ENTRIES" "" "DEPENDS")
   set(members ${zip_UNPARSED_ARGUMENTS})
   list(TRANSFORM members PREPEND ${stage}/ OUTPUT_VARIABLE staged)
   add_custom_command(OUTPUT ${archive}
     COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DARCHIVE=${archive} -DEPOCH=${RELEASE_EPOCH}
-            "-DMEMBERS=${members}" -P ${PROJECT_SOURCE_DIR}/cmake/DosZip.cmake
+            "-DMEMBERS=${members}" -DMSDOS_ENTRIES=${zip_MSDOS_ENTRIES} -P ${PROJECT_SOURCE_DIR}/cmake/DosZip.cmake
     DEPENDS ${staged} ${zip_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/DosZip.cmake
     COMMENT "Packing ${archive}"
     VERBATIM)
@@ -131,4 +134,4 @@ add_custom_target(freedos_sources
 dos_zip(freedos_package ${FREEDOS_ZIP} ${stage}
   APPINFO/${DOS_PACKAGE_NAME}.LSM BIN/RANDOMIZ.COM ${documents}/README.TXT ${changes}
   ${documents}/LICENSE.TXT ${sources}
-  DEPENDS freedos_sources)
+  MSDOS_ENTRIES DEPENDS freedos_sources)
