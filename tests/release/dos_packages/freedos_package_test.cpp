@@ -2,8 +2,9 @@
 // look for them, describes itself in APPINFO\KESKRAND.LSM with the fields
 // they read, and once installed on FreeDOS (unpacked into \FDOS of a second
 // disk, with \FDOS\BIN on the PATH) its RANDOMIZ rotates the data of a game
-// folder there. FreeDOS runs in QEMU from the boot floppy that
-// RANDOMIZER_FREEDOS_IMAGE names; QEXIT.COM ends QEMU after the run.
+// folder there.
+#include "tests/release/dos_packages/freedos_run.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -25,9 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string old_live_file = "the live data before the run\r\n";
-constexpr int freedos_time_limit_seconds = 60;
-// isa-debug-exit ends QEMU with 2n+1 for the byte n written; QEXIT writes 0.
-constexpr int qemu_ended_by_qexit = 1;
 
 std::string variant_contents(int variant)
 {
@@ -143,61 +141,30 @@ TEST(FreedosPackage, DescribesItselfInItsLsm)
         << "Entered-date is " << fields["Entered-date"];
 }
 
+// Installed as FreeDOS's package tools install it: unpacked into the
+// FreeDOS folder, whose BIN is on the PATH.
 TEST(FreedosPackage, RotatesTheDataOnceInstalledOnFreedos)
 {
-    if (!fs::exists(FREEDOS_IMAGE)) {
-        GTEST_SKIP() << "the FreeDOS boot image " FREEDOS_IMAGE " is absent: point RANDOMIZER_FREEDOS_IMAGE at one";
+    if (std::string why_not = freedos_test::why_freedos_cannot_run(); !why_not.empty()) {
+        GTEST_SKIP() << why_not;
     }
-    if (std::string(QEMU_EXECUTABLE).empty() || std::string(MTOOLS_MCOPY).empty() || std::string(MTOOLS_MMD).empty()
-        || std::string(MKFS_VFAT_EXECUTABLE).empty()) {
-        GTEST_SKIP() << "qemu-system-i386, mtools or mkfs.vfat is missing";
-    }
-    ScratchFolder scratch;
-    const fs::path& at = scratch.path();
-    std::string mtools = "MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 ";
-    std::string boot = (at / "A.IMG").string();
-    std::string disk = (at / "B.IMG").string();
-
-    fs::copy_file(FREEDOS_IMAGE, boot);
-    std::ofstream(at / "AUTOEXEC.BAT", std::ios::binary) << "@ECHO OFF\r\n"
-                                                            "PATH B:\\FDOS\\BIN\r\n"
-                                                            "B:\r\n"
-                                                            "CD \\GAME\r\n"
-                                                            "RANDOMIZ 4\r\n"
-                                                            "A:\\QEXIT\r\n";
-    ASSERT_EQ(
-        run(mtools + MTOOLS_MCOPY " -o -i " + boot + " " + (at / "AUTOEXEC.BAT").string() + " " + QEXIT_COM + " ::/"),
-        0);
-
-    fs::create_directories(at / "PACKAGE");
-    fs::create_directories(at / "GAME");
+    freedos_test::FreedosMachine machine;
+    ScratchFolder unpacked;
+    ASSERT_EQ(run(UNZIP_EXECUTABLE " -q " FREEDOS_ZIP " -d " + unpacked.path().string()), 0);
+    ASSERT_TRUE(machine.make_folder("\\FDOS") && machine.copy_folder(unpacked.path(), "\\FDOS"));
+    ASSERT_TRUE(machine.make_folder("\\GAME"));
     for (int variant = 1; variant <= 4; ++variant) {
-        std::ofstream(at / "GAME" / ("KENEMY." + std::to_string(variant)), std::ios::binary)
-            << variant_contents(variant);
+        ASSERT_TRUE(machine.write("\\GAME\\KENEMY." + std::to_string(variant), variant_contents(variant)));
     }
-    std::ofstream(at / "GAME" / "KENEMY.DAT", std::ios::binary) << old_live_file;
-    ASSERT_EQ(run(UNZIP_EXECUTABLE " -q " FREEDOS_ZIP " -d " + (at / "PACKAGE").string()), 0);
-    ASSERT_EQ(run(MKFS_VFAT_EXECUTABLE " -C " + disk + " 1440 >/dev/null"), 0);
-    ASSERT_EQ(run(mtools + MTOOLS_MMD " -i " + disk + " ::/FDOS"), 0);
-    ASSERT_EQ(run(mtools + MTOOLS_MCOPY " -s -i " + disk + " " + (at / "PACKAGE").string() + "/* ::/FDOS/"), 0);
-    ASSERT_EQ(run(mtools + MTOOLS_MCOPY " -s -i " + disk + " " + (at / "GAME").string() + " ::/"), 0);
+    ASSERT_TRUE(machine.write("\\GAME\\KENEMY.DAT", old_live_file));
 
-    std::string qemu = "timeout " + std::to_string(freedos_time_limit_seconds)
-        + " " QEMU_EXECUTABLE " -cpu 486 -m 16 -display none -vga std -nic none"
-          " -device isa-debug-exit,iobase=0xf4,iosize=0x04 -boot a"
-          " -drive file="
-        + boot + ",format=raw,if=floppy,index=0 -drive file=" + disk + ",format=raw,if=floppy,index=1 >"
-        + (at / "QEMU.LOG").string() + " 2>&1";
-    ASSERT_EQ(run(qemu), qemu_ended_by_qexit) << "FreeDOS did not reach QEXIT within the time limit";
-
-    auto read_back = [&](const std::string& name) {
-        return output_of(mtools + MTOOLS_MCOPY " -i " + disk + " ::/GAME/" + name + " - 2>/dev/null");
-    };
-    EXPECT_EQ(read_back("KENEMY.BAK"), old_live_file);
-    std::string live = read_back("KENEMY.DAT");
+    ASSERT_TRUE(machine.run({ "PATH B:\\FDOS\\BIN", "B:", "CD \\GAME", "RANDOMIZ 4" }))
+        << "FreeDOS did not reach QEXIT within the time limit";
+    EXPECT_EQ(machine.read("\\GAME\\KENEMY.BAK"), old_live_file);
+    std::optional<std::string> live = machine.read("\\GAME\\KENEMY.DAT");
     EXPECT_TRUE(live == variant_contents(1) || live == variant_contents(2) || live == variant_contents(3)
         || live == variant_contents(4))
-        << "KENEMY.DAT holds " << live;
+        << "KENEMY.DAT holds " << live.value_or("nothing");
 }
 
 }  // namespace
