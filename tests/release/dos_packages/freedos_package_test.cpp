@@ -2,7 +2,7 @@
 // look for them, describes itself in APPINFO\KESKRAND.LSM with the fields
 // they read, and once installed on FreeDOS (unpacked into \FDOS of a second
 // disk, with \FDOS\BIN on the PATH) its RANDOMIZ rotates the data of a game
-// folder there.
+// folder there, through PLAY.BAT of the package for players.
 #include "tests/release/dos_packages/freedos_run.h"
 
 #include <gtest/gtest.h>
@@ -141,8 +141,10 @@ TEST(FreedosPackage, DescribesItselfInItsLsm)
         << "Entered-date is " << fields["Entered-date"];
 }
 
-// Installed as FreeDOS's package tools install it: unpacked into the
-// FreeDOS folder, whose BIN is on the PATH.
+// Installed as FreeDOS's package tools install it, unpacked into the
+// FreeDOS folder, whose BIN is on the PATH: in a game folder that holds
+// only the data, PLAY.BAT of the package for players and the game, FreeDOS
+// rotates the data and then starts the game.
 TEST(FreedosPackage, RotatesTheDataOnceInstalledOnFreedos)
 {
     if (std::string why_not = freedos_test::why_freedos_cannot_run(); !why_not.empty()) {
@@ -157,14 +159,18 @@ TEST(FreedosPackage, RotatesTheDataOnceInstalledOnFreedos)
         ASSERT_TRUE(machine.write("\\GAME\\KENEMY." + std::to_string(variant), variant_contents(variant)));
     }
     ASSERT_TRUE(machine.write("\\GAME\\KENEMY.DAT", old_live_file));
+    ASSERT_TRUE(machine.write("\\GAME\\PLAY.BAT", output_of(UNZIP_EXECUTABLE " -p " DOS_PLAYER_ZIP " PLAY.BAT")));
+    ASSERT_TRUE(machine.write("\\GAME\\KESK.EXE", file_contents(fs::path(DOS_PROGRAM_DIR) / "KESK.COM")));
 
-    ASSERT_TRUE(machine.run({ "PATH B:\\FDOS\\BIN", "B:", "CD \\GAME", "RANDOMIZ 4" }))
+    ASSERT_TRUE(machine.run({ "PATH B:\\FDOS\\BIN", "B:", "CD \\GAME", "CALL PLAY.BAT" }))
         << "FreeDOS did not reach QEXIT within the time limit";
     EXPECT_EQ(machine.read("\\GAME\\KENEMY.BAK"), old_live_file);
-    std::optional<std::string> live = machine.read("\\GAME\\KENEMY.DAT");
-    EXPECT_TRUE(live == variant_contents(1) || live == variant_contents(2) || live == variant_contents(3)
-        || live == variant_contents(4))
-        << "KENEMY.DAT holds " << live.value_or("nothing");
+    std::optional<std::string> seen = machine.read("\\GAME\\SEEN.TXT");
+    ASSERT_TRUE(seen) << "the game did not start";
+    EXPECT_EQ(seen, machine.read("\\GAME\\KENEMY.DAT")) << "the game started before the data was in place";
+    EXPECT_TRUE(seen == variant_contents(1) || seen == variant_contents(2) || seen == variant_contents(3)
+        || seen == variant_contents(4))
+        << "the game found " << *seen;
 }
 
 }  // namespace
