@@ -100,7 +100,7 @@ TEST(FreedosPackage, HoldsItsFilesWhereFreedosLooksForThem)
 {
     std::vector<std::string> expected = { "APPINFO/KESKRAND.LSM", "BIN/RANDOMIZ.COM", "DOC/KESKRAND/CHANGES.TXT",
         "DOC/KESKRAND/LICENSE.TXT", "DOC/KESKRAND/README.TXT", "SOURCE/KESKRAND/SOURCES.ZIP" };
-    EXPECT_EQ(lines_of(output_of(UNZIP_EXECUTABLE " -Z1 " FREEDOS_ZIP " | sort")), expected);
+    EXPECT_EQ(lines_of(output_of(UNZIP_EXECUTABLE " -Z1 " FREEDOS_ZIP " | LC_ALL=C sort")), expected);
     EXPECT_EQ(member("BIN/RANDOMIZ.COM"), file_contents(fs::path(DOS_PROGRAM_DIR) / "RANDOMIZ.COM"));
 
     ScratchFolder scratch;
