@@ -84,6 +84,10 @@ release_epoch(RELEASE_EPOCH)
 execute_process(COMMAND date -u -d @${RELEASE_EPOCH} +%Y-%m-%d
   OUTPUT_VARIABLE RELEASE_DAY OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "." "" version_digits ${PROJECT_VERSION})
+string(LENGTH "KRAND${version_digits}" name_length)
+if(name_length GREATER 8)
+  message(FATAL_ERROR "KRAND${version_digits}.ZIP is no 8.3 name: shorten the prefix of the package for players")
+endif()
 set(DOS_PLAYER_ZIP ${RELEASE_DIR}/KRAND${version_digits}.ZIP)
 set(FREEDOS_ZIP ${RELEASE_DIR}/${DOS_PACKAGE_NAME}.ZIP)
 
