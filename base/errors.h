@@ -16,6 +16,8 @@ enum ErrorNumber : uint16_t {
     error_file_not_found = 53,
     error_device_fault = 57,
     error_file_already_exists = 58,
+    error_disk_full = 61,
+    error_bad_file_name = 64,
     error_too_many_files = 67,
     error_write_protected = 70,
     error_disk_not_ready = 71,

@@ -23,17 +23,39 @@ set(DOS_SIZE_OPTIONS
   -fno-expensive-optimizations -fno-move-loop-stores -fno-if-conversion -fno-ipa-modref
   -fno-caller-saves -fno-ipa-reference -fno-move-loop-invariants -fno-shrink-wrap
   -fno-tree-reassoc -fno-aggressive-loop-optimizations -fwrapv -fweb)
+# What a distribution or a user's CXXFLAGS may bring, switched off: the
+# program has no C library to report a smashed stack, no shadow stack, no
+# guard page, no position independence and no sanitizer run-time in real
+# mode, and most of these options are refused for 16-bit code. CMake puts a
+# target's options after CMAKE_CXX_FLAGS, so these come last and win.
+set(DOS_HARDENING_OFF_OPTIONS
+  -fno-stack-protector -fcf-protection=none -fno-stack-clash-protection -fstack-check=no
+  -U_FORTIFY_SOURCE -U_GLIBCXX_ASSERTIONS -fno-pic -fno-pie -fplt
+  -fno-sanitize=all -fno-sanitize-coverage=trace-pc,trace-cmp -fno-profile-generate
+  -fno-profile-arcs -fno-test-coverage -fno-instrument-functions
+  -ftrivial-auto-var-init=uninitialized -fzero-call-used-regs=skip
+  -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
+  -fno-split-stack -fno-trapv -momit-leaf-frame-pointer -mno-mmx -mno-sse
+  -fno-fat-lto-objects)
 set(DOS_COMPILE_OPTIONS
-  -m16 -march=i386 -mno-sse -mfpmath=387 -mregparm=3 -mpreferred-stack-boundary=2
-  -ffreestanding -nostdlib -fno-exceptions -fno-rtti
-  -fno-pic -fno-pie -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-  ${DOS_SIZE_OPTIONS} -Wall -Wextra)
+  -m16 -march=i386 -mtune=i386 -mfpmath=387 -mregparm=3 -mpreferred-stack-boundary=2
+  -ffreestanding -nostdlib -fno-threadsafe-statics
+  ${DOS_HARDENING_OFF_OPTIONS} ${DOS_SIZE_OPTIONS} -Wall -Wextra)
 # The link runs the compiler driver with the same options, which completes
 # the optimisation; the start-up and the entries in assembly join as they are.
 set(DOS_LINK_OPTIONS ${DOS_COMPILE_OPTIONS} -nostartfiles -static -no-pie
   -Wl,--build-id=none -Wl,--no-warn-execstack -Wl,--no-warn-rwx-segments)
 
 if(RANDOMIZER_DOS AND RANDOMIZER_SANITIZE)
+  set(RANDOMIZER_DOS OFF)
+endif()
+
+# --coverage and -pg are the two that no later option undoes: they would
+# call a run-time the DOS program does not have.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" _build_type)
+if(RANDOMIZER_DOS AND " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_build_type}} " MATCHES " (--coverage|-pg) ")
+  message(WARNING "The compiler flags hold ${CMAKE_MATCH_1}, which cannot be switched off for 16-bit "
+                  "freestanding code: the DOS parts are left out.")
   set(RANDOMIZER_DOS OFF)
 endif()
 

@@ -25,24 +25,25 @@ endif()
 
 # release_epoch(result): the time that every member of the DOS packages
 # carries, in seconds since 1970: SOURCE_DATE_EPOCH when the environment
-# sets it, otherwise the time of the newest entry of the project's changelog.
+# sets it, otherwise the time of the newest entry of debian/changelog, the
+# date that the Debian source package gives its upstream tarball too; empty
+# without either.
 function(release_epoch result)
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(${result} $ENV{SOURCE_DATE_EPOCH} PARENT_SCOPE)
     return()
   endif()
-  foreach(changelog debian/changelog dist/debian/changelog.in)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${changelog})
-      file(STRINGS ${PROJECT_SOURCE_DIR}/${changelog} trailers REGEX "^ -- .*>  ")
-      list(GET trailers 0 trailer)
-      string(REGEX REPLACE "^ -- .*>  " "" date "${trailer}")
-      execute_process(COMMAND date -u -d "${date}" +%s
-        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-      set(${result} ${epoch} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "There is no changelog to date the DOS packages by: set SOURCE_DATE_EPOCH")
+  set(changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
+  set(${result} "" PARENT_SCOPE)
+  if(NOT EXISTS ${changelog})
+    return()
+  endif()
+  file(STRINGS ${changelog} trailers REGEX "^ -- .*>  ")
+  list(GET trailers 0 trailer)
+  string(REGEX REPLACE "^ -- .*>  " "" date "${trailer}")
+  execute_process(COMMAND date -u -d "${date}" +%s
+    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(${result} ${epoch} PARENT_SCOPE)
 endfunction()
 
 # dos_zip(target archive stage members... [MSDOS_ENTRIES] [DEPENDS ...]): the
@@ -81,6 +82,10 @@ function(stage_changes stage result)
 endfunction()
 
 release_epoch(RELEASE_EPOCH)
+if(RELEASE_EPOCH STREQUAL "")
+  message(STATUS "Neither SOURCE_DATE_EPOCH nor debian/changelog dates the DOS packages: they are left out")
+  return()
+endif()
 execute_process(COMMAND date -u -d @${RELEASE_EPOCH} +%Y-%m-%d
   OUTPUT_VARIABLE RELEASE_DAY OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "." "" version_digits ${PROJECT_VERSION})

@@ -2,35 +2,12 @@
 
 #include "doscmd/critical.h"
 #include "doscmd/file_failure.h"
+#include "doscmd/listing.h"
 
 #include <dirent.h>
 #include <errno.h>
 
 namespace doscmd {
-namespace {
-
-// A folder open for reading its entries, closed when it goes out of scope.
-class Listing {
-public:
-    explicit Listing(const char* folder)
-        : folder_(opendir(*folder == '\0' ? "." : folder))
-    {
-    }
-    Listing(const Listing&) = delete;
-    Listing& operator=(const Listing&) = delete;
-    ~Listing()
-    {
-        if (folder_ != nullptr) {
-            closedir(folder_);
-        }
-    }
-    DIR* folder() const { return folder_; }
-
-private:
-    DIR* folder_;
-};
-
-}  // namespace
 
 Result<EntryName> matching_entry(const char* folder, Text part)
 {

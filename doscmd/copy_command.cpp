@@ -98,12 +98,13 @@ Result<Done> fill(const Descriptor& source, Temporary& temporary, const Permissi
     if (permissions.source == PermissionSource::kept) {
         TRY(set_permissions(temporary.file, permissions.bits));
     }
-    return sync_and_close(temporary.file);
+    return flush_to_disk(temporary.file);
 }
 
-// Writes the copy beside the destination and puts it in the destination's
-// place only when all of it is on the disk; on any failure the destination
-// stays as it was and the new file is removed, also when a signal ends doscmd.
+// Writes the copy for the destination's folder and puts it in the
+// destination's place only when all of it is on the disk; on any failure the
+// destination stays as it was and the new file is gone, also when a signal
+// ends doscmd (see temporary.h).
 Result<Done> replace_with_copy(const Descriptor& source, const HostName& destination)
 {
     const Permissions permissions = TRY(permissions_to_keep(destination));

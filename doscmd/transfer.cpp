@@ -52,12 +52,9 @@ Result<Done> copy_all(const Descriptor& source, int destination)
     }
 }
 
-Result<Done> sync_and_close(Descriptor& file)
+Result<Done> flush_to_disk(const Descriptor& file)
 {
     if (fsync(file.number()) == -1) {
-        return failed(Access::writing);
-    }
-    if (close(file.release()) == -1) {
         return failed(Access::writing);
     }
     return Done {};

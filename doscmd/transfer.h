@@ -17,7 +17,7 @@ Result<Done> write_all(int descriptor, Text bytes);
 // Writes the rest of source to destination.
 Result<Done> copy_all(const Descriptor& source, int destination);
 
-// Flushes a written file to the disk and closes it.
-Result<Done> sync_and_close(Descriptor& file);
+// Flushes a written file to the disk.
+Result<Done> flush_to_disk(const Descriptor& file);
 
 }  // namespace doscmd

@@ -5,7 +5,8 @@
 // The platform is the lowest layer and includes nothing of the core. Every
 // back-end implements all of it, each service in a file of the same name:
 // processor.cpp, vectors.cpp, video_bios.cpp, video_memory.cpp, dos.cpp (DOS
-// and the PSP), attributes.cpp, clock.cpp and fpu.cpp. The back-ends are
+// and the PSP), attributes.cpp (the look-ups of names: get-attributes, find
+// first and next, same file, free space), clock.cpp and fpu.cpp. The back-ends are
 // platform/sim (a simulated PC, for the tests), platform/dos (real DOS) and
 // platform/posix (a POSIX process on a terminal), which builds on the hosted
 // PC of platform/hosted. They call up into the core only through
@@ -158,6 +159,53 @@ struct AttributesResult {
 constexpr uint16_t attribute_directory = 0x10;
 
 AttributesResult dos_get_attributes(const char* path);
+
+// AH=4Eh, with the process's own disk transfer area (AH=1Ah): the first
+// entry that path (zero-ended, no wildcards) names, found without opening
+// anything, with CX = attribute_directory | attribute_hidden |
+// attribute_system so that folders are found too. Only a name that stands
+// for data is found: a symbolic link that leads nowhere is "no such file"
+// here, though get-attributes finds it. A critical error met during the call
+// reaches the handler in vector 24h before this returns.
+struct FindResult {
+    uint16_t error;      // 0, or DOS's error code (2, 3 and 18: nothing found)
+    uint8_t attributes;  // the entry's attribute byte, meaningful only without an error
+    uint32_t size;       // the entry's size in bytes, likewise
+};
+
+constexpr uint16_t attribute_hidden = 0x02;
+constexpr uint16_t attribute_system = 0x04;
+
+FindResult dos_find_first(const char* path);
+
+// AH=4Fh: the next entry of the search that dos_find_first began. DOS finds
+// a name without wildcards once; a case-sensitive host may hold it in two
+// spellings (kenemy.dat and KENEMY.DAT), and finds the second here.
+FindResult dos_find_next();
+
+// Whether two names of the current folder stand for one file through a
+// link, hard or symbolic. This is no DOS function, so the names come as the
+// core counts them, not zero-ended: DOS has no links and answers "never"; a
+// hosted system compares what both names lead to. A name that is missing is
+// never the same as another.
+enum class Sameness : uint8_t { different, same };
+
+struct CountedName {
+    const char* chars;
+    uint16_t length;
+};
+
+Sameness same_file(CountedName first, CountedName second);
+
+// AH=36h, DL=0 (the current drive): the free space in bytes, as sectors per
+// cluster (AX) times free clusters (BX) times bytes per sector (CX). A
+// hosted system, whose file system DOS cannot see, does not know it.
+struct FreeSpace {
+    enum class Known : uint8_t { no, yes } known;
+    uint32_t bytes;  // meaningful only when known
+};
+
+FreeSpace dos_free_space();
 
 // The error report of number has just been written, and the process ends
 // next. DOS and the simulated PC keep return code 0 whatever the outcome; a

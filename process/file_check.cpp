@@ -11,13 +11,14 @@ namespace {
 
 constexpr uint16_t dos_file_not_found = 2;
 constexpr uint16_t dos_path_not_found = 3;
+constexpr uint16_t dos_no_more_files = 18;
 
 // The name, zero-ended, as DOS takes a path: 127 bytes and the zero.
 constexpr uint16_t path_capacity = 128;
 
 uint8_t checked_path[path_capacity];
 
-void copy_path(base::Text name)
+const char* zero_ended(base::Text name)
 {
     if (name.length >= path_capacity) {
         base::raise_error(base::error_illegal_function_call);
@@ -26,6 +27,29 @@ void copy_path(base::Text name)
         checked_path[i] = name.byte(i);
     }
     checked_path[name.length] = 0;
+    critical_error_record_empty();
+    return reinterpret_cast<const char*>(checked_path);
+}
+
+// After the call: a critical error met during it, then the call's own
+// refusal. Returns whether the call found what it looked for.
+bool found_after(uint16_t error)
+{
+    if (critical_error_recorded()) {
+        base::raise_error(critical_error_numbers(critical_error_code()));
+    }
+    if (error == dos_file_not_found || error == dos_path_not_found || error == dos_no_more_files) {
+        return false;
+    }
+    if (error != 0) {
+        base::raise_error(system_error_numbers(error));
+    }
+    return true;
+}
+
+FileKind kind_of(uint16_t attributes)
+{
+    return (attributes & platform::attribute_directory) != 0 ? FileKind::folder : FileKind::file;
 }
 
 }  // namespace
@@ -34,19 +58,39 @@ void copy_path(base::Text name)
 // run, outside the command lines, so a critical error reaches the record.
 FileKind file_kind(base::Text name)
 {
-    copy_path(name);
+    platform::AttributesResult found = platform::dos_get_attributes(zero_ended(name));
+    return found_after(found.error) ? kind_of(found.attributes) : FileKind::missing;
+}
+
+FoundFile find_file(base::Text name)
+{
+    platform::FindResult found = platform::dos_find_first(zero_ended(name));
+    if (!found_after(found.error)) {
+        return FoundFile { FileKind::missing, 0 };
+    }
+    return FoundFile { kind_of(found.attributes), found.size };
+}
+
+Spellings spellings_of(base::Text name)
+{
+    if (find_file(name).kind == FileKind::missing) {
+        return Spellings::one;
+    }
     critical_error_record_empty();
-    platform::AttributesResult found = platform::dos_get_attributes(reinterpret_cast<const char*>(checked_path));
-    if (critical_error_recorded()) {
-        base::raise_error(critical_error_numbers(critical_error_code()));
-    }
-    if (found.error == dos_file_not_found || found.error == dos_path_not_found) {
-        return FileKind::missing;
-    }
-    if (found.error != 0) {
-        base::raise_error(system_error_numbers(found.error));
-    }
-    return (found.attributes & platform::attribute_directory) != 0 ? FileKind::folder : FileKind::file;
+    return found_after(platform::dos_find_next().error) ? Spellings::several : Spellings::one;
+}
+
+Linked linked(base::Text first, base::Text second)
+{
+    platform::Sameness sameness = platform::same_file({ first.chars, first.length }, { second.chars, second.length });
+    return sameness == platform::Sameness::same ? Linked::yes : Linked::no;
+}
+
+Room room_for(uint32_t bytes)
+{
+    platform::FreeSpace free = platform::dos_free_space();
+    return free.known == platform::FreeSpace::Known::yes && free.bytes < bytes ? Room::too_little
+                                                                               : Room::enough_or_not_known;
 }
 
 }  // namespace process

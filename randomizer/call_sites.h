@@ -12,11 +12,15 @@ enum class Flow : uint8_t { two, three, four };
 
 // The statements of one flow, in order. Each written piece of the screen is
 // four statements, and a flow writes nine pieces: six of the title, the rule,
-// the progress line and, after the draw, the completion line. The checks look
-// at the files before the backup, after it and after the copy.
+// the progress line and, once the copy is confirmed, the completion line. The
+// checks look at the names before anything is touched, at the files after
+// the backup lines and after the copy, and at the drive's room before it.
 enum class Step : uint16_t {
-    check_backup_name,  // kenemy.bak must not be a folder
-    check_live_name,    // nor kenemy.dat; is there a live file?
+    check_backup_name,       // kenemy.bak must not be a folder
+    check_live_name,         // nor kenemy.dat; is there a live file?
+    check_live_spellings,    // kenemy.dat must stand in one spelling only
+    check_backup_spellings,  // and kenemy.bak
+    check_links,             // no two of the rotation's names may be one file
     drop_backup,
     keep_backup,
     first_title_piece,
@@ -25,10 +29,12 @@ enum class Step : uint16_t {
     first_choice,                          // the test for variant 1; the others follow
     check_backup_made = first_choice + 4,  // kenemy.dat must be gone
     check_variant,                         // the variant drawn must be a file
+    check_room,                            // that fits on the drive, where DOS can tell
+    copy,
+    check_copy_made,  // kenemy.dat must be a file of the variant's size
+    drop_short_copy,  // a cut-short kenemy.dat is removed
     completion_piece,
-    copy = completion_piece + 4,
-    check_copy_made,  // kenemy.dat must be a file
-    end,
+    end = completion_piece + 4,
 };
 
 enum class PieceStatement : uint8_t { colour, cursor, text, line_end };

@@ -31,6 +31,7 @@ constexpr base::Text copy_variant[] = {
     text("copy kenemy.3 kenemy.dat >NUL"),
     text("copy kenemy.4 kenemy.dat >NUL"),
 };
+constexpr base::Text drop_short_copy = text("if exist kenemy.dat del kenemy.dat >NUL");
 
 constexpr base::Text backup_name = text("kenemy.bak");
 constexpr base::Text live_name = text("kenemy.dat");
@@ -46,6 +47,12 @@ constexpr uint16_t folder_in_the_way = base::error_access_denied;
 constexpr uint16_t backup_not_made = base::error_file_already_exists;
 constexpr uint16_t variant_missing = base::error_file_not_found;
 constexpr uint16_t copy_not_made = base::error_device_fault;
+constexpr uint16_t disk_full = base::error_disk_full;
+// Two of the rotation's names stand for one file, or kenemy.dat or kenemy.bak
+// for two: the names cannot be used as they stand, and only the user can say
+// which file is which. BASIC's "bad file name" says that of a name, and no
+// other failure of the run raises it.
+constexpr uint16_t names_tangled = base::error_bad_file_name;
 
 // What sets the three flows apart: the number of prepared variants, and with
 // it the cases of the choice and the title layout.
@@ -105,48 +112,97 @@ void stop_at_folder(process::FileKind kind)
     }
 }
 
+void stop_at_second_spelling(base::Text name)
+{
+    if (process::spellings_of(name) == process::Spellings::several) {
+        base::raise_error(names_tangled);
+    }
+}
+
+void stop_at_link(base::Text first, base::Text second)
+{
+    if (process::linked(first, second) == process::Linked::yes) {
+        base::raise_error(names_tangled);
+    }
+}
+
+// The delete and rename lines act on whatever the names lead to: through a
+// link between kenemy.dat and kenemy.bak the delete removes the live data
+// itself, and a variant linked to either is lost or changed with it.
+void check_links(const FlowPlan& plan)
+{
+    at_call_site(call_site(plan.flow, Step::check_links));
+    stop_at_link(live_name, backup_name);
+    for (int16_t variant = 0; variant < plan.variants; ++variant) {
+        stop_at_link(variant_name[variant], live_name);
+        stop_at_link(variant_name[variant], backup_name);
+    }
+}
+
 // Before any file is touched. A folder under either name stops the run: DEL
 // given a folder's name empties the folder, and REN fails on one while the
-// copy still goes on. Without a live file, kenemy.bak is the only copy of the
-// last live data (a run before ended early), and it is kept.
-OldBackup check_names(Flow flow)
+// copy still goes on. So does a name in two spellings (the lines would act on
+// one of them) and a link among the names. Without a live file, kenemy.bak is
+// the only copy of the last live data (a run before ended early), and it is
+// kept.
+OldBackup check_names(const FlowPlan& plan)
 {
-    at_call_site(call_site(flow, Step::check_backup_name));
+    at_call_site(call_site(plan.flow, Step::check_backup_name));
     stop_at_folder(process::file_kind(backup_name));
-    at_call_site(call_site(flow, Step::check_live_name));
+    at_call_site(call_site(plan.flow, Step::check_live_name));
     process::FileKind live = process::file_kind(live_name);
     stop_at_folder(live);
+    at_call_site(call_site(plan.flow, Step::check_live_spellings));
+    stop_at_second_spelling(live_name);
+    at_call_site(call_site(plan.flow, Step::check_backup_spellings));
+    stop_at_second_spelling(backup_name);
+    check_links(plan);
     return live == process::FileKind::missing ? OldBackup::keep : OldBackup::drop;
 }
 
 // After the backup lines: a live file still there was not kept as the
 // backup, and the copy would write over it; a variant that is not a file
-// cannot be copied.
-void check_ready_to_copy(Flow flow, int16_t variant)
+// (a link that leads nowhere is none) cannot be copied, nor one larger than
+// the room left on the drive. Returns the variant's size.
+uint32_t check_ready_to_copy(Flow flow, int16_t variant)
 {
     at_call_site(call_site(flow, Step::check_backup_made));
     if (process::file_kind(live_name) != process::FileKind::missing) {
         base::raise_error(backup_not_made);
     }
     at_call_site(call_site(flow, Step::check_variant));
-    process::FileKind found = process::file_kind(variant_name[variant - 1]);
-    stop_at_folder(found);
-    if (found == process::FileKind::missing) {
+    process::FoundFile found = process::find_file(variant_name[variant - 1]);
+    stop_at_folder(found.kind);
+    if (found.kind == process::FileKind::missing) {
         base::raise_error(variant_missing);
     }
+    at_call_site(call_site(flow, Step::check_room));
+    if (process::room_for(found.size) == process::Room::too_little) {
+        base::raise_error(disk_full);
+    }
+    return found.size;
 }
 
-void check_copy_made(Flow flow)
+// A copy that wrote less than the variant (DOS's COPY writes what fits on a
+// full disk and says nothing) is no copy: it is removed, so that the backup
+// stays the only copy of the live data, which the next run keeps.
+void check_copy_made(Flow flow, uint32_t variant_size)
 {
     at_call_site(call_site(flow, Step::check_copy_made));
-    if (process::file_kind(live_name) != process::FileKind::file) {
+    process::FoundFile copy = process::find_file(live_name);
+    if (copy.kind != process::FileKind::file) {
         base::raise_error(copy_not_made);
+    }
+    if (copy.size != variant_size) {
+        at_call_site(call_site(flow, Step::drop_short_copy));
+        process::run_command_line(drop_short_copy);
+        base::raise_error(disk_full);
     }
 }
 
 [[noreturn]] void run_flow(FlowPlan plan)
 {
-    if (check_names(plan.flow) == OldBackup::drop) {
+    if (check_names(plan) == OldBackup::drop) {
         at_call_site(call_site(plan.flow, Step::drop_backup));
         process::run_command_line(drop_backup);
     }
@@ -159,14 +215,15 @@ void check_copy_made(Flow flow)
     random_numbers::seed_generator(random_numbers::read_timer());
     at_call_site(call_site(plan.flow, Step::draw));
     int16_t variant = choose(plan, draw_variant(plan.variants));
-    check_ready_to_copy(plan.flow, variant);
+    uint32_t variant_size = check_ready_to_copy(plan.flow, variant);
 
-    // The completion line is on the screen before the copy is made.
-    write_piece(completion_site(plan.flow, PieceStatement::colour), completion_piece);
     at_call_site(call_site(plan.flow, Step::copy));
     process::run_command_line(copy_variant[variant - 1]);
-    check_copy_made(plan.flow);
+    check_copy_made(plan.flow, variant_size);
 
+    // The completion line only once the copy is confirmed: a run that
+    // failed shows its error report in its place.
+    write_piece(completion_site(plan.flow, PieceStatement::colour), completion_piece);
     at_call_site(call_site(plan.flow, Step::end));
     process::program_end();
 }

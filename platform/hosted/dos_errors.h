@@ -16,6 +16,7 @@ enum DosError : uint16_t {
     dos_not_enough_memory = 8,
     dos_bad_environment = 10,
     dos_bad_format = 11,
+    dos_no_more_files = 18,
     dos_general_failure = 0x1F,
 };
 

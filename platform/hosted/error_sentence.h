@@ -3,12 +3,14 @@
 // number and the statement. The back-end's end of the process asks for it;
 // each hosted program builds it with its entry point (error_sentence.cpp,
 // built with main.cpp), since it speaks of the utility's files and of the
-// core's error numbers, which the back-ends know nothing of.
+// core's error numbers, which the back-ends know nothing of. Where one
+// number stands for several failures, it looks at the game folder.
 #pragma once
 
 #include "platform/hosted/command_outcome.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,9 @@ struct ErrorCircumstances {
     std::optional<std::string> comspec;
     // The interpreter that the advice names: doscmd on a POSIX system.
     std::string_view usual_interpreter = "doscmd";
+    // The game folder, which the sentence may look at to tell failures of
+    // one number apart: the current folder of the run.
+    std::filesystem::path folder = ".";
 };
 
 // One sentence, without a line end.

@@ -1,5 +1,7 @@
 // Standard output as the screen's channel. A failed write (a closed or broken
-// pipe, a full disk) drops what could not be written and never stops the run.
+// pipe, a full disk) drops what could not be written and never stops the
+// run: the file work goes on to its end, and the end of the process then
+// says that the screen was lost (standard_output_error).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,27 @@ namespace host {
 // giving up at the first error. Async-signal-safe. The operating system's
 // part of the hosted PC: each hosted back-end defines it in its output.cpp.
 void write_all(int fd, const char* data, std::size_t size);
+
+// The first error met on standard output, as the system numbers it (errno on
+// POSIX, the error code on Windows); 0 while every write has gone through.
+int standard_output_error();
+
+// Keeps error as standard output's error unless one is kept already; called
+// by write_all, and for a standard output that was closed at the start.
+// Async-signal-safe.
+void record_standard_output_error(int error);
+
+enum class RunEnd { complete, reported };
+
+// The sentence, without a line end, for a screen that standard output did not
+// take because of error, after a complete run or one whose report has been
+// said on standard error. Each hosted back-end defines it in its output.cpp,
+// naming the error as its system does.
+std::string lost_screen_sentence(int error, RunEnd run_end);
+
+// What error means for standard output, in a few words: each hosted back-end
+// defines it in its output.cpp.
+std::string output_error_text(int error);
 
 // Collects output and writes it in large pieces.
 class OutputBuffer {

@@ -213,7 +213,7 @@ void Screen::teletype(uint8_t character)
     // return; everything else is a glyph.
     const bool control = character == 0x07 || character == 0x08 || character == 0x0A || character == 0x0D;
     scratch_.clear();
-    if (output_kind_ == OutputKind::terminal && !control) {
+    if (output_kind_ != OutputKind::other && !control) {
         append_cp437(scratch_, character);
     } else {
         scratch_ += static_cast<char>(character);

@@ -12,9 +12,9 @@
 // that is written when the cursor changes, before a child program starts and
 // at the end.
 //
-// Output that is no terminal, and a terminal that says TERM=dumb, get no
-// escape sequence at all: the screen is written once at the end as plain
-// lines of text.
+// Output that is no terminal, a terminal smaller than the screen, and a
+// terminal that says TERM=dumb get no escape sequence at all: the screen is
+// written once at the end as plain lines of text.
 #pragma once
 
 #include "platform/hosted/output.h"
@@ -40,7 +40,11 @@ enum class Presentation {
     plain_text,  // no escape sequence; the screen as text at the end
 };
 
-enum class OutputKind { terminal, other };
+// A terminal smaller than the screen (fewer than 80 columns or 25 rows)
+// would cut the positioned rows off or scroll them into each other: it gets
+// the screen as plain text at the end, as output that is no terminal does,
+// but with the PC's glyphs as a terminal shows them.
+enum class OutputKind { terminal, small_terminal, other };
 
 // Where the end of the run leaves the terminal's cursor: at its place on the
 // screen, or at the start of a fresh line below it (after an error report,

@@ -1,8 +1,12 @@
-// DOS's get-attributes call (INT 21h AX=4300h) on a POSIX system. A name is
-// found as doscmd finds it: "\" or "/" between folders, and each part in the
-// exact spelling when that exists, else as the entry of its folder equal to
-// it but for case that sorts first. A symbolic link that leads nowhere counts
-// as a file, one to a folder as a folder. Only the directory attribute is
+// The look-ups of names on a POSIX system: DOS's get-attributes call (INT
+// 21h AX=4300h), find first and next (AH=4Eh, 4Fh), whether two names are
+// one file, and the free space (AH=36h), which DOS could not see here and
+// which is not known. A name is found as doscmd finds it: "\" or "/" between
+// folders, and each part in the exact spelling when that exists, else as the
+// entry of its folder equal to it but for case that sorts first. For
+// get-attributes a symbolic link that leads nowhere counts as a file, one to
+// a folder as a folder; find first, which reports a size, finds only what
+// stands for data, so it finds no such link. Only the directory attribute is
 // reported.
 #include "platform/posix/attributes.h"
 
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 namespace host {
@@ -146,6 +151,50 @@ Resolved resolve(const char* dos_name)
     return resolved;
 }
 
+// The other entries of folder that equal name but for case and stand for
+// data: what a search finds after the first, in the order they sort. A
+// folder that cannot be listed has none to show.
+std::vector<std::string> other_spellings(const std::string& folder, const std::string& found)
+{
+    std::vector<std::string> others;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return others;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string candidate = entry->d_name;
+        struct stat status { };
+        if (candidate != found && equal_ignoring_case(candidate, found)
+            && ::stat((folder + candidate).c_str(), &status) == 0) {
+            others.push_back(candidate);
+        }
+    }
+    ::closedir(listing);
+    std::sort(others.begin(), others.end());
+    return others;
+}
+
+// A search as find first began it: the folder and the spellings still to be found.
+struct Search {
+    std::string folder;
+    std::vector<std::string> others;
+    std::size_t next = 0;
+};
+
+Search search;
+
+constexpr uint32_t largest_dos_size = 0xFFFFFFFF;
+
+// A folder's size is 0, as DOS reports it.
+platform::FindResult entry_found(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode)) {
+        return platform::FindResult { 0, platform::attribute_directory, 0 };
+    }
+    const auto size = static_cast<uint64_t>(status.st_size);
+    return platform::FindResult { 0, 0, static_cast<uint32_t>(std::min<uint64_t>(size, largest_dos_size)) };
+}
+
 bool folder_exists(const std::string& folder)
 {
     struct stat status { };
@@ -187,6 +236,60 @@ AttributesResult dos_get_attributes(const char* path)
         return host::attributes_failure(found.error, name.folder);
     }
     return AttributesResult { 0, found.folder ? attribute_directory : uint16_t { 0 } };
+}
+
+}  // namespace platform
+
+namespace platform {
+
+FindResult dos_find_first(const char* path)
+{
+    host::search = host::Search {};
+    const host::Resolved name = host::resolve(path);
+    if (name.error != 0) {
+        return FindResult { host::attributes_failure(name.error, name.folder).error, 0, 0 };
+    }
+    struct stat status { };
+    if (::stat(name.path.c_str(), &status) != 0) {
+        const int error = errno == ELOOP ? ENOENT : errno;
+        return FindResult { host::attributes_failure(error, name.folder).error, 0, 0 };
+    }
+    host::search.folder = name.folder;
+    host::search.others = host::other_spellings(name.folder, name.path.substr(name.folder.size()));
+    return host::entry_found(status);
+}
+
+FindResult dos_find_next()
+{
+    while (host::search.next < host::search.others.size()) {
+        struct stat status { };
+        const std::string& spelling = host::search.others[host::search.next++];
+        if (::stat((host::search.folder + spelling).c_str(), &status) == 0) {
+            return host::entry_found(status);
+        }
+    }
+    return FindResult { host::dos_no_more_files, 0, 0 };
+}
+
+// Both names resolved as DOS would find them and followed through their
+// links: one file when they lead to the same inode of the same device.
+Sameness same_file(CountedName first, CountedName second)
+{
+    const host::Resolved one = host::resolve(std::string(first.chars, first.length).c_str());
+    const host::Resolved other = host::resolve(std::string(second.chars, second.length).c_str());
+    struct stat one_status { };
+    struct stat other_status { };
+    if (one.error != 0 || other.error != 0 || ::stat(one.path.c_str(), &one_status) != 0
+        || ::stat(other.path.c_str(), &other_status) != 0) {
+        return Sameness::different;
+    }
+    return one_status.st_dev == other_status.st_dev && one_status.st_ino == other_status.st_ino ? Sameness::same
+                                                                                                : Sameness::different;
+}
+
+FreeSpace dos_free_space()
+{
+    return FreeSpace { FreeSpace::Known::no, 0 };
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // program runs as a process of its own, and ending the process gives the
 // terminal back first. A run that ended in an error report leaves the cursor
 // on a fresh line, says on standard error what failed and ends with status
-// 1; DOS's own return code stays 0 for every run.
+// 1; DOS's own return code stays 0 for every run. A screen that could not
+// be written to standard output ends the process with status 1 as well,
+// once the run has done all it would have done.
 #include "platform/hosted/dos.h"
 
 #include "platform/hosted/environment.h"
@@ -21,16 +23,32 @@ namespace host {
 namespace {
 
 constexpr int error_report_status = 1;
+constexpr int lost_screen_status = 1;
+
+void say(const std::string& sentence)
+{
+    write_all(STDERR_FILENO, sentence.data(), sentence.size());
+}
+
+// Ends the process once the screen is finished: with status, or, when the
+// screen could not be written, with status 1 and a sentence that says so.
+[[noreturn]] void end_with(int status)
+{
+    if (const int error = standard_output_error(); error != 0) {
+        say(lost_screen_sentence(error, status == 0 ? RunEnd::complete : RunEnd::reported) + "\n");
+        std::exit(lost_screen_status);
+    }
+    std::exit(status);
+}
 
 [[noreturn]] void end_after_error_report()
 {
     screen().finish(LineEnd::fresh_line);
-    const std::string sentence = "randomizer: "
+    say("randomizer: "
         + error_sentence(
             { reported_error(), last_command_outcome(), variable_value(inherited_environment(), interpreter_variable) })
-        + "\n";
-    write_all(STDERR_FILENO, sentence.data(), sentence.size());
-    std::exit(error_report_status);
+        + "\n");
+    end_with(error_report_status);
 }
 
 }  // namespace
@@ -55,13 +73,13 @@ void dos_terminate(uint8_t return_code)
         host::end_after_error_report();
     }
     host::screen().finish();
-    std::exit(return_code);
+    host::end_with(return_code);
 }
 
 void dos_terminate_plain()
 {
     host::screen().finish();
-    std::exit(0);
+    host::end_with(0);
 }
 
 }  // namespace platform

@@ -8,9 +8,11 @@
 // parent hands on (every other one of its own is close-on-exec). The
 // interpreter writes one byte per critical error, holding the DOS code 0-15
 // in it, where DOS would have called vector 24h. The parent closes its copy
-// of the write end at once, reads until the end of the pipe, and after the
-// child has ended delivers each byte in order as INT 24h would. A program
-// that knows nothing of the channel simply never writes.
+// of the write end at once, reads until the child itself has ended (not
+// until the end of the pipe: a process the child leaves behind may hold the
+// write end for as long as it lives), and then delivers each byte in order
+// as INT 24h would. A program that knows nothing of the channel simply
+// never writes.
 #include "platform/posix/execute.h"
 
 #include "platform/hosted/dos.h"
@@ -19,7 +21,9 @@
 #include "platform/posix/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +37,8 @@ namespace {
 constexpr uint8_t carriage_return = 0x0D;
 // The count byte, "/C", a blank, 255 characters and the carriage return.
 constexpr std::size_t argument_block_limit = 1 + 3 + 255 + 1;
+// How often the wait looks at the child where no descriptor tells its end.
+constexpr int look_interval_milliseconds = 20;
 
 bool folder_exists(const std::string& path)
 {
@@ -141,6 +147,9 @@ struct Started {
         become_child(path, argv.data(), envp.data(), channel_descriptor, &exec_error);
     }
     const int error = child < 0 ? errno : exec_error;
+    if (child > 0 && error == 0) {
+        note_running_child(child);
+    }
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     if (child > 0 && error != 0) {
         ::waitpid(child, nullptr, 0);
@@ -148,27 +157,86 @@ struct Started {
     return Started { error, error == 0 ? child : -1 };
 }
 
-// Everything the child writes into the channel, up to the end of the pipe.
-std::vector<uint8_t> read_reports(int read_end)
+// The child as a descriptor that becomes readable when it has ended:
+// pidfd_open, on Linux 5.3 and later. Another POSIX system has nothing like
+// it (nor has an older kernel, which answers ENOSYS): there -1, and the wait
+// looks at the child between reads of the channel instead.
+int open_process_descriptor(pid_t child)
 {
-    std::vector<uint8_t> reports;
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+#else
+    static_cast<void>(child);
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+// Whether the child has ended, leaving it to be collected.
+bool has_ended(pid_t child)
+{
+    siginfo_t info {};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+}
+
+enum class ChannelState { open, ended };
+
+// Takes what the channel holds now without waiting for more.
+ChannelState drain(int read_end, std::vector<uint8_t>& reports)
+{
     uint8_t buffer[256];
     for (;;) {
         const ssize_t got = ::read(read_end, buffer, sizeof buffer);
+        if (got > 0) {
+            reports.insert(reports.end(), buffer, buffer + got);
+            continue;
+        }
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0) {
-            return reports;
-        }
-        reports.insert(reports.end(), buffer, buffer + got);
+        return got < 0 && errno == EAGAIN ? ChannelState::open : ChannelState::ended;
     }
 }
 
-// Waits for the child. How it ended is no concern of the caller: DOS's
-// load-and-execute succeeds once the program has run.
+// What the child writes into the channel until it has ended, or until
+// every writer has closed the channel, whichever comes first.
+std::vector<uint8_t> read_reports(int read_end, pid_t child)
+{
+    std::vector<uint8_t> reports;
+    ::fcntl(read_end, F_SETFL, ::fcntl(read_end, F_GETFL) | O_NONBLOCK);
+    const int process = open_process_descriptor(child);
+    const bool process_tells_its_end = process >= 0;
+    for (;;) {
+        struct pollfd watched[2] = { { read_end, POLLIN, 0 }, { process, POLLIN, 0 } };
+        const int ready
+            = ::poll(watched, process_tells_its_end ? 2 : 1, process_tells_its_end ? -1 : look_interval_milliseconds);
+        if (ready < 0 && errno != EINTR) {
+            break;
+        }
+        if (drain(read_end, reports) == ChannelState::ended) {
+            break;
+        }
+        const bool ended = process_tells_its_end ? (watched[1].revents & POLLIN) != 0 : has_ended(child);
+        if (ended) {
+            static_cast<void>(drain(read_end, reports));
+            break;
+        }
+    }
+    if (process_tells_its_end) {
+        ::close(process);
+    }
+    return reports;
+}
+
+// Waits for the child and collects it. How it ended is no concern of the
+// caller: DOS's load-and-execute succeeds once the program has run. The
+// child stops being the one an ending signal is passed on to before it is
+// collected, while its number cannot yet belong to another process.
 void wait_for(pid_t child)
 {
+    siginfo_t info {};
+    while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) { }
+    forget_running_child();
     int status = 0;
     while (::waitpid(child, &status, 0) != child && errno == EINTR) { }
 }
@@ -262,9 +330,10 @@ ChildRun run_child(const char* path, const uint8_t* argument_block)
         close_descriptor(channel.read_end);
         return ChildRun { dos_error_for_start(started.error, path), {} };
     }
-    ChildRun run { 0, read_reports(channel.read_end) };
+    ChildRun run { 0, read_reports(channel.read_end, started.child) };
     close_descriptor(channel.read_end);
     wait_for(started.child);
+    end_by_deferred_signal();
     last_outcome = run.critical_errors.empty() ? CommandOutcome::ran : CommandOutcome::critical_error;
     return run;
 }

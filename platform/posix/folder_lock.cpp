@@ -1,22 +1,107 @@
 #include "platform/posix/folder_lock.h"
 
+#include "platform/hosted/output.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 
 namespace host {
+namespace {
+
+constexpr long poll_interval_nanoseconds = 100'000'000;
+
+const std::string bound = std::to_string(lock_wait_seconds) + " seconds";
+
+double monotonic_seconds()
+{
+    struct timespec now { };
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void pause_between_tries()
+{
+    const struct timespec interval {
+        0, poll_interval_nanoseconds
+    };
+    ::nanosleep(&interval, nullptr);
+}
+
+// 0 once locked, EWOULDBLOCK while another process holds the lock, or the
+// errno of a refusal.
+int try_lock(int folder)
+{
+    while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// Tries again every tenth of a second, going by the monotonic clock, so
+// that the wait ends on time whatever happens to the time of day, and at
+// most as many times as tenths fit in the bound, so that it ends even where
+// the clock stands still (under a frozen faketime).
+FolderLock wait_for_lock(int folder)
+{
+    const std::string notice = "randomizer: waiting for another run in this folder to end (at most " + bound + ")\n";
+    write_all(STDERR_FILENO, notice.data(), notice.size());
+    const double deadline = monotonic_seconds() + lock_wait_seconds;
+    const long tries = lock_wait_seconds * (1'000'000'000 / poll_interval_nanoseconds);
+    for (long tried = 0; tried < tries && monotonic_seconds() < deadline; ++tried) {
+        pause_between_tries();
+        const int error = try_lock(folder);
+        if (error == 0) {
+            return FolderLock { LockOutcome::held, 0 };
+        }
+        if (error != EWOULDBLOCK) {
+            return FolderLock { LockOutcome::cannot_lock, error };
+        }
+    }
+    return FolderLock { LockOutcome::held_by_another, 0 };
+}
+
+}  // namespace
 
 // The descriptor stays open, and the lock held, to the end of the process;
 // close-on-exec keeps it out of the command interpreter, so that the lock
 // ends with the run even when an interpreter outlives it.
-void lock_game_folder()
+FolderLock lock_game_folder()
 {
     const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
-        return;
+        return FolderLock { LockOutcome::cannot_lock, errno };
     }
-    while (::flock(folder, LOCK_EX) != 0 && errno == EINTR) { }
+    const int error = try_lock(folder);
+    if (error == 0) {
+        return FolderLock { LockOutcome::held, 0 };
+    }
+    if (error != EWOULDBLOCK) {
+        return FolderLock { LockOutcome::cannot_lock, error };
+    }
+    return wait_for_lock(folder);
+}
+
+std::string lock_failure_sentence(const FolderLock& lock)
+{
+    if (lock.outcome == LockOutcome::held_by_another) {
+        return "randomizer: another process has held this folder's lock for " + bound
+            + ", so nothing was touched; let the other run end (or end the program that holds the folder locked) "
+              "and run randomizer again";
+    }
+    if (lock.error == EACCES || lock.error == EPERM) {
+        return std::string("randomizer: the game folder could not be opened to lock it (") + std::strerror(lock.error)
+            + "), so nothing was touched: without the lock another run could work in it at the same time; "
+              "allow yourself to read the folder (chmod u+r .) and run randomizer again";
+    }
+    return std::string("randomizer: the game folder could not be locked (") + std::strerror(lock.error)
+        + "), so nothing was touched: without the lock another run could work in it at the same time";
 }
 
 }  // namespace host

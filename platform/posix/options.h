@@ -1,13 +1,12 @@
-// The two words a POSIX program answers without doing its work: --help and
-// --version. Every other argument is the utility's own, as DOS hands it on.
+// The POSIX program's answers to the help and version words of
+// platform/hosted/options.h.
 #pragma once
+
+#include "platform/hosted/options.h"
 
 namespace host {
 
-enum class Request { run, show_help, show_version };
-
-// show_help or show_version when the one argument is exactly --help or
-// --version; run otherwise.
+// What the arguments ask for (the program's name, argv[0], not among them).
 Request request_of(int argc, char** argv);
 
 // Writes the help or the version to standard output. The exit status.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace host {
 
@@ -14,11 +15,29 @@ void write_all(int fd, const char* data, std::size_t size)
             if (errno == EINTR) {
                 continue;
             }
+            if (fd == STDOUT_FILENO) {
+                record_standard_output_error(errno);
+            }
             return;
         }
         data += written;
         size -= static_cast<std::size_t>(written);
     }
+}
+
+std::string output_error_text(int error)
+{
+    return error == EBADF ? "it is closed" : std::strerror(error);
+}
+
+std::string lost_screen_sentence(int error, RunEnd run_end)
+{
+    const std::string start
+        = "randomizer: the screen could not be written to standard output (" + output_error_text(error) + ")";
+    if (run_end == RunEnd::complete) {
+        return start + "; the run itself was complete";
+    }
+    return start + ", so its error report is lost: the sentence above says what failed";
 }
 
 }  // namespace host

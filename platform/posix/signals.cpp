@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace host {
 
 const char terminal_restore_sequence[] = "\x1b[0m\x1b[?7h\x1b[?25h";
@@ -16,6 +18,10 @@ constexpr char wrapping_off[] = "\x1b[?7l";
 constexpr char cursor_off[] = "\x1b[?25l";
 
 sigset_t taken_over;
+
+static_assert(sizeof(pid_t) <= sizeof(sig_atomic_t), "a child's number is read by the signal handlers");
+volatile sig_atomic_t running_child = 0;
+volatile sig_atomic_t deferred_signal = 0;
 
 void write_literal(const char* text, std::size_t size_with_zero)
 {
@@ -39,6 +45,13 @@ void die_of(int signal_number)
 
 void on_termination(int signal_number)
 {
+    if (const pid_t child = running_child; child > 0) {
+        const int interrupted_errno = errno;
+        ::kill(child, signal_number);
+        deferred_signal = signal_number;
+        errno = interrupted_errno;
+        return;
+    }
     restore_terminal();
     die_of(signal_number);
 }
@@ -111,11 +124,11 @@ void install_signal_handlers(TerminalSignals terminal_signals)
     sigemptyset(&taken_over);
     take_over(SIGPIPE, SIG_IGN);
     take_over(SIGFPE, on_arithmetic_fault);
-    if (terminal_signals != TerminalSignals::handled) {
-        return;
-    }
     for (const int ending : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
         take_over(ending, on_termination);
+    }
+    if (terminal_signals != TerminalSignals::handled) {
+        return;
     }
     take_over(SIGTSTP, on_stop);
     take_over(SIGCONT, on_continue);
@@ -124,6 +137,24 @@ void install_signal_handlers(TerminalSignals terminal_signals)
 const sigset_t& signals_taken_over()
 {
     return taken_over;
+}
+
+void note_running_child(pid_t child)
+{
+    running_child = child;
+}
+
+void forget_running_child()
+{
+    running_child = 0;
+}
+
+void end_by_deferred_signal()
+{
+    if (const int signal_number = deferred_signal; signal_number != 0) {
+        restore_terminal();
+        die_of(signal_number);
+    }
 }
 
 }  // namespace host

@@ -2,10 +2,12 @@
 
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
+#include "platform/hosted/output.h"
 #include "platform/hosted/psp.h"
 #include "platform/hosted/terminal.h"
 #include "platform/posix/default_interpreter.h"
 #include "platform/posix/folder_lock.h"
+#include "platform/posix/output_kind.h"
 #include "platform/posix/signals.h"
 
 #include <unistd.h>
@@ -13,10 +15,20 @@
 #include <cstdlib>
 
 namespace host {
+namespace {
+
+// A run that never began its work ends as one that ended in an error report.
+constexpr int lock_refused_status = 1;
+
+}  // namespace
 
 void start_machine(int argc, char** argv, char** envp)
 {
-    lock_game_folder();
+    if (const FolderLock lock = lock_game_folder(); lock.outcome != LockOutcome::held) {
+        const std::string sentence = lock_failure_sentence(lock) + "\n";
+        write_all(STDERR_FILENO, sentence.data(), sentence.size());
+        std::exit(lock_refused_status);
+    }
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
@@ -24,7 +36,7 @@ void start_machine(int argc, char** argv, char** envp)
     set_command_tail(command_tail(arguments));
     set_environment(with_default_interpreter(environment_entries(envp), interpreter_beside_program()));
 
-    const OutputKind output = ::isatty(STDOUT_FILENO) ? OutputKind::terminal : OutputKind::other;
+    const OutputKind output = output_kind(STDOUT_FILENO);
     const Presentation presentation = choose_presentation(output, std::getenv("TERM"), std::getenv("NO_COLOR"));
     start_screen(presentation, output, STDOUT_FILENO);
     install_signal_handlers(

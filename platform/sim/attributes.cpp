@@ -1,5 +1,7 @@
-// DOS's get-attributes call (INT 21h AX=4300h) on the simulated PC: the
-// current folder is Machine::folder, without subfolders to walk into.
+// The look-ups of names on the simulated PC: get-attributes (INT 21h
+// AX=4300h), find first and next (AH=4Eh, 4Fh), whether two names are one
+// file, and the free space (AH=36h). The current folder is Machine::folder,
+// without subfolders to walk into.
 #include "platform/machine.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr uint16_t error_file_not_found = 2;
 constexpr uint16_t error_path_not_found = 3;
+constexpr uint16_t error_no_more_files = 18;
 constexpr uint16_t error_general_failure = 0x1F;
 
 char upper_case(char character)
@@ -23,6 +26,15 @@ bool names_a_folder_or_drive(const std::string& path)
 {
     return path.find_first_of("\\/:") != std::string::npos;
 }
+
+bool listed(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::any_of(names.begin(), names.end(),
+        [&](const std::string& entry) { return !DosNameOrder {}(entry, name) && !DosNameOrder {}(name, entry); });
+}
+
+// The name the last find first found, for find next: empty when it found nothing.
+std::string searched_name;
 
 }  // namespace
 
@@ -36,11 +48,11 @@ bool DosNameOrder::operator()(const std::string& left, const std::string& right)
 
 namespace platform {
 
-AttributesResult dos_get_attributes(const char* path)
+namespace {
+
+AttributesResult dos_get_attributes_unlogged(const std::string& name)
 {
     sim::Machine& m = sim::machine();
-    const std::string name = path;
-    sim::log_event("attributes " + name);
     if (auto critical = m.critical_lookups.find(name); critical != m.critical_lookups.end()) {
         m.critical_error(critical->second);
         return AttributesResult { sim::error_general_failure, 0 };
@@ -53,6 +65,69 @@ AttributesResult dos_get_attributes(const char* path)
         return AttributesResult { sim::error_file_not_found, 0 };
     }
     return AttributesResult { 0, entry->second };
+}
+
+}  // namespace
+
+AttributesResult dos_get_attributes(const char* path)
+{
+    sim::log_event(std::string("attributes ") + path);
+    return dos_get_attributes_unlogged(path);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+FindResult dos_find_first(const char* path)
+{
+    sim::Machine& m = sim::machine();
+    const std::string name = path;
+    sim::log_event("find first " + name);
+    sim::searched_name.clear();
+    const AttributesResult found = dos_get_attributes_unlogged(name);
+    if (found.error != 0) {
+        return FindResult { found.error, 0, 0 };
+    }
+    if (sim::listed(m.names_without_data, name)) {
+        return FindResult { sim::error_file_not_found, 0, 0 };
+    }
+    sim::searched_name = name;
+    auto size = m.sizes.find(name);
+    return FindResult { 0, static_cast<uint8_t>(found.attributes), size == m.sizes.end() ? 0 : size->second };
+}
+
+FindResult dos_find_next()
+{
+    sim::Machine& m = sim::machine();
+    sim::log_event("find next");
+    if (sim::searched_name.empty() || !sim::listed(m.second_spellings, sim::searched_name)) {
+        return FindResult { sim::error_no_more_files, 0, 0 };
+    }
+    sim::searched_name.clear();
+    return FindResult { 0, 0, 0 };
+}
+
+Sameness same_file(CountedName first_name, CountedName second_name)
+{
+    sim::Machine& m = sim::machine();
+    const std::string first(first_name.chars, first_name.length);
+    const std::string second(second_name.chars, second_name.length);
+    sim::log_event("same file " + first + " " + second);
+    for (const auto& [one, other] : m.same_files) {
+        const std::vector<std::string> pair { one, other };
+        if (sim::listed(pair, first) && sim::listed(pair, second)) {
+            return Sameness::same;
+        }
+    }
+    return Sameness::different;
+}
+
+FreeSpace dos_free_space()
+{
+    sim::Machine& m = sim::machine();
+    sim::log_event("free space");
+    return m.free_bytes ? FreeSpace { FreeSpace::Known::yes, *m.free_bytes } : FreeSpace { FreeSpace::Known::no, 0 };
 }
 
 }  // namespace platform

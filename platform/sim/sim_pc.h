@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,17 @@ public:
     // Names whose lookup meets a critical error: dos_get_attributes raises
     // INT 24h with DI = the code, then fails with error 1Fh (general failure).
     Folder critical_lookups;
+    // What find first (AH=4Eh) adds to that: each file's size (0 when not
+    // given), the names that stand for no data (a link that leads nowhere:
+    // get-attributes finds them, find first does not), the names that find
+    // next (AH=4Fh) finds a second time in another spelling, as on a
+    // case-sensitive host, and the pairs of names that are one file.
+    std::map<std::string, uint32_t, DosNameOrder> sizes;
+    std::vector<std::string> names_without_data;
+    std::vector<std::string> second_spellings;
+    std::vector<std::pair<std::string, std::string>> same_files;
+    // The drive's free space as AH=36h reports it; nothing when it is not known.
+    std::optional<uint32_t> free_bytes;
 
     // ---- Running
     // Runs core code as the process: returns when it ends through DOS
@@ -171,6 +183,10 @@ public:
     //   "resize 1000"        AH=4Ah, the paragraphs asked for (granted or not)
     //   "execute"            AX=4B00h (the details are in children)
     //   "attributes KENEMY.DAT" AX=4300h: the path as given
+    //   "find first kenemy.dat" AH=4Eh: the path as given
+    //   "find next"          AH=4Fh
+    //   "same file kenemy.dat kenemy.bak" the two names as given
+    //   "free space"         AH=36h
     //   "vector 24 F0000090" a vector written: its number, the far address
     //   "cursor 0 4 0"       AH=02h: page, row, column
     //   "shape 2000"         AH=01h: the shape

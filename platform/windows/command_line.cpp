@@ -1,15 +1,30 @@
 #include "platform/windows/command_line.h"
 
+#include <windows.h>
+// shellapi.h needs the definitions of windows.h before it.
+#include <shellapi.h>
+
 namespace host {
 
-std::wstring_view text_after_program_name(std::wstring_view command_line)
+std::vector<std::wstring> arguments_of(std::wstring_view command_line)
 {
-    if (command_line.starts_with(L'"')) {
-        const std::size_t closing = command_line.find(L'"', 1);
-        return closing == std::wstring_view::npos ? std::wstring_view() : command_line.substr(closing + 1);
+    std::vector<std::wstring> arguments;
+    // CommandLineToArgvW answers an empty line with the program's own path:
+    // there is nothing after a name there.
+    if (command_line.empty()) {
+        return arguments;
     }
-    const std::size_t blank = command_line.find_first_of(L" \t");
-    return blank == std::wstring_view::npos ? std::wstring_view() : command_line.substr(blank);
+    const std::wstring line(command_line);
+    int count = 0;
+    wchar_t** const words = CommandLineToArgvW(line.c_str(), &count);
+    if (words == nullptr) {
+        return arguments;
+    }
+    for (int i = 1; i < count; ++i) {
+        arguments.emplace_back(words[i]);
+    }
+    LocalFree(words);
+    return arguments;
 }
 
 }  // namespace host

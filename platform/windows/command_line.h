@@ -1,15 +1,18 @@
-// The program's command line as Windows keeps it (GetCommandLineW): the
-// program's name, then the rest as typed.
+// The program's arguments as Windows programs take them from their command
+// line (GetCommandLineW), split by the C run-time's rules.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
-// What follows the program's name, as typed: the blanks behind the name
-// included, as DOS keeps them in the command tail. The name ends, as Windows
-// reads it, at the closing quote when it starts with one, otherwise at the
-// first blank or tab.
-std::wstring_view text_after_program_name(std::wstring_view command_line);
+// The arguments after the program's name, as CommandLineToArgvW splits the
+// command line: at blanks and tabs outside double quotes, the quotes
+// dropped, backslashes doubled before a quote halved. So the blank that
+// cmd.exe leaves before "||", "&" or a redirection is no part of an
+// argument, as it is none of a POSIX program's argv.
+std::vector<std::wstring> arguments_of(std::wstring_view command_line);
 
 }  // namespace host

@@ -9,6 +9,8 @@
 // ended is taken over at once.
 #include "platform/windows/folder_lock.h"
 
+#include "platform/hosted/output.h"
+
 #include <windows.h>
 
 #include <cwctype>
@@ -18,6 +20,8 @@ namespace host {
 namespace {
 
 constexpr wchar_t mutex_name_prefix[] = L"Local\\kesk-randomizer-folder:";
+constexpr int standard_error_descriptor = 2;
+const std::string bound = std::to_string(lock_wait_milliseconds / 1000) + " seconds";
 
 std::wstring folder_path()
 {
@@ -50,19 +54,47 @@ std::wstring mutex_name(const std::wstring& path)
     return name;
 }
 
+// An abandoned mutex (its run was ended) is owned all the same.
+FolderLock owned_after(DWORD wait_result)
+{
+    if (wait_result == WAIT_OBJECT_0 || wait_result == WAIT_ABANDONED) {
+        return FolderLock { LockOutcome::held, 0 };
+    }
+    if (wait_result == WAIT_TIMEOUT) {
+        return FolderLock { LockOutcome::held_by_another, 0 };
+    }
+    return FolderLock { LockOutcome::cannot_lock, GetLastError() };
+}
+
 }  // namespace
 
-void lock_game_folder()
+FolderLock lock_game_folder()
 {
     const std::wstring path = folder_path();
     if (path.empty()) {
-        return;
+        return FolderLock { LockOutcome::cannot_lock, GetLastError() };
     }
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name(path).c_str());
     if (mutex == nullptr) {
-        return;
+        return FolderLock { LockOutcome::cannot_lock, GetLastError() };
     }
-    WaitForSingleObject(mutex, INFINITE);
+    const FolderLock at_once = owned_after(WaitForSingleObject(mutex, 0));
+    if (at_once.outcome != LockOutcome::held_by_another) {
+        return at_once;
+    }
+    const std::string notice = "randomizer: waiting for another run in this folder to end (at most " + bound + ")\n";
+    write_all(standard_error_descriptor, notice.data(), notice.size());
+    return owned_after(WaitForSingleObject(mutex, lock_wait_milliseconds));
+}
+
+std::string lock_failure_sentence(const FolderLock& lock)
+{
+    if (lock.outcome == LockOutcome::held_by_another) {
+        return "randomizer: another run has held this folder's lock for " + bound
+            + ", so nothing was touched; let the other run end and run randomizer again";
+    }
+    return "randomizer: the game folder could not be locked (Windows error " + std::to_string(lock.error)
+        + "), so nothing was touched: without the lock another run could work in it at the same time";
 }
 
 }  // namespace host

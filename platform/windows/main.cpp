@@ -9,7 +9,7 @@
 
 int main()
 {
-    const std::wstring_view arguments = host::text_after_program_name(GetCommandLineW());
+    const std::vector<std::wstring> arguments = host::arguments_of(GetCommandLineW());
     if (const host::Request request = host::request_of(arguments); request != host::Request::run) {
         return host::answer(request);
     }

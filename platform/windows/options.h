@@ -1,16 +1,17 @@
-// The words the Windows program answers without doing its work: /?, --help
-// and --version. Every other argument is the utility's own, as DOS hands it on.
+// The Windows program's answers to the help and version words of
+// platform/hosted/options.h.
 #pragma once
 
-#include <string_view>
+#include "platform/hosted/options.h"
+
+#include <string>
+#include <vector>
 
 namespace host {
 
-enum class Request { run, show_help, show_version };
-
-// show_help for "/?" or "--help", show_version for "--version", each the
-// whole text after the program's name but for blanks around it; run otherwise.
-Request request_of(std::wstring_view arguments_as_typed);
+// What the arguments ask for (platform/windows/command_line.h). A word with
+// a character beyond ASCII is none of the help and version words.
+Request request_of(const std::vector<std::wstring>& arguments);
 
 // Writes the help or the version to standard output. The exit status.
 int answer(Request request);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace host {
 namespace {
 
@@ -15,19 +17,51 @@ constexpr std::size_t largest_write = 1 << 20;
 
 void write_all(int fd, const char* data, std::size_t size)
 {
-    const HANDLE handle = GetStdHandle(fd == standard_error_descriptor ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    const bool to_output = fd != standard_error_descriptor;
+    const HANDLE handle = GetStdHandle(to_output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        if (to_output) {
+            record_standard_output_error(ERROR_INVALID_HANDLE);
+        }
         return;
     }
     while (size > 0) {
         const DWORD piece = static_cast<DWORD>(size < largest_write ? size : largest_write);
         DWORD written = 0;
         if (!WriteFile(handle, data, piece, &written, nullptr) || written == 0) {
+            if (to_output) {
+                const DWORD error = GetLastError();
+                record_standard_output_error(error == 0 ? ERROR_WRITE_FAULT : static_cast<int>(error));
+            }
             return;
         }
         data += written;
         size -= written;
     }
+}
+
+std::string output_error_text(int error)
+{
+    if (error == ERROR_INVALID_HANDLE) {
+        return "it is closed";
+    }
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) {
+        return "the disk is full";
+    }
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) {
+        return "the pipe is closed";
+    }
+    return "Windows error " + std::to_string(error);
+}
+
+std::string lost_screen_sentence(int error, RunEnd run_end)
+{
+    const std::string start
+        = "randomizer: the screen could not be written to standard output (" + output_error_text(error) + ")";
+    if (run_end == RunEnd::complete) {
+        return start + "; the run itself was complete";
+    }
+    return start + ", so its error report is lost: the sentence above says what failed";
 }
 
 }  // namespace host

@@ -2,16 +2,23 @@
 
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
+#include "platform/hosted/output.h"
+#include "platform/hosted/psp.h"
 #include "platform/windows/folder_lock.h"
 #include "platform/windows/screen.h"
 #include "platform/windows/text.h"
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cwchar>
 
 namespace host {
 namespace {
+
+// A run that never began its work ends as one that ended in an error report.
+constexpr int lock_refused_status = 1;
+constexpr int standard_error_descriptor = 2;
 
 // The entries of the block that GetEnvironmentStringsW gives: each ended by
 // a zero, the block by an empty entry.
@@ -31,10 +38,18 @@ std::vector<std::string> process_environment()
 
 }  // namespace
 
-void start_machine(std::wstring_view arguments_as_typed)
+void start_machine(const std::vector<std::wstring>& arguments)
 {
-    lock_game_folder();
-    set_command_tail(ascii_of(arguments_as_typed));
+    if (const FolderLock lock = lock_game_folder(); lock.outcome != LockOutcome::held) {
+        const std::string sentence = lock_failure_sentence(lock) + "\n";
+        write_all(standard_error_descriptor, sentence.data(), sentence.size());
+        std::exit(lock_refused_status);
+    }
+    std::vector<std::string> ascii_arguments;
+    for (const std::wstring& argument : arguments) {
+        ascii_arguments.push_back(ascii_of(argument));
+    }
+    set_command_tail(command_tail(ascii_arguments));
     set_environment(process_environment());
     const std::optional<std::string> no_color = variable_value(inherited_environment(), "NO_COLOR");
     windows_screen::start(no_color ? no_color->c_str() : nullptr);

@@ -83,15 +83,20 @@ std::string batch_file(const DosRun& run)
     for (const std::string& line : run.setup) {
         lines += line + "\r\n";
     }
-    lines += "SCRDUMP BEFORE.DMP\r\n";
+    const std::string& at = run.record_folder;
+    lines += at + "SCRDUMP " + at + "BEFORE.DMP\r\n";
     lines += run.command + "\r\n";
     lines += "if errorlevel 1 goto nonzero\r\n"
-             "echo 0 >RC.TXT\r\n"
-             "goto dump\r\n"
-             ":nonzero\r\n"
-             "echo 1 >RC.TXT\r\n"
-             ":dump\r\n"
-             "SCRDUMP AFTER.DMP\r\n";
+             "echo 0 >"
+        + at
+        + "RC.TXT\r\n"
+          "goto dump\r\n"
+          ":nonzero\r\n"
+          "echo 1 >"
+        + at
+        + "RC.TXT\r\n"
+          ":dump\r\n"
+        + at + "SCRDUMP " + at + "AFTER.DMP\r\n";
     for (const std::string& line : run.afterwards) {
         lines += line + "\r\n";
     }
@@ -151,6 +156,11 @@ std::string screen_differences(const Screen& actual, const ExpectedScreen& expec
     return differences;
 }
 
+std::vector<std::string> floppy_setup(const fs::path& image)
+{
+    return { "imgmount a \"" + image.string() + "\" -t floppy", "PATH C:\\", "a:" };
+}
+
 DosFolder::DosFolder()
 {
     std::string pattern = (fs::temp_directory_path() / "randomizer-dos-XXXXXX").string();
@@ -190,11 +200,11 @@ bool DosFolder::exists(const std::string& name) const
     return fs::exists(path_ / name);
 }
 
-bool DosFolder::run_configuration(const std::string& configuration) const
+bool DosFolder::run_configuration(const std::string& configuration, const std::string& limits) const
 {
     write("DOSBOX.CONF", configuration);
-    std::string command = "cd \"" + path_.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "
-        + std::to_string(dosbox_time_limit_seconds)
+    std::string command = limits + "cd \"" + path_.string()
+        + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(dosbox_time_limit_seconds)
         + " " DOSBOX_EXECUTABLE " -conf DOSBOX.CONF -noconsole >DOSBOX.LOG 2>&1";
     int status = std::system(command.c_str());
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -204,7 +214,10 @@ Outcome DosFolder::run(const DosRun& run) const
 {
     write("RUN.BAT", batch_file(run));
     Outcome outcome;
-    outcome.dosbox_ended = run_configuration(configuration(run, path_));
+    const std::string limits = run.file_size_limit_blocks
+        ? "trap '' XFSZ; ulimit -f " + std::to_string(*run.file_size_limit_blocks) + " && "
+        : "";
+    outcome.dosbox_ended = run_configuration(configuration(run, path_), limits);
     if (std::optional<std::string> code = read("RC.TXT")) {
         outcome.return_code = std::stoi(*code);
     }

@@ -64,7 +64,19 @@ struct DosRun {
     std::vector<std::string> setup {};       // batch lines before the program starts
     std::string command = "RANDOMIZ";        // the program and its arguments
     std::vector<std::string> afterwards {};  // batch lines once the screen is recorded
+    // Where the screen dumps and the return code are written, and SCRDUMP
+    // found: "" for the current folder, "C:\" for the run's folder when the
+    // setup moves to another drive (one that should not be written to).
+    std::string record_folder {};
+    // A limit on the size of every file DOSBox writes, in blocks as sh's
+    // "ulimit -f" counts them, with SIGXFSZ ignored: the host folder behaves
+    // as a full disk whose free space DOSBox does not know.
+    std::optional<int> file_size_limit_blocks {};
 };
+
+// The setup lines that mount a floppy image (a file of the host) as drive A:
+// and make it the current drive, the run's folder C:\ on the path.
+std::vector<std::string> floppy_setup(const std::filesystem::path& image);
 
 struct Outcome {
     bool dosbox_ended = false;       // DOSBox ended by itself, within the time limit
@@ -85,9 +97,10 @@ public:
     std::optional<std::string> read(const std::string& name) const;
     bool exists(const std::string& name) const;
     Outcome run(const DosRun& run) const;
-    // Runs DOSBox on the given configuration as it stands, in this folder;
-    // true when DOSBox ended by itself within the time limit.
-    bool run_configuration(const std::string& configuration) const;
+    // Runs DOSBox on the given configuration as it stands, in this folder,
+    // after the shell commands of limits (each ended by " && "); true when
+    // DOSBox ended by itself within the time limit.
+    bool run_configuration(const std::string& configuration, const std::string& limits = "") const;
 
     // Leaves the folder in place, for a look after a failure.
     void keep() { keep_ = true; }

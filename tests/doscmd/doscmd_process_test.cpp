@@ -8,8 +8,10 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -448,6 +450,27 @@ TEST(DoscmdCopy, CopiesIntoAFolderUnderTheSourcesName)
     EXPECT_EQ(folder.read("b"), "A");
 }
 
+// With or without unnamed files and hard links, a copy to a new name and one
+// over an existing file end the same way, with nothing else left.
+TEST(DoscmdCopy, PutsItsFileInPlaceOnEveryKindOfFileSystem)
+{
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        for (const Renames renames : { Renames::native, Renames::without_links }) {
+            RunOptions options;
+            options.unnamed_files = unnamed_files;
+            options.renames = renames;
+            const std::string kind = std::string(unnamed_files == UnnamedFiles::offered ? "unnamed" : "named")
+                + (renames == Renames::native ? " files, links" : " files, no links");
+            TemporaryFolder folder;
+            folder.write("a", "A");
+            folder.write("old", "previous");
+            EXPECT_EQ(run_line(folder, "copy a new", options).output, one_copied) << kind;
+            EXPECT_EQ(run_line(folder, "copy a old", options).output, one_copied) << kind;
+            EXPECT_EQ(folder.contents(), (Files { { "a", "A" }, { "new", "A" }, { "old", "A" } })) << kind;
+        }
+    }
+}
+
 // SIGXFSZ is ignored in this run, so the write past the limit fails with EFBIG.
 TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull)
 {
@@ -474,14 +497,93 @@ RunOptions with_signal_at_fsync(int signal_number, std::vector<int> ignored)
 // program that started it sees which one it was.
 TEST(DoscmdSignals, AnEndingSignalDuringCopyRemovesItsFileAndEndsDoscmd)
 {
-    for (const int signal_number : ending_signals) {
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        for (const int signal_number : ending_signals) {
+            const std::string name = std::string(strsignal(signal_number))
+                + (unnamed_files == UnnamedFiles::offered ? ", unnamed file" : ", named file");
+            TemporaryFolder folder;
+            folder.write("new", "N");
+            folder.write("dest", "previous");
+            RunOptions options = with_signal_at_fsync(signal_number, {});
+            options.unnamed_files = unnamed_files;
+            const RunResult result = run_line(folder, "copy new dest", options);
+            EXPECT_EQ(result.signal, signal_number) << name;
+            EXPECT_EQ(folder.contents(), (Files { { "dest", "previous" }, { "new", "N" } })) << name;
+        }
+    }
+}
+
+bool is_temporary_name(const std::string& name)
+{
+    return name.starts_with(".doscmd-") && name.ends_with(".tmp");
+}
+
+// SIGKILL, which no handler sees, while COPY's file is written: a file
+// without a name vanishes with doscmd; where the file system has none, the
+// named file stays until the next COPY into the folder, which removes it
+// since its process is gone.
+TEST(DoscmdSignals, NoFileOfACopyKilledOutrightOutlivesTheNextCopy)
+{
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        const bool named = unnamed_files == UnnamedFiles::missing;
         TemporaryFolder folder;
         folder.write("new", "N");
         folder.write("dest", "previous");
-        const RunResult result = run_line(folder, "copy new dest", with_signal_at_fsync(signal_number, {}));
-        EXPECT_EQ(result.signal, signal_number) << strsignal(signal_number);
-        EXPECT_EQ(folder.contents(), (Files { { "dest", "previous" }, { "new", "N" } })) << strsignal(signal_number);
+        RunOptions killed = with_signal_at_fsync(SIGKILL, {});
+        killed.unnamed_files = unnamed_files;
+        EXPECT_EQ(run_line(folder, "copy new dest", killed).signal, SIGKILL) << named;
+        const Files left = folder.contents();
+        EXPECT_EQ(
+            std::count_if(left.begin(), left.end(), [](const auto& file) { return is_temporary_name(file.first); }),
+            named ? 1 : 0)
+            << named;
+        RunOptions next;
+        next.unnamed_files = unnamed_files;
+        EXPECT_EQ(run_line(folder, "copy new other", next).output, one_copied) << named;
+        EXPECT_EQ(folder.contents(), (Files { { "dest", "previous" }, { "new", "N" }, { "other", "N" } })) << named;
     }
+}
+
+// The number of a process that has ended.
+pid_t gone_process()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Only files of exactly the pattern, of this user, whose process is gone;
+// not a folder, not another user's file (when the test may make one), not
+// one of a running process, no name that only looks like one.
+TEST(DoscmdCopy, RemovesOnlyItsOwnLeftoversWhoseProcessIsGone)
+{
+    TemporaryFolder folder;
+    const std::string gone = ".doscmd-" + std::to_string(gone_process());
+    const std::string running = ".doscmd-" + std::to_string(getpid());
+    const std::vector<std::string> removed = { gone + "-1.tmp", gone + "-27.tmp" };
+    for (const std::string& name : removed) {
+        folder.write(name, "left");
+    }
+    for (const std::string& name : { running + "-1.tmp", gone + "-1.tmp.keep", gone + "-x.tmp", gone + ".tmp",
+             gone + "-1-1.tmp", gone.substr(1) + "-1.tmp", ".DOSCMD-" + gone.substr(8) + "-1.TMP" }) {
+        folder.write(name, "kept");
+    }
+    std::filesystem::create_directory(folder.path() / (gone + "-2.tmp"));
+    if (geteuid() == 0) {
+        folder.write(gone + "-3.tmp", "another user's");
+        ASSERT_EQ(::chown((folder.path() / (gone + "-3.tmp")).c_str(), 65534, 65534), 0);
+    }
+    folder.write("new", "N");
+    Files expected = folder.contents();
+    for (const std::string& name : removed) {
+        expected.erase(name);
+    }
+    expected["dest"] = "N";
+    EXPECT_EQ(run_line(folder, "copy new dest").output, one_copied);
+    EXPECT_EQ(folder.contents(), expected);
 }
 
 TEST(DoscmdSignals, ASignalIgnoredAtTheStartStaysIgnored)

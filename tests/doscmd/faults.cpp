@@ -1,5 +1,6 @@
 #include "tests/doscmd/faults.h"
 
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/seccomp.h>
 #include <signal.h>
@@ -28,7 +29,14 @@ constexpr unsigned native_architecture = AUDIT_ARCH_AARCH64;
 struct Rule {
     long system_call;
     unsigned action;
+    // When not 0: the rule holds only when the argument of this index has
+    // all these bits in its low 32 bits (the open flags).
+    unsigned flags = 0;
+    unsigned flags_argument = 0;
 };
+
+// O_TMPFILE is more than one bit: it includes O_DIRECTORY.
+constexpr unsigned unnamed_file_flags = O_TMPFILE;
 
 std::vector<Rule> rules_of(const RunOptions& options)
 {
@@ -38,6 +46,12 @@ std::vector<Rule> rules_of(const RunOptions& options)
         rules.push_back({ SYS_linkat, SECCOMP_RET_ERRNO | EPERM });
 #ifdef SYS_link
         rules.push_back({ SYS_link, SECCOMP_RET_ERRNO | EPERM });
+#endif
+    }
+    if (options.unnamed_files == UnnamedFiles::missing) {
+        rules.push_back({ SYS_openat, SECCOMP_RET_ERRNO | EOPNOTSUPP, unnamed_file_flags, 2 });
+#ifdef SYS_open
+        rules.push_back({ SYS_open, SECCOMP_RET_ERRNO | EOPNOTSUPP, unnamed_file_flags, 1 });
 #endif
     }
     if (options.signal_at_fsync != 0) {
@@ -56,8 +70,21 @@ std::vector<sock_filter> program_of(const std::vector<Rule>& rules)
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
     };
     for (const Rule& rule : rules) {
-        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(rule.system_call), 0, 1));
+        if (rule.flags == 0) {
+            program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(rule.system_call), 0, 1));
+            program.push_back(BPF_STMT(BPF_RET | BPF_K, rule.action));
+            continue;
+        }
+        // Another call, or the flags not all there: on to the next rule with
+        // the call's number loaded again. The argument's low half comes first
+        // on both architectures the filter knows.
+        const unsigned argument = offsetof(seccomp_data, args) + 8 * rule.flags_argument;
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(rule.system_call), 0, 4));
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument));
+        program.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, rule.flags));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, rule.flags, 0, 1));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, rule.action));
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     return program;

@@ -5,6 +5,7 @@
 //   Renames::without_links     renameat2 fails with EINVAL and link with EPERM,
 //                              as on a FUSE file system that has neither
 //                              RENAME_NOREPLACE nor hard links;
+//   UnnamedFiles::missing      an open with O_TMPFILE fails with EOPNOTSUPP;
 //   a signal at fsync          each fsync waits until the test has sent doscmd
 //                              the signal, so that it arrives while COPY's
 //                              file is written but not yet in place.

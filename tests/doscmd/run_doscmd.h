@@ -22,6 +22,11 @@ inline constexpr int ending_signals[] = { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGP
 // nor hard links (EPERM).
 enum class Renames { native, without_links };
 
+// Whether the file system offers unnamed files (O_TMPFILE) as Linux's own
+// do, or (through the faults of faults.h) refuses them with EOPNOTSUPP, as
+// many FUSE and network file systems do.
+enum class UnnamedFiles { offered, missing };
+
 struct RunOptions {
     std::string input;                             // standard input of the run
     rlim_t file_size_limit = 64 * 1024 * 1024;     // RLIMIT_FSIZE, so that a runaway copy cannot fill the disk
@@ -31,6 +36,7 @@ struct RunOptions {
     User user = User::caller;
     std::optional<std::string> critical_descriptor;  // DOSCMD_CRITICAL_FD, unset when empty
     Renames renames = Renames::native;
+    UnnamedFiles unnamed_files = UnnamedFiles::offered;
     int signal_at_fsync = 0;  // through faults.h: a signal sent to doscmd each time it flushes a file
 };
 

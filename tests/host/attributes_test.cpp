@@ -1,6 +1,6 @@
-// DOS's get-attributes call on real files: names found as doscmd finds them,
-// symbolic links, DOS's error codes, and failures of the device delivered as
-// critical errors.
+// The look-ups of names on real files: get-attributes, find first and next,
+// same file; names found as doscmd finds them, symbolic links, DOS's error
+// codes, and failures of the device delivered as critical errors.
 #include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "platform/posix/attributes.h"
@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +105,86 @@ TEST_F(AttributesTest, OnlyAFailureOfTheDeviceIsACriticalError)
     EXPECT_TRUE(stand_ins::critical_errors.empty());
     EXPECT_EQ(host::attributes_failure(EIO, "").error, general_failure);
     EXPECT_EQ(stand_ins::critical_errors, std::vector<uint16_t> { critical_general_failure });
+}
+
+// Find first reports what stands for data, with its size; find next the
+// other spellings of the name that a case-sensitive folder holds.
+TEST_F(AttributesTest, FindFirstFindsDataAndFindNextTheOtherSpellings)
+{
+    std::ofstream("kenemy.1") << "12345";
+    std::ofstream("KENEMY.1") << "123";
+    file("kenemy.dat");
+    fs::create_symlink("no-such-target", "kenemy.bak");
+    fs::create_symlink("kenemy.dat", "KENEMY.BAK");
+    fs::create_symlink("no-such-target", "KENEMY.DAT");
+    fs::create_directory("game");
+    constexpr uint16_t no_more_files = 18;
+    struct Case {
+        const char* path;
+        uint16_t error;
+        uint8_t attributes;
+        uint32_t size;
+        uint16_t next_error;  // of find next right after
+        uint32_t next_size;
+    };
+    const Case cases[] = {
+        { "kenemy.1", 0, 0, 5, 0, 3 },
+        { "Kenemy.1", 0, 0, 3, 0, 5 },                // KENEMY.1 sorts first, then kenemy.1
+        { "kenemy.dat", 0, 0, 4, no_more_files, 0 },  // KENEMY.DAT leads nowhere
+        { "kenemy.bak", file_not_found, 0, 0, no_more_files, 0 },
+        { "KENEMY.BAK", 0, 0, 4, no_more_files, 0 },
+        { "game", 0, folder, 0, no_more_files, 0 },
+        { "kenemy.4", file_not_found, 0, 0, no_more_files, 0 },
+        { "no_folder/kenemy.1", path_not_found, 0, 0, no_more_files, 0 },
+    };
+    for (const Case& c : cases) {
+        const platform::FindResult found = platform::dos_find_first(c.path);
+        EXPECT_EQ(found.error, c.error) << c.path;
+        if (c.error == 0) {
+            EXPECT_EQ(found.attributes, c.attributes) << c.path;
+            EXPECT_EQ(found.size, c.size) << c.path;
+        }
+        const platform::FindResult next = platform::dos_find_next();
+        EXPECT_EQ(next.error, c.next_error) << c.path;
+        if (c.next_error == 0) {
+            EXPECT_EQ(next.size, c.next_size) << c.path;
+            EXPECT_EQ(platform::dos_find_next().error, no_more_files) << c.path;
+        }
+    }
+    EXPECT_TRUE(stand_ins::critical_errors.empty());
+}
+
+TEST_F(AttributesTest, TwoNamesAreOneFileThroughAnyLink)
+{
+    file("kenemy.dat");
+    file("kenemy.1");
+    fs::create_directory("game");
+    fs::create_symlink("kenemy.dat", "relative");
+    fs::create_symlink(scratch / "kenemy.dat", "absolute");
+    fs::create_symlink("KENEMY.DAT", "other_case");  // leads nowhere: the folder tells case apart
+    fs::create_hard_link("kenemy.dat", "hard");
+    fs::create_symlink("game", "to_folder");
+    struct Case {
+        const char* first;
+        const char* second;
+        platform::Sameness sameness;
+    };
+    using enum platform::Sameness;
+    const Case cases[] = {
+        { "kenemy.dat", "relative", same },
+        { "ABSOLUTE", "kenemy.dat", same },
+        { "hard", "relative", same },
+        { "to_folder", "GAME", same },
+        { "kenemy.dat", "kenemy.1", different },
+        { "other_case", "kenemy.dat", different },
+        { "kenemy.dat", "kenemy.4", different },
+        { "kenemy.4", "kenemy.4", different },
+    };
+    for (const Case& c : cases) {
+        const platform::CountedName first { c.first, static_cast<uint16_t>(std::strlen(c.first)) };
+        const platform::CountedName second { c.second, static_cast<uint16_t>(std::strlen(c.second)) };
+        EXPECT_EQ(platform::same_file(first, second), c.sameness) << c.first << " " << c.second;
+    }
 }
 
 }  // namespace

@@ -225,6 +225,7 @@ TEST(Presentation, FollowsTheOutputTermAndNoColor)
     EXPECT_EQ(host::choose_presentation(OutputKind::terminal, "xterm", "1"), Presentation::monochrome);
     EXPECT_EQ(host::choose_presentation(OutputKind::terminal, "dumb", nullptr), Presentation::plain_text);
     EXPECT_EQ(host::choose_presentation(OutputKind::other, "xterm", nullptr), Presentation::plain_text);
+    EXPECT_EQ(host::choose_presentation(OutputKind::small_terminal, "xterm", nullptr), Presentation::plain_text);
 }
 
 std::vector<uint8_t> argument_block(uint8_t count, const std::string& text)

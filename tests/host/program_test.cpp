@@ -2,6 +2,7 @@
 // (a tmux pane), and with its output going into a pipe.
 #include "tests/support/tmux_pane.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -153,10 +154,11 @@ TEST_F(ProgramTest, NarrowWindowStillSeesTheWholeRun)
     Pane pane(40, 25, command("4", interpreter.string()), folder / "done");
     ASSERT_TRUE(wait_for(folder / "done"));
     EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
-    const std::vector<std::string> rows = pane.rows();
+    // The screen comes as plain text, whose title and rule the window wraps.
+    const std::vector<std::string> rows = pane.joined_rows();
     ASSERT_GE(rows.size(), 4u);
     EXPECT_EQ(rows[3], "RANDOMIZATION complete");
-    EXPECT_EQ(pane.cursor(), "0 4 1");
+    EXPECT_EQ(pane.cursor(), "0 6 1") << "below the completion line; the title and the rule take two rows each";
 }
 
 TEST_F(ProgramTest, NoColorKeepsThePlacesWithoutColours)
@@ -215,12 +217,15 @@ TEST_F(ProgramTest, ClosedOutputDoesNotStopTheRun)
     if (!fs::exists(interpreter)) {
         GTEST_SKIP() << interpreter << " is not built";
     }
-    EXPECT_EQ(shell_output(command("3", interpreter.string()) + " >&- 2>/dev/null; echo $?"), "0\n");
+    // The lost screen gives status 1, once the work is done.
+    EXPECT_EQ(shell_output(command("3", interpreter.string()) + " >&- 2>/dev/null; echo $?"), "1\n");
     EXPECT_EQ(read_file(folder / "kenemy.bak"), "original\n");
-    // A reader that has gone away: the writes fail with EPIPE.
+    // A reader that has gone away, or not yet (which of the two is up to the
+    // scheduler): the writes fail with EPIPE, and no SIGPIPE ends the run.
     const fs::path status = folder / "status";
-    shell_output("(" + command("3", interpreter.string()) + "; echo $? > '" + status.string() + "') | true");
-    EXPECT_EQ(read_file(status), "0\n");
+    shell_output(
+        "(" + command("3", interpreter.string()) + " 2>/dev/null; echo $? > '" + status.string() + "') | true");
+    EXPECT_THAT(read_file(status), testing::AnyOf("0\n", "1\n"));
     // The second run kept the first run's variant as the backup.
     EXPECT_TRUE(read_file(folder / "kenemy.bak").starts_with("variant ")) << read_file(folder / "kenemy.bak");
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ using test_support::trimmed_row;
 
 constexpr const char* drop_backup = "if exist kenemy.bak del kenemy.bak >NUL";
 constexpr const char* keep_backup = "if exist kenemy.dat ren kenemy.dat kenemy.bak >NUL";
+constexpr const char* drop_short_copy = "if exist kenemy.dat del kenemy.dat >NUL";
 constexpr uint8_t grey = 0x07;
 constexpr uint8_t bright = 0x0A;
 constexpr uint8_t green = 0x02;
@@ -71,10 +73,11 @@ bool is_file(const Files& files, const std::string& name)
     return entry != files.end() && entry->second != folder_mark;
 }
 
-// What goes wrong: the fake interpreter fails at its job, or the drive
+// What goes wrong: the fake interpreter fails at its job (a copy cut short
+// writes half the variant, as DOS's COPY does on a full disk), or the drive
 // reports "drive not ready" (critical error 2) for every look-up of a name,
 // from the start or once the copy is made.
-enum class Fault { none, rename_fails, copy_creates_nothing, drive_not_ready, drive_fails_after_copy };
+enum class Fault { none, rename_fails, copy_creates_nothing, copy_cut_short, drive_not_ready, drive_fails_after_copy };
 
 constexpr uint16_t drive_not_ready = 2;
 
@@ -107,11 +110,13 @@ struct UtilityRun {
         return pc.run([] { process::process_entry(randomizer::run_sequence); });
     }
 
-    // The three command lines as COMMAND.COM carries them out, on files.
+    // The command lines as COMMAND.COM carries them out, on files.
     void carry_out(const std::string& command)
     {
         if (command == drop_backup) {
             delete_file("kenemy.bak");
+        } else if (command == drop_short_copy) {
+            delete_file("kenemy.dat");
         } else if (command == keep_backup) {
             rename_live_file();
         } else {
@@ -142,7 +147,8 @@ struct UtilityRun {
             return;
         }
         if (files.count("kenemy.dat") == 0 || is_file(files, "kenemy.dat")) {
-            files["kenemy.dat"] = files[variant];
+            const std::string& bytes = files[variant];
+            files["kenemy.dat"] = fault == Fault::copy_cut_short ? bytes.substr(0, bytes.size() / 2) : bytes;
         }
         if (fault == Fault::drive_fails_after_copy) {
             fail_the_drive();
@@ -156,12 +162,14 @@ struct UtilityRun {
         }
     }
 
-    // The folder as DOS's get-attributes call finds it.
+    // The folder as DOS's get-attributes and find first calls find it.
     void show_folder()
     {
         pc.folder.clear();
+        pc.sizes.clear();
         for (const auto& [name, content] : files) {
             pc.folder[name] = content == folder_mark ? platform::attribute_directory : 0;
+            pc.sizes[name] = content == folder_mark ? 0 : static_cast<uint32_t>(content.size());
         }
     }
 };
@@ -263,7 +271,7 @@ TEST(Dispatch, TheTailPicksTheFlow)
     }
 }
 
-TEST(Sequence, BackupLinesFirstAndTheCompletionLineBeforeTheCopy)
+TEST(Sequence, BackupLinesFirstAndTheCompletionLineOnlyAfterTheCopy)
 {
     UtilityRun run("4");
     run.go();
@@ -272,7 +280,8 @@ TEST(Sequence, BackupLinesFirstAndTheCompletionLineBeforeTheCopy)
     EXPECT_EQ(run.commands[1], keep_backup);
     EXPECT_EQ(run.commands[2], copy_line(4));
     EXPECT_EQ(run.row_4_at_each_command[1], "") << "nothing written before the backups";
-    EXPECT_EQ(run.row_4_at_each_command[2], "RANDOMIZATION complete");
+    EXPECT_EQ(run.row_4_at_each_command[2], "") << "the copy is not confirmed yet";
+    EXPECT_EQ(trimmed_row(run.pc, 4), "RANDOMIZATION complete");
 }
 
 TEST(Sequence, TheNamesAreCheckedBeforeTheBackupBeforeTheCopyAndAfterIt)
@@ -281,24 +290,37 @@ TEST(Sequence, TheNamesAreCheckedBeforeTheBackupBeforeTheCopyAndAfterIt)
     run.go();
     std::vector<std::string> calls;
     for (const std::string& event : run.pc.events) {
-        if (event.rfind("attributes ", 0) == 0 || event == "execute") {
-            calls.push_back(event);
+        for (const char* call : { "attributes ", "find ", "same file ", "free space", "execute" }) {
+            if (event.rfind(call, 0) == 0) {
+                calls.push_back(event);
+            }
         }
     }
-    EXPECT_EQ(calls,
-        (std::vector<std::string> { "attributes kenemy.bak", "attributes kenemy.dat", "execute", "execute",
-            "attributes kenemy.dat", "attributes kenemy.4", "execute", "attributes kenemy.dat" }));
+    std::vector<std::string> names_checked = { "attributes kenemy.bak", "attributes kenemy.dat",
+        "find first kenemy.dat", "find next", "find first kenemy.bak", "find next", "same file kenemy.dat kenemy.bak" };
+    for (int variant = 1; variant <= 4; ++variant) {
+        names_checked.push_back("same file kenemy." + std::to_string(variant) + " kenemy.dat");
+        names_checked.push_back("same file kenemy." + std::to_string(variant) + " kenemy.bak");
+    }
+    std::vector<std::string> expected = names_checked;
+    for (const char* call : { "execute", "execute", "attributes kenemy.dat", "find first kenemy.4", "free space",
+             "execute", "find first kenemy.dat" }) {
+        expected.push_back(call);
+    }
+    EXPECT_EQ(calls, expected);
     EXPECT_EQ(run.files["kenemy.bak"], "live data");
     EXPECT_EQ(run.files["kenemy.dat"], "variant 4");
 }
 
 // Every shape of the game folder that the backup lines or the copy cannot
 // deal with: the run stops before the live data could be lost, with the
-// error report on the row below the last line written.
+// error report on the row below the last line written, and no failed run
+// says "RANDOMIZATION complete".
 TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
 {
     auto site = [](Step step) { return call_site(Flow::three, step); };
     const Files backed_up = game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", removed } });
+    using Machine = std::function<void(sim::Machine&)>;
     struct Case {
         const char* name;
         Files before;
@@ -308,34 +330,68 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
         uint16_t counter;
         int report_row;
         Files after;
+        Machine also = nullptr;  // what the folder holds beyond names and contents
     };
+    auto linked = [](const char* first, const char* second) {
+        return [=](sim::Machine& pc) { pc.same_files.push_back({ first, second }); };
+    };
+    auto second_spelling
+        = [](const char* name) { return [=](sim::Machine& pc) { pc.second_spellings.push_back(name); }; };
+    auto free_bytes = [](uint32_t bytes) { return [=](sim::Machine& pc) { pc.free_bytes = bytes; }; };
+    const std::vector<std::string> backup_lines = { drop_backup, keep_backup };
     const Case cases[] = {
         { "backup_is_a_folder", game_with({ { "kenemy.bak", folder_mark } }), Fault::none, {}, 75,
             site(Step::check_backup_name), 2, game_with({ { "kenemy.bak", folder_mark } }) },
         { "live_file_is_a_folder", game_with({ { "kenemy.dat", folder_mark } }), Fault::none, {}, 75,
             site(Step::check_live_name), 2, game_with({ { "kenemy.dat", folder_mark } }) },
+        { "live_file_in_two_spellings", game_files(), Fault::none, {}, 64, site(Step::check_live_spellings), 2,
+            game_files(), second_spelling("kenemy.dat") },
+        { "backup_in_two_spellings", game_files(), Fault::none, {}, 64, site(Step::check_backup_spellings), 2,
+            game_files(), second_spelling("kenemy.bak") },
+        { "live_file_linked_to_the_backup", game_files(), Fault::none, {}, 64, site(Step::check_links), 2, game_files(),
+            linked("kenemy.dat", "kenemy.bak") },
+        { "variant_linked_to_the_live_file", game_files(), Fault::none, {}, 64, site(Step::check_links), 2,
+            game_files(), linked("kenemy.2", "kenemy.dat") },
+        { "variant_linked_to_the_backup", game_files(), Fault::none, {}, 64, site(Step::check_links), 2, game_files(),
+            linked("kenemy.bak", "kenemy.1") },
+        { "variant_of_another_flow_linked", game_files(), Fault::none, { drop_backup, keep_backup, copy_line(3) }, 0, 0,
+            0, game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } }),
+            linked("kenemy.4", "kenemy.dat") },
         { "no_live_file_keeps_the_backup", game_with({ { "kenemy.dat", removed } }), Fault::none,
             { keep_backup, copy_line(3) }, 0, 0, 0, game_with({ { "kenemy.dat", "variant 3" } }) },
-        { "rename_fails", game_files(), Fault::rename_fails, { drop_backup, keep_backup }, 58,
-            site(Step::check_backup_made), 5, game_with({ { "kenemy.bak", removed } }) },
-        { "variant_missing", game_with({ { "kenemy.3", removed } }), Fault::none, { drop_backup, keep_backup }, 53,
+        { "rename_fails", game_files(), Fault::rename_fails, backup_lines, 58, site(Step::check_backup_made), 5,
+            game_with({ { "kenemy.bak", removed } }) },
+        { "variant_missing", game_with({ { "kenemy.3", removed } }), Fault::none, backup_lines, 53,
             site(Step::check_variant), 5,
             game_with({ { "kenemy.3", removed }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
-        { "variant_is_a_folder", game_with({ { "kenemy.3", folder_mark } }), Fault::none, { drop_backup, keep_backup },
-            75, site(Step::check_variant), 5,
+        { "variant_a_link_to_nothing", game_files(), Fault::none, backup_lines, 53, site(Step::check_variant), 5,
+            backed_up, [](sim::Machine& pc) { pc.names_without_data.push_back("kenemy.3"); } },
+        { "variant_is_a_folder", game_with({ { "kenemy.3", folder_mark } }), Fault::none, backup_lines, 75,
+            site(Step::check_variant), 5,
             game_with({ { "kenemy.3", folder_mark }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
+        { "too_little_room_for_the_variant", game_files(), Fault::none, backup_lines, 61, site(Step::check_room), 5,
+            backed_up, free_bytes(std::string("variant 3").size() - 1) },
+        { "just_room_for_the_variant", game_files(), Fault::none, { drop_backup, keep_backup, copy_line(3) }, 0, 0, 0,
+            game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } }),
+            free_bytes(std::string("variant 3").size()) },
         { "copy_creates_nothing", game_files(), Fault::copy_creates_nothing, { drop_backup, keep_backup, copy_line(3) },
-            57, site(Step::check_copy_made), 6, backed_up },
+            57, site(Step::check_copy_made), 5, backed_up },
+        { "copy_cut_short", game_files(), Fault::copy_cut_short,
+            { drop_backup, keep_backup, copy_line(3), drop_short_copy }, 61, site(Step::drop_short_copy), 5,
+            backed_up },
         { "drive_not_ready", game_files(), Fault::drive_not_ready, {}, 71, site(Step::check_backup_name), 2,
             game_files() },
         { "drive_fails_after_the_copy", game_files(), Fault::drive_fails_after_copy,
-            { drop_backup, keep_backup, copy_line(3) }, 71, site(Step::check_copy_made), 6,
+            { drop_backup, keep_backup, copy_line(3) }, 71, site(Step::check_copy_made), 5,
             game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } }) },
     };
     for (const Case& c : cases) {
         UtilityRun run("3");
         run.files = c.before;
         run.fault = c.fault;
+        if (c.also) {
+            c.also(run.pc);
+        }
         sim::RunResult result = run.go();
         EXPECT_EQ(result.return_code, 0) << c.name;
         EXPECT_EQ(run.commands, c.commands) << c.name;
@@ -347,9 +403,28 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
             EXPECT_EQ(trimmed_row(run.pc, c.report_row),
                 "Error " + std::to_string(c.error) + "  at pgm-ctr: " + std::to_string(c.counter))
                 << c.name;
-            EXPECT_EQ(trimmed_row(run.pc, 4), c.report_row == 6 ? "RANDOMIZATION complete" : "") << c.name;
+            for (int row = 1; row <= 25; ++row) {
+                EXPECT_EQ(trimmed_row(run.pc, row).find("complete"), std::string::npos) << c.name << " row " << row;
+            }
         }
         EXPECT_EQ(run.files, c.after) << c.name;
+    }
+}
+
+// The next run after a copy cut short keeps the backup, the only copy of the
+// live data, and tries again.
+TEST(Checks, ACopyCutShortLeavesTheBackupToTheNextRun)
+{
+    Files files = game_files();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        UtilityRun run("2");
+        run.files = files;
+        run.fault = Fault::copy_cut_short;
+        run.go();
+        EXPECT_EQ(run.pc.reported_errors, std::vector<uint16_t> { 61 }) << attempt;
+        files = run.files;
+        EXPECT_EQ(files["kenemy.bak"], "live data") << attempt;
+        EXPECT_EQ(files.count("kenemy.dat"), 0u) << attempt;
     }
 }
 
@@ -409,7 +484,7 @@ TEST(Errors, AnInterpreterThatCannotBeStarted)
     }
 }
 
-TEST(Errors, ACriticalErrorAtTheCopyIsReportedBelowTheCompletionLine)
+TEST(Errors, ACriticalErrorAtTheCopyIsReportedInPlaceOfTheCompletionLine)
 {
     UtilityRun run("2");
     run.pc.child_hook = [&](sim::Child& child) {
@@ -420,9 +495,9 @@ TEST(Errors, ACriticalErrorAtTheCopyIsReportedBelowTheCompletionLine)
         return uint16_t { 0 };
     };
     run.go();
-    EXPECT_EQ(trimmed_row(run.pc, 4), "RANDOMIZATION complete");
-    EXPECT_EQ(trimmed_row(run.pc, 5), "");
-    EXPECT_EQ(trimmed_row(run.pc, 6), "Error 71  at pgm-ctr: " + std::to_string(call_site(Flow::two, Step::copy)));
+    EXPECT_EQ(trimmed_row(run.pc, 4), "");
+    EXPECT_EQ(trimmed_row(run.pc, 5), "Error 71  at pgm-ctr: " + std::to_string(call_site(Flow::two, Step::copy)));
+    EXPECT_EQ(trimmed_row(run.pc, 6), "");
 }
 
 TEST(Errors, AFortyColumnScreenStopsFlowsThreeAndFourAtTheTitle)

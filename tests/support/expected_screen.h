@@ -35,20 +35,19 @@ inline std::string expected_report(int number, randomizer::Flow flow, randomizer
 
 // The rows down to the last one that is not blank. A run stopped by the
 // checks before the title shows its report on row two; one stopped later
-// shows it below the progress line (or the completion line), a row left
-// blank between.
+// shows it below the progress line, a row left blank between, where a
+// complete run shows the completion line.
 inline std::vector<std::string> expected_rows(
     randomizer::Flow flow, randomizer::Step stop = randomizer::Step::end, int error = 0)
 {
     using randomizer::Step;
-    if (stop == Step::check_backup_name || stop == Step::check_live_name || stop == Step::drop_backup) {
+    if (stop < Step::first_title_piece) {
         return { "", expected_report(error, flow, stop) };
     }
     std::vector<std::string> rows = { expected_title(flow), expected_rule(), "RANDOMIZING, please wait..." };
-    if (stop == Step::end || stop == Step::check_copy_made) {
+    if (stop == Step::end) {
         rows.push_back("RANDOMIZATION complete");
-    }
-    if (stop != Step::end) {
+    } else {
         rows.push_back("");
         rows.push_back(expected_report(error, flow, stop));
     }

@@ -31,6 +31,9 @@ public:
     {
         return lines_of(tmux(std::string("capture-pane -p -t 0") + (escapes ? " -e" : "")));
     }
+    // The rows with the lines that the terminal wrapped joined again, with
+    // SGR sequences.
+    std::vector<std::string> joined_rows() const { return lines_of(tmux("capture-pane -p -J -e -t 0")); }
     // Rows scrolled off the top and the screen, oldest first.
     std::string history() const { return tmux("capture-pane -p -t 0 -S -100"); }
     // "x y visible", counted from 0.

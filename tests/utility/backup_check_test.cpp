@@ -2,7 +2,7 @@
 // command lines cannot deal with: build/bin/randomizer with build/bin/doscmd
 // on real files. Each run either completes or ends with its error report, and
 // the data that was live before is whole afterwards in kenemy.dat or in
-// kenemy.bak.
+// kenemy.bak, also after a second run; no failed run says it is complete.
 #include "randomizer/call_sites.h"
 #include "tests/support/expected_screen.h"
 #include "tests/support/program_runner.h"
@@ -99,20 +99,47 @@ void make_backup_undeletable(const ScratchFolder& game)
     }
 }
 
+std::string script_interpreter(const ScratchFolder& tools, const std::string& body)
+{
+    const fs::path script = tools.path() / "interpreter";
+    std::ofstream(script) << "#!/bin/sh\ntrap '' XFSZ\n" << body;
+    fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    return script.string();
+}
+
+// Variants that the user may not read, in a game folder that is the user's
+// own: the copy fails, as the README says, with error 57.
+void make_variants_unreadable(const ScratchFolder& game)
+{
+    ASSERT_EQ(::chown(game.path().c_str(), nobody, nobody), 0);
+    for (const char* name : { "kenemy.dat", "kenemy.bak" }) {
+        ASSERT_EQ(::chown((game.path() / name).c_str(), nobody, nobody), 0) << name;
+    }
+    for (const char* name : { "kenemy.1", "kenemy.2" }) {
+        fs::permissions(game.path() / name, fs::perms::none);
+    }
+}
+
 // An interpreter that stands for doscmd on a full disk: doscmd itself, with
 // a file-size limit far below a variant's size and SIGXFSZ ignored, so that
 // the write fails as it would on a full disk.
 std::string full_disk_interpreter(const ScratchFolder& tools)
 {
-    const fs::path script = tools.path() / "full-disk-doscmd";
-    std::ofstream(script) << "#!/bin/sh\ntrap '' XFSZ\nulimit -f " << file_size_limit_blocks << "\nexec " << interpreter
-                          << " \"$@\"\n";
-    fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-    return script.string();
+    return script_interpreter(
+        tools, "ulimit -f " + std::to_string(file_size_limit_blocks) + "\nexec " + interpreter + " \"$@\"\n");
+}
+
+// One whose COPY writes what fits on the full disk and says nothing, as
+// DOS's does: cp under the same limit, which leaves the cut-short file.
+std::string short_copy_interpreter(const ScratchFolder& tools)
+{
+    return script_interpreter(tools,
+        "case \"$2\" in copy\\ *)\n  set -- $2\n  ulimit -f " + std::to_string(file_size_limit_blocks)
+            + "\n  cp \"$2\" \"$3\" 2>/dev/null\n  exit 0 ;;\nesac\nexec " + interpreter + " \"$@\"\n");
 }
 
 enum class User { caller, nobody };
-enum class Disk { roomy, full };
+enum class Disk { roomy, full, cuts_copies_short };
 
 struct Shape {
     const char* name;
@@ -123,7 +150,21 @@ struct Shape {
     int error;
     std::optional<std::string> live_after;
     std::optional<std::string> backup_after;
+    std::string kept = live_data;  // whole in kenemy.dat or kenemy.bak after every run
 };
+
+std::string interpreter_for(Disk disk, const ScratchFolder& tools)
+{
+    switch (disk) {
+    case Disk::full:
+        return full_disk_interpreter(tools);
+    case Disk::cuts_copies_short:
+        return short_copy_interpreter(tools);
+    case Disk::roomy:
+        break;
+    }
+    return interpreter;
+}
 
 ProgramResult run_utility(const ScratchFolder& game, const Shape& shape, const ScratchFolder& tools)
 {
@@ -133,9 +174,36 @@ ProgramResult run_utility(const ScratchFolder& game, const Shape& shape, const S
     }
     run.argv.push_back(randomizer_program);
     run.folder = game.path();
-    run.environment = { { "PATH", "/usr/bin:/bin" }, { "TERM", "xterm" },
-        { "COMSPEC", shape.disk == Disk::full ? full_disk_interpreter(tools) : interpreter } };
+    run.environment
+        = { { "PATH", "/usr/bin:/bin" }, { "TERM", "xterm" }, { "COMSPEC", interpreter_for(shape.disk, tools) } };
     return test_support::run_program(run);
+}
+
+// The live file replaced by a symbolic link to the backup, whose real file
+// (spelt as target names it) holds the live data.
+void live_file_leads_to(const ScratchFolder& game, const std::string& backup, const fs::path& target)
+{
+    fs::remove(game.path() / "kenemy.bak");
+    fs::remove(game.path() / "kenemy.dat");
+    game.write(backup, live_data);
+    fs::create_symlink(target, game.path() / "kenemy.dat");
+}
+
+// After every run: the data to keep is whole in kenemy.dat or kenemy.bak
+// (read through a link, as the game would read it), no temporary is left,
+// and a failed run does not say it is complete.
+void expect_kept(const ScratchFolder& game, const Shape& shape, const ProgramResult& result)
+{
+    auto data_of
+        = [&](const char* name) { return fs::is_regular_file(game.path() / name) ? game.read(name) : std::nullopt; };
+    EXPECT_TRUE(data_of("kenemy.dat") == shape.kept || data_of("kenemy.bak") == shape.kept) << shape.name;
+    for (const std::string& name : game.names()) {
+        EXPECT_NE(name.rfind(temporary_prefix, 0), 0u) << shape.name << ": " << name << " was left behind";
+    }
+    if (shape.stop != Step::end) {
+        EXPECT_EQ(result.output.find("RANDOMIZATION complete"), std::string::npos) << shape.name << "\n"
+                                                                                   << result.output;
+    }
 }
 
 TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
@@ -145,7 +213,7 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
         { "backup_is_a_folder", [](const ScratchFolder& game) { replace_with_folder(game, "kenemy.bak"); },
             User::caller, Disk::roomy, Step::check_backup_name, 75, live_data, folder_kept },
         { "live_file_is_a_folder", [](const ScratchFolder& game) { replace_with_folder(game, "kenemy.dat"); },
-            User::caller, Disk::roomy, Step::check_live_name, 75, folder_kept, old_backup },
+            User::caller, Disk::roomy, Step::check_live_name, 75, folder_kept, old_backup, old_backup },
         { "backup_is_a_link_to_a_folder",
             [](const ScratchFolder& game) {
                 fs::remove(game.path() / "kenemy.bak");
@@ -159,6 +227,8 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
                 fs::create_symlink("nowhere", game.path() / "kenemy.bak");
             },
             User::caller, Disk::roomy, Step::end, 0, std::nullopt, live_data },
+        { "variants_unreadable", make_variants_unreadable, User::nobody, Disk::roomy, Step::check_copy_made, 57,
+            std::nullopt, live_data },
         { "backup_cannot_be_deleted", make_backup_undeletable, User::nobody, Disk::roomy, Step::check_backup_made, 58,
             live_data, old_backup },
         { "variants_missing",
@@ -173,8 +243,45 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
                 game.write("kenemy.2", std::string(large_variant, '2'));
             },
             User::caller, Disk::full, Step::check_copy_made, 57, std::nullopt, live_data },
+        { "copy_cut_short_on_a_full_disk",
+            [](const ScratchFolder& game) {
+                game.write("kenemy.1", std::string(large_variant, '1'));
+                game.write("kenemy.2", std::string(large_variant, '2'));
+            },
+            User::caller, Disk::cuts_copies_short, Step::drop_short_copy, 61, std::nullopt, live_data },
         { "no_live_file_keeps_the_backup", [](const ScratchFolder& game) { fs::remove(game.path() / "kenemy.dat"); },
-            User::caller, Disk::roomy, Step::end, 0, std::nullopt, old_backup },
+            User::caller, Disk::roomy, Step::end, 0, std::nullopt, old_backup, old_backup },
+        { "live_file_a_relative_link_to_the_backup",
+            [](const ScratchFolder& game) { live_file_leads_to(game, "kenemy.bak", "kenemy.bak"); }, User::caller,
+            Disk::roomy, Step::check_links, 64, "<link>", live_data },
+        { "live_file_an_absolute_link_to_the_backup",
+            [](const ScratchFolder& game) { live_file_leads_to(game, "kenemy.bak", game.path() / "kenemy.bak"); },
+            User::caller, Disk::roomy, Step::check_links, 64, "<link>", live_data },
+        { "live_file_a_link_to_the_backup_in_capitals",
+            [](const ScratchFolder& game) { live_file_leads_to(game, "KENEMY.BAK", "KENEMY.BAK"); }, User::caller,
+            Disk::roomy, Step::check_links, 64, "<link>", std::nullopt },
+        { "live_file_a_hard_link_to_the_backup",
+            [](const ScratchFolder& game) {
+                fs::remove(game.path() / "kenemy.bak");
+                fs::create_hard_link(game.path() / "kenemy.dat", game.path() / "kenemy.bak");
+            },
+            User::caller, Disk::roomy, Step::check_links, 64, live_data, live_data },
+        { "variant_a_link_to_the_live_file",
+            [](const ScratchFolder& game) {
+                fs::remove(game.path() / "kenemy.1");
+                fs::create_symlink("kenemy.dat", game.path() / "kenemy.1");
+            },
+            User::caller, Disk::roomy, Step::check_links, 64, live_data, old_backup },
+        { "live_file_in_two_spellings", [](const ScratchFolder& game) { game.write("KENEMY.DAT", "another copy"); },
+            User::caller, Disk::roomy, Step::check_live_spellings, 64, live_data, old_backup },
+        { "variants_lead_nowhere",
+            [](const ScratchFolder& game) {
+                for (const char* name : { "kenemy.1", "kenemy.2" }) {
+                    fs::remove(game.path() / name);
+                    fs::create_symlink("nowhere", game.path() / name);
+                }
+            },
+            User::caller, Disk::roomy, Step::check_variant, 53, std::nullopt, live_data },
     };
     for (const Shape& shape : shapes) {
         if (shape.user == User::nobody && ::geteuid() != 0) {
@@ -199,8 +306,11 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
             EXPECT_EQ(entry_of(game, "kenemy.dat"), shape.live_after) << shape.name;
         }
         EXPECT_EQ(entry_of(game, "kenemy.bak"), shape.backup_after) << shape.name;
-        for (const std::string& name : game.names()) {
-            EXPECT_NE(name.rfind(temporary_prefix, 0), 0u) << shape.name << ": " << name << " was left behind";
+        expect_kept(game, shape, result);
+        if (shape.stop != Step::end) {
+            const ProgramResult again = run_utility(game, shape, tools);
+            EXPECT_EQ(again.exit_status, 1) << shape.name << " the second time\n" << again.output;
+            expect_kept(game, shape, again);
         }
     }
 }

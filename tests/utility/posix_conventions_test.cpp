@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -157,7 +159,11 @@ TEST(PlainWords, HelpAndVersionGoToStandardOutputAndTouchNoFile)
     };
     const Case cases[] = {
         { "--help", "Usage: randomizer [2|3|4]\n" },
+        { "-h", "Usage: randomizer [2|3|4]\n" },
+        { "'-?'", "Usage: randomizer [2|3|4]\n" },
+        { "'/?'", "Usage: randomizer [2|3|4]\n" },
         { "--version", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\n" },
+        { "-V", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\n" },
     };
     for (const Case& c : cases) {
         GameFolder game;
@@ -169,14 +175,14 @@ TEST(PlainWords, HelpAndVersionGoToStandardOutputAndTouchNoFile)
         EXPECT_EQ(game.contents(), before) << c.argument;
     }
     const ShellResult help = run_shell(fs::temp_directory_path(), randomizer_command("--help"));
-    for (const char* word : { "--help", "--version", "COMSPEC", "doscmd", "Exit status" }) {
+    for (const char* word : { "-h, -?, /?, --help", "-V, --version", "COMSPEC", "doscmd", "Exit status" }) {
         EXPECT_NE(help.output.find(word), std::string::npos) << word;
     }
 }
 
 TEST(PlainWords, AnythingElseIsTheUtilitysOwnArgument)
 {
-    for (const char* arguments : { "--HELP", "--help 3", "-h", "--version=1", "' --help'" }) {
+    for (const char* arguments : { "--HELP", "--help 3", "'-h '", "-v", "/h", "--version=1", "' --help'" }) {
         GameFolder game;
         const ShellResult result = run_shell(game.folder.path(), randomizer_command(arguments), interpreter);
         EXPECT_EQ(result.status, 0) << arguments;
@@ -205,14 +211,64 @@ TEST(StandardHandles, ClosedHandlesAreNeverTakenByTheChannel)
     }
 }
 
+// The screen is lost, which the run says once its work is done.
 TEST(StandardHandles, ARunWithInputAndOutputClosedDoesItsWork)
 {
     GameFolder game;
     const ShellResult result = run_shell(game.folder.path(), randomizer_command("4") + " <&- >&-", interpreter);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors,
+        "randomizer: the screen could not be written to standard output (it is closed); the run itself was "
+        "complete\n");
     EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
     EXPECT_TRUE(game.folder.read("kenemy.dat").value_or("").starts_with("variant "));
+}
+
+// Standard output on a full disk, or on a pipe whose reader has gone (made
+// so through a FIFO before the run starts): the file work goes on to its
+// end, and the run then ends with status 1 and says why.
+TEST(StandardOutput, AScreenThatCannotBeWrittenEndsTheRunWithStatusOneAfterItsWork)
+{
+    ScratchFolder tools;
+    const std::string fifo = quoted((tools.path() / "fifo").string());
+    const std::string readerless = "mkfifo " + fifo + "; (exec <" + fifo + ") & exec 4>" + fifo + "; wait; ";
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string redirection;
+        std::string error;
+    };
+    const Case cases[] = {
+        { "full_disk", "", " >/dev/full", "No space left on device" },
+        { "broken_pipe", readerless, " >&4", "Broken pipe" },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        fs::remove(tools.path() / "fifo");
+        const ShellResult result
+            = run_shell(game.folder.path(), c.before + randomizer_command("3") + c.redirection, interpreter);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(result.errors,
+            "randomizer: the screen could not be written to standard output (" + c.error
+                + "); the run itself was complete\n")
+            << c.name;
+        EXPECT_EQ(game.folder.read("kenemy.bak"), "live data") << c.name;
+        EXPECT_TRUE(game.folder.read("kenemy.dat").value_or("").starts_with("variant ")) << c.name;
+    }
+    GameFolder game;
+    const ShellResult reported
+        = run_shell(game.folder.path(), randomizer_command() + " >/dev/full", "/nonexistent-interpreter");
+    EXPECT_EQ(reported.status, 1);
+    const std::vector<std::string> sentences = lines_of(reported.errors);
+    ASSERT_EQ(sentences.size(), 2u) << reported.errors;
+    EXPECT_TRUE(sentences[0].starts_with("randomizer: the command interpreter that COMSPEC names")) << sentences[0];
+    EXPECT_EQ(sentences[1],
+        "randomizer: the screen could not be written to standard output (No space left on device), so its error "
+        "report is lost: the sentence above says what failed");
+    const ShellResult help = run_shell(game.folder.path(), randomizer_command("--help") + " >/dev/full");
+    EXPECT_EQ(help.status, 1);
+    EXPECT_EQ(
+        help.errors, "randomizer: the answer could not be written to standard output (No space left on device)\n");
 }
 
 // Variants large enough that a copy takes a while, each of its own bytes.
@@ -421,6 +477,102 @@ TEST(FolderLock, HelpDoesNotWaitForARunInTheFolder)
     const std::vector<std::string> lines = lines_of(tools.read("log").value_or(""));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], "help");
+}
+
+constexpr char as_nobody[] = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+constexpr uid_t nobody = 65534;
+
+// A folder its user may enter and write but not read (mode 0300) cannot be
+// opened to be locked: the run stops before its screen, touching nothing.
+TEST(FolderLock, AFolderThatCannotBeLockedStopsTheRunBeforeItTouchesAnything)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run the utility as another user";
+    }
+    GameFolder game;
+    const auto before = game.contents();
+    ASSERT_EQ(::chown(game.folder.path().c_str(), nobody, nobody), 0);
+    fs::permissions(game.folder.path(), fs::perms::owner_write | fs::perms::owner_exec);
+    const ShellResult result = run_shell(game.folder.path(), as_nobody + randomizer_command("4"), interpreter);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.errors.starts_with(
+        "randomizer: the game folder could not be opened to lock it (Permission denied), so nothing was touched"))
+        << result.errors;
+    EXPECT_EQ(lines_of(result.errors).size(), 1u) << result.errors;
+    EXPECT_EQ(game.contents(), before);
+}
+
+// Another user's process holds the folder's lock for longer than the run
+// waits; faketime runs the run's clock thirty times as fast, so that its
+// minute passes in two seconds. The notice is there while the run still
+// waits, and the run gives up while the lock is still held.
+TEST(FolderLock, ALockHeldByAnotherIsWaitedForABoundedTimeWithANotice)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to hold the lock as another user";
+    }
+    GameFolder game;
+    ScratchFolder tools;
+    const auto before = game.contents();
+    fs::permissions(game.folder.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string folder = quoted(game.folder.path().string());
+    const std::string errors = quoted((tools.path() / "errors").string());
+    const ShellResult result = run_shell(game.folder.path(),
+        std::string(as_nobody) + "sh -c 'exec 9<" + folder + "; flock -x 9; exec sleep 60' & holder=$!; "
+            + "until ! flock -n " + folder + " true; do sleep 0.01; done; " + "faketime -f '+0 x30' "
+            + randomizer_command("4") + " 2>" + errors + " & run=$!; " + "until grep -q waiting " + errors
+            + "; do sleep 0.01; done; " + "kill -0 $run && echo waiting-shown; wait $run; echo status=$?; "
+            + "kill -0 $holder && echo still-held; kill $holder",
+        interpreter);
+    EXPECT_EQ(lines_of(result.output), (std::vector<std::string> { "waiting-shown", "status=1", "still-held" }));
+    EXPECT_EQ(lines_of(tools.read("errors").value_or("")),
+        (std::vector<std::string> { "randomizer: waiting for another run in this folder to end (at most 60 seconds)",
+            "randomizer: another process has held this folder's lock for 60 seconds, so nothing was touched; let "
+            "the other run end (or end the program that holds the folder locked) and run randomizer again" }));
+    EXPECT_EQ(game.contents(), before);
+}
+
+// A wrapper used as COMSPEC that leaves a process behind, which holds the
+// critical-error channel (and nothing else of the run) for as long as it
+// lives: each command line ends with the wrapper, so that all three
+// processes are still there when the run has ended.
+TEST(Interpreter, ARunNeverWaitsForWhatItsInterpreterLeavesBehind)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string left = quoted((tools.path() / "left").string());
+    const std::string wrapper
+        = stand_in(tools, "wrapper", "(sleep 20) >/dev/null 2>&1 </dev/null & echo $! >> " + left + "\n" + file_work());
+    const ShellResult result = run_shell(game.folder.path(),
+        randomizer_command("4") + "; echo status=$?; for pid in $(cat " + left
+            + "); do kill $pid && echo was-still-there; done",
+        wrapper);
+    EXPECT_EQ(lines_of(result.output).back(), "was-still-there") << result.output;
+    EXPECT_NE(result.output.find("RANDOMIZATION complete\nstatus=0\nwas-still-there\nwas-still-there\n"
+                                 "was-still-there\n"),
+        std::string::npos)
+        << result.output;
+    EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
+}
+
+// The stand-in has the program sent SIGTERM while it works, and ends only
+// after a while on its own SIGTERM, noting whether the folder is still
+// locked: the run must have passed the signal on, and end by it only after
+// the stand-in has ended.
+TEST(Signals, AnEndingSignalEndsTheRunOnlyAfterItsInterpreterHasEnded)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string log = quoted((tools.path() / "log").string());
+    const std::string slow_to_end = stand_in(tools, "slow-to-end",
+        "trap 'sleep 0.3; if flock -n . true; then echo unlocked; else echo locked; fi >> " + log + "; echo ended >> "
+            + log + "; exit 1' TERM\nkill -TERM $PPID\nsleep 5 & wait\n");
+    const ShellResult result
+        = run_shell(game.folder.path(), randomizer_command() + " >/dev/null; echo status=$? >> " + log, slow_to_end);
+    EXPECT_EQ(lines_of(tools.read("log").value_or("")),
+        (std::vector<std::string> { "locked", "ended", "status=" + std::to_string(128 + SIGTERM) }));
+    EXPECT_EQ(game.folder.read("kenemy.dat"), "live data");
 }
 
 // On a terminal the program catches SIGINT and SIGHUP; started with them

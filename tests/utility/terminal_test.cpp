@@ -1,5 +1,7 @@
-// One run of the utility on a real terminal: tmux with an 80x25 window, read
-// back cell by cell with its colours, and the cursor where the run left it.
+// Runs of the utility on a real terminal: tmux with an 80x25 window, read
+// back cell by cell with its colours, and the cursor where the run left it;
+// and windows too small for the screen, which get it as plain text.
+#include "tests/support/expected_screen.h"
 #include "tests/support/tmux_pane.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,40 @@ TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
     // tmux leaves out trailing blanks: the rule line leaves column 80 blank.
     EXPECT_TRUE(rows[1].size() == 79 || rows[1][79].glyph == " ");
     EXPECT_EQ(tmux.cursor(), "0 4 1") << "visible at row 5, column 1";
+}
+
+// Positioned rows would be cut off or scroll into each other: the run writes
+// its screen as plain lines below what the terminal showed before, without
+// clearing it and without colours.
+TEST(Terminal, AWindowSmallerThanTheScreenGetsThePlainTranscript)
+{
+    for (const auto& [columns, rows] : { std::pair { 60, 25 }, std::pair { 80, 20 } }) {
+        const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+        ScratchFolder game;
+        for (int variant = 1; variant <= 4; ++variant) {
+            game.write("kenemy." + std::to_string(variant), "variant " + std::to_string(variant));
+        }
+        game.write("kenemy.dat", "live");
+        std::filesystem::path done = game.path() / "done";
+        test_support::TmuxPane tmux(columns, rows,
+            "cd " + game.path().string()
+                + " && echo earlier output && TERM=screen COMSPEC=" BUILD_BIN_DIR "/doscmd " BUILD_BIN_DIR
+                  "/randomizer 4",
+            done);
+        for (int tries = 0; tries < 200 && !std::filesystem::exists(done); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(std::filesystem::exists(done)) << size << ": the run did not end";
+
+        std::vector<std::string> expected = test_support::expected_rows(randomizer::Flow::four);
+        expected.insert(expected.begin(), "earlier output");
+        std::vector<std::string> shown = tmux.joined_rows();
+        while (!shown.empty() && shown.back().empty()) {
+            shown.pop_back();
+        }
+        EXPECT_EQ(shown, expected) << size;
+        EXPECT_NE(game.read("kenemy.bak"), std::nullopt) << size << ": the run did its work";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -278,6 +280,24 @@ TEST(Draw, TheWallClockDecidesTheVariant)
             EXPECT_EQ(game.folder.read("kenemy.dat"), variant_bytes(c.variants[count - 2]))
                 << "ticks " << c.ticks << ", " << count << " variants";
         }
+    }
+}
+
+// Each document shows a report as an example; it must be one that a run
+// gives (here, the variant drawn missing in the run for two), so that the
+// counter in it moves with the statements.
+TEST(Documents, TheExampleReportIsOneARunGives)
+{
+    const std::string example = "Error 53  at pgm-ctr: ";
+    const std::string counter = std::to_string(call_site(Flow::two, Step::check_variant));
+    for (const char* document :
+        { "README.md", "man/randomizer.1.in", "dist/dos/README.TXT", "dist/windows/README.TXT" }) {
+        std::ifstream in(std::string(SOURCE_DIR) + "/" + document, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find(example);
+        ASSERT_NE(at, std::string::npos) << document;
+        const std::size_t digits = text.find_first_not_of("0123456789", at + example.size());
+        EXPECT_EQ(text.substr(at + example.size(), digits - at - example.size()), counter) << document;
     }
 }
 

@@ -1,5 +1,5 @@
-// The Windows back-end's conversions: the command line's text after the
-// program's name, UTF-16 to the core's bytes and back, PC cells to console
+// The Windows back-end's conversions: the command line's arguments after
+// the program's name, UTF-16 to the core's bytes and back, PC cells to console
 // cells, and Windows's error codes to DOS's.
 #include "platform/windows/command_line.h"
 #include "platform/windows/console_cells.h"
@@ -11,28 +11,33 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
-TEST(CommandLine, TheTextAfterTheProgramsNameAsWindowsReadsTheName)
+TEST(CommandLine, TheArgumentsAfterTheProgramsNameAsTheRunTimeSplitsThem)
 {
     struct Case {
         const wchar_t* command_line;
-        const wchar_t* after;
+        std::vector<std::wstring> arguments;
     };
     const Case cases[] = {
-        { L"randomizer.exe 3", L" 3" },
-        { L"randomizer.exe", L"" },
-        { L"randomizer.exe    4", L"    4" },
-        { L"randomizer.exe\t3", L"\t3" },
-        { L"\"C:\\Games\\Kesk Enemy\\randomizer.exe\" 3", L" 3" },
-        { L"\"C:\\Games\\Kesk Enemy\\randomizer.exe\"3", L"3" },
-        { L"\"C:\\Games\\randomizer.exe\"", L"" },
-        { L"\"unclosed quote 3", L"" },
-        { L"C:\\Games\\randomizer.exe \"  3\"", L" \"  3\"" },
+        { L"randomizer.exe 3", { L"3" } },
+        { L"randomizer.exe 3 ", { L"3" } },
+        { L"randomizer.exe", {} },
+        { L"", {} },
+        { L"randomizer.exe    4", { L"4" } },
+        { L"randomizer.exe\t3", { L"3" } },
+        { L"randomizer.exe 3 4", { L"3", L"4" } },
+        { L"\"C:\\Games\\Kesk Enemy\\randomizer.exe\" 3", { L"3" } },
+        { L"\"C:\\Games\\Kesk Enemy\\randomizer.exe\"3", { L"3" } },
+        { L"\"C:\\Games\\randomizer.exe\"", {} },
+        { L"C:\\Games\\randomizer.exe \"  3\"", { L"  3" } },
+        { L"randomizer.exe \"3", { L"3" } },
+        { L"randomizer.exe a\\\\\"b c\"", { L"a\\b c" } },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(std::wstring(host::text_after_program_name(c.command_line)), c.after) << c.command_line;
+        EXPECT_EQ(host::arguments_of(c.command_line), c.arguments) << c.command_line;
     }
 }
 

@@ -38,7 +38,8 @@ Started start(const ScratchFolder& game, const ScratchFolder& captures, const Pr
     started.output = captures.path() / ("output-" + std::to_string(number));
     started.errors = captures.path() / ("errors-" + std::to_string(number));
     const HANDLE input = inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
-    const HANDLE output = inheritable(started.output, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE output = run.output_to ? inheritable(*run.output_to, GENERIC_WRITE, OPEN_EXISTING)
+                                        : inheritable(started.output, GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE errors = inheritable(started.errors, GENERIC_WRITE, CREATE_ALWAYS);
     STARTUPINFOW startup {};
     startup.cb = sizeof(startup);

@@ -37,6 +37,9 @@ struct ProgramRun {
     std::wstring comspec_name = L"COMSPEC";
     // RUN_NAME, for the logging interpreter.
     std::wstring run_name = L"";
+    // Where standard output goes instead of a file of the test's (a device of
+    // wine's drive Z:, say).
+    std::optional<std::wstring> output_to = std::nullopt;
     // A file that must hold something before this run starts.
     std::optional<std::filesystem::path> start_after = std::nullopt;
 };

@@ -62,8 +62,12 @@ TEST(Flows, EachFlowRotatesTheFilesByteForByteAndShowsItsScreen)
         { L" 3", Flow::three, 3 },
         { L" 4", Flow::four, 4 },
         { L"    3", Flow::three, 3 },
-        { L"\t4", Flow::two, 2 },
-        { L" \"3\"", Flow::two, 2 },
+        { L" 3 ", Flow::three, 3 },
+        { L"\t4", Flow::four, 4 },
+        { L" \"3\"", Flow::three, 3 },
+        { L" \" 4\"", Flow::four, 4 },
+        { L" \"4 \"", Flow::two, 2 },
+        { L" 3 4", Flow::two, 2 },
         { L" \u00e93", Flow::two, 2 },
         { L" 5", Flow::two, 2 },
     };
@@ -114,8 +118,12 @@ TEST(Options, HelpAndVersionAnswerOnStandardOutputAndTouchNothing)
     };
     const Case cases[] = {
         { L" /?", "Usage: randomizer [2|3|4]\r\n" },
+        { L" -?", "Usage: randomizer [2|3|4]\r\n" },
+        { L" -h", "Usage: randomizer [2|3|4]\r\n" },
         { L" --help", "Usage: randomizer [2|3|4]\r\n" },
         { L"  --help ", "Usage: randomizer [2|3|4]\r\n" },
+        { L" \"/?\"", "Usage: randomizer [2|3|4]\r\n" },
+        { L" -V", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\r\n" },
         { L" --version", "randomizer (Kesk ENEMY Randomizer) " PROJECT_VERSION "\r\n" },
     };
     for (const Case& c : cases) {
@@ -129,6 +137,34 @@ TEST(Options, HelpAndVersionAnswerOnStandardOutputAndTouchNothing)
         EXPECT_EQ(result.errors, "") << name;
         EXPECT_EQ(game.read("kenemy.dat"), live_data) << name;
         EXPECT_EQ(game.read("kenemy.bak"), old_backup) << name;
+    }
+}
+
+TEST(Options, TheHelpNamesEveryWordAndEndsItsLinesAsWindowsDoes)
+{
+    ScratchFolder game;
+    const windows_test::ProgramResult help
+        = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" -h"), std::nullopt });
+    for (const char* word : { "-h, -?, /?, --help", "-V, --version", "COMSPEC", "Exit status" }) {
+        EXPECT_NE(help.output.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(help.output.find("doscmd"), std::string::npos) << "no doscmd on Windows";
+    for (std::size_t at = help.output.find('\n'); at != std::string::npos; at = help.output.find('\n', at + 1)) {
+        ASSERT_TRUE(at > 0 && help.output[at - 1] == '\r') << help.output;
+    }
+}
+
+TEST(Options, AnyOtherWordIsTheUtilitysOwnArgument)
+{
+    for (const std::wstring& after_name : { L" --HELP", L" -h 3", L" /h", L" -v", L" --version=1", L" \"-h \"" }) {
+        ScratchFolder game;
+        prepare_game(game);
+        const windows_test::ProgramResult result
+            = windows_test::run_program(game, ProgramRun { randomizer_command_line(after_name) });
+        const std::string name(after_name.begin(), after_name.end());
+        EXPECT_EQ(result.exit_code, 0u) << name;
+        EXPECT_EQ(lines_of(result.output), expected_rows(Flow::two)) << name;
+        EXPECT_EQ(game.read("kenemy.bak"), live_data) << name;
     }
 }
 
@@ -171,6 +207,23 @@ TEST(Errors, AReportOnTheScreenASentenceOnStandardErrorAndStatusOne)
 // A folder named kenemy.bak would make DEL ask whether to delete everything
 // in it, waiting for an answer that never comes: the check stops the run
 // before the first command line.
+// Standard output on a full device (wine's view of /dev/full): the run does
+// its work, then ends with status 1 and says that the screen was lost.
+TEST(Errors, AScreenThatCannotBeWrittenEndsTheRunWithStatusOneAfterItsWork)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    ProgramRun run { randomizer_command_line(L" 4") };
+    run.output_to = windows_test::windows_spelling("/dev/full");
+    const windows_test::ProgramResult result = windows_test::run_program(game, run);
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(result.errors,
+        "randomizer: the screen could not be written to standard output (the disk is full); the run itself was "
+        "complete\n");
+    EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(4));
+    EXPECT_EQ(game.read("kenemy.bak"), live_data);
+}
+
 TEST(BackupCheck, AFolderNamedKenemyBakStopsTheRunBeforeAnyCommand)
 {
     ScratchFolder game;
@@ -184,6 +237,27 @@ TEST(BackupCheck, AFolderNamedKenemyBakStopsTheRunBeforeAnyCommand)
     EXPECT_EQ(lines_of(result.output), expected_rows(Flow::four, Step::check_backup_name, 75));
     EXPECT_EQ(game.read("kenemy.dat"), live_data);
     EXPECT_EQ(game.read("KENEMY.BAK\\inside"), "kept");
+}
+
+// A hard link that makes kenemy.dat and kenemy.bak one file: the delete of
+// the backup would take the live data with it. The run stops before any
+// command, and the sentence names the two.
+TEST(BackupCheck, ALinkBetweenTheLiveFileAndTheBackupStopsTheRunBeforeAnyCommand)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    std::filesystem::remove(game.path() / "kenemy.bak");
+    ASSERT_NE(CreateHardLinkW((game.path() / "kenemy.bak").wstring().c_str(),
+                  (game.path() / "kenemy.dat").wstring().c_str(), nullptr),
+        0);
+    const windows_test::ProgramResult result
+        = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 3") });
+    EXPECT_EQ(result.exit_code, 1u);
+    EXPECT_EQ(lines_of(result.output), expected_rows(Flow::three, Step::check_links, 64));
+    EXPECT_NE(result.errors.find("kenemy.bak and kenemy.dat are one file through a link"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(game.read("kenemy.dat"), live_data);
+    EXPECT_EQ(game.read("kenemy.bak"), live_data);
 }
 
 // COPY must never meet an existing kenemy.dat (Windows asks before it
