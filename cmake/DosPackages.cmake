@@ -110,12 +110,14 @@ dos_zip(dos_package ${DOS_PLAYER_ZIP} ${stage}
 # The FreeDOS package. Its sources are the tree as committed at HEAD, as
 # git archives it (dated at the commit), so a release is made from a
 # commit; outside a git checkout there is no FreeDOS package.
+# A tree unpacked inside another checkout is no checkout of its own.
 find_package(Git QUIET)
 if(GIT_FOUND)
-  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --is-inside-work-tree
-    OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE not_a_checkout)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --show-toplevel
+    OUTPUT_VARIABLE checkout OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  file(REAL_PATH "${PROJECT_SOURCE_DIR}" source_dir)
 endif()
-if(NOT GIT_FOUND OR not_a_checkout)
+if(NOT GIT_FOUND OR NOT checkout STREQUAL source_dir)
   message(STATUS "Not a git checkout: the FreeDOS package, which holds the sources, is left out")
   return()
 endif()
