@@ -112,9 +112,9 @@ void run_command_line(base::Text command)
 
     uint16_t error = outcome(start_interpreter(path));
 
-    (void)memory_grow_block();
+    uint16_t block = memory_grow_block();
     exchange_vector(critical_error_vector, critical_handler);
-    vectors_take_over();
+    vectors_take_back(memory_given_back(block));
     console::console_take_back();
 
     if (error != 0) {

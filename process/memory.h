@@ -2,9 +2,18 @@
 // program's own areas lent to each child program.
 #pragma once
 
+#include "platform/machine.h"
+
 #include <stdint.h>
 
 namespace process {
+
+// A stretch of memory by paragraphs, from the segment first up to end, end
+// not in it.
+struct MemoryRange {
+    uint16_t first;
+    uint16_t end;
+};
 
 // Grows the block to the largest size DOS grants: a request for FFFFh
 // paragraphs, which fails and reports the largest size, then a request for
@@ -14,5 +23,13 @@ uint16_t memory_grow_block();
 // Shrinks the block to end with the program's own areas. The result is not
 // examined: a child simply gets less memory.
 void memory_lend();
+
+// The memory a child had and DOS has given back, with the block grown again
+// to block_paragraphs: from the end of the program's own areas to the end of
+// its block. Whatever the child left resident there would have stopped the
+// block from growing over it.
+[[nodiscard]] MemoryRange memory_given_back(uint16_t block_paragraphs);
+
+[[nodiscard]] bool memory_range_holds(MemoryRange range, platform::FarAddress address);
 
 }  // namespace process

@@ -11,6 +11,8 @@ static_assert(sizeof(handler_vector) == platform::handler_count);
 namespace {
 
 constinit bool set_installed = false;
+// What the last give-back put into the vectors.
+constinit platform::FarAddress given_back[platform::handler_count] = {};
 
 void exchange_vectors()
 {
@@ -49,8 +51,27 @@ void vectors_take_over()
 void vectors_give_back()
 {
     if (set_installed) {
+        for (int slot = 0; slot < platform::handler_count; ++slot) {
+            given_back[slot] = saved_vectors[slot];
+        }
         exchange_vectors();
     }
+}
+
+void vectors_take_back(MemoryRange child_memory)
+{
+    if (set_installed) {
+        return;
+    }
+    for (int slot = 0; slot < platform::handler_count; ++slot) {
+        platform::InterruptState before = platform::disable_interrupts();
+        exchange_vector(handler_vector[slot], saved_vectors[slot]);
+        if (memory_range_holds(child_memory, saved_vectors[slot])) {
+            saved_vectors[slot] = given_back[slot];
+        }
+        platform::restore_interrupts(before);
+    }
+    set_installed = true;
 }
 
 bool vectors_installed()

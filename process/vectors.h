@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/machine.h"
+#include "process/memory.h"
 
 namespace process {
 
@@ -30,6 +31,14 @@ void vectors_prepare();
 // when it is out, does nothing, so that no path can put the set in twice.
 void vectors_take_over();
 void vectors_give_back();
+
+// The take-over after a child: as vectors_take_over, except that a vector
+// found pointing into the memory the child had, which DOS has freed, is not
+// kept: the one given back before the child stays the one to give back. Each
+// interpreter a command line starts may leave its own divide-error handler
+// in vector 00h when it ends, and the next divide error would run whatever
+// then lies there.
+void vectors_take_back(MemoryRange child_memory);
 
 bool vectors_installed();
 

@@ -1,5 +1,7 @@
 #include "tests/dos/dosbox_run.h"
 
+#include "tests/dos/floppy_image.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,8 +21,10 @@ constexpr int dosbox_time_limit_seconds = 60;
 constexpr std::size_t dump_header_size = 8;
 constexpr std::size_t dumped_vectors = std::tuple_size_v<Vectors>;
 constexpr uint8_t blank_attribute = 0x07;
-const char* const programs[]
-    = { "RANDOMIZ.COM", "SCRDUMP.COM", "SETMODE.COM", "LEAVEMEM.COM", "KESK.COM", "PLATEST.COM" };
+const char* const programs[] = { "RANDOMIZ.COM", "SCRDUMP.COM", "SETMODE.COM", "LEAVEMEM.COM", "KESK.COM",
+    "PLATEST.COM", "IRQ0.COM", "SETTICK.COM", "QEXIT.COM", "FPU.COM", "NOFPU.COM" };
+
+}  // namespace
 
 std::optional<Screen> read_screen(const fs::path& file)
 {
@@ -56,6 +60,8 @@ std::optional<Screen> read_screen(const fs::path& file)
     return screen;
 }
 
+namespace {
+
 std::string hex(unsigned value, int digits)
 {
     char text[16];
@@ -77,32 +83,6 @@ template <typename Cells> std::string describe_row(const Cells& cells, int row, 
     return "\"" + characters + "\" " + attributes;
 }
 
-std::string batch_file(const DosRun& run)
-{
-    std::string lines = "@echo off\r\n";
-    for (const std::string& line : run.setup) {
-        lines += line + "\r\n";
-    }
-    const std::string& at = run.record_folder;
-    lines += at + "SCRDUMP " + at + "BEFORE.DMP\r\n";
-    lines += run.command + "\r\n";
-    lines += "if errorlevel 1 goto nonzero\r\n"
-             "echo 0 >"
-        + at
-        + "RC.TXT\r\n"
-          "goto dump\r\n"
-          ":nonzero\r\n"
-          "echo 1 >"
-        + at
-        + "RC.TXT\r\n"
-          ":dump\r\n"
-        + at + "SCRDUMP " + at + "AFTER.DMP\r\n";
-    for (const std::string& line : run.afterwards) {
-        lines += line + "\r\n";
-    }
-    return lines;
-}
-
 std::string configuration(const DosRun& run, const fs::path& folder)
 {
     return "[sdl]\noutput=surface\n"
@@ -121,6 +101,38 @@ std::string configuration(const DosRun& run, const fs::path& folder)
 
 }  // namespace
 
+std::string batch_file(const DosRun& run, const std::string& results_prefix)
+{
+    std::string lines = "@echo off\r\n";
+    for (const std::string& line : run.setup) {
+        lines += line + "\r\n";
+    }
+    const std::string& scrdump = run.record_folder;
+    const std::string& at = results_prefix.empty() ? run.record_folder : results_prefix;
+    lines += scrdump + "SCRDUMP " + at + "BEFORE.DMP\r\n";
+    lines += run.command + "\r\n";
+    lines += "if errorlevel 1 goto nonzero\r\n"
+             "echo 0 >"
+        + at
+        + "RC.TXT\r\n"
+          "goto dump\r\n"
+          ":nonzero\r\n"
+          "echo 1 >"
+        + at
+        + "RC.TXT\r\n"
+          ":dump\r\n"
+        + scrdump + "SCRDUMP " + at + "AFTER.DMP\r\n";
+    for (const std::string& line : run.afterwards) {
+        lines += line + "\r\n";
+    }
+    return lines;
+}
+
+const char* dos_name(Dos dos)
+{
+    return dos == Dos::dosbox ? "DOSBox" : "FreeDOS";
+}
+
 ExpectedScreen::ExpectedScreen(int rows, int columns)
     : rows_(rows)
     , columns_(columns)
@@ -135,25 +147,53 @@ void ExpectedScreen::put(int row, int column, const std::string& text, uint8_t a
     }
 }
 
-std::string screen_differences(const Screen& actual, const ExpectedScreen& expected)
+namespace {
+
+enum class Cells { all, written };
+
+std::string differences(const Screen& actual, const ExpectedScreen& expected, Cells cells)
 {
     if (actual.rows != expected.rows() || actual.columns != expected.columns()) {
         return "the screen has " + std::to_string(actual.rows) + " rows of " + std::to_string(actual.columns)
             + " columns, expected " + std::to_string(expected.rows()) + " of " + std::to_string(expected.columns());
     }
-    std::string differences;
+    std::string report;
     for (int row = 1; row <= expected.rows(); ++row) {
         bool same = true;
         for (int column = 1; column <= expected.columns(); ++column) {
-            same = same && actual.at(row, column) == expected.at(row, column);
+            bool compared = cells == Cells::all || expected.at(row, column) != cell(' ', blank_attribute);
+            same = same && (!compared || actual.at(row, column) == expected.at(row, column));
         }
         if (!same) {
-            differences += "row " + std::to_string(row) + ":\n  actual   "
-                + describe_row(actual, row, expected.columns()) + "\n  expected "
-                + describe_row(expected, row, expected.columns()) + "\n";
+            report += "row " + std::to_string(row) + ":\n  actual   " + describe_row(actual, row, expected.columns())
+                + "\n  expected " + describe_row(expected, row, expected.columns()) + "\n";
         }
     }
-    return differences;
+    return report;
+}
+
+}  // namespace
+
+std::string screen_differences(const Screen& actual, const ExpectedScreen& expected)
+{
+    return differences(actual, expected, Cells::all);
+}
+
+std::string written_cell_differences(const Screen& actual, const ExpectedScreen& expected)
+{
+    return differences(actual, expected, Cells::written);
+}
+
+std::string screen_text(const Screen& screen)
+{
+    std::string text;
+    for (int row = 1; row <= screen.rows; ++row) {
+        for (int column = 1; column <= screen.columns; ++column) {
+            text += static_cast<char>(screen.at(row, column) & 0xFF);
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 std::vector<std::string> floppy_setup(const fs::path& image)
@@ -178,6 +218,7 @@ DosFolder::~DosFolder()
     if (!keep_) {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
+        fs::remove_all(work_path(), ignored);
     }
 }
 
@@ -210,20 +251,43 @@ bool DosFolder::run_configuration(const std::string& configuration, const std::s
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A run that needs attributes goes on a floppy image of the folder, which
+// DOSBox mounts as drive A: and which is read back into the folder
+// afterwards; the results stay in the folder, drive C:.
 Outcome DosFolder::run(const DosRun& run) const
 {
-    write("RUN.BAT", batch_file(run));
+    bool on_floppy = !run.read_only.empty() || run.free_bytes.has_value();
+    fs::path image = work_path() / "GAME.IMG";
+    DosRun batch = run;
+    if (on_floppy) {
+        fs::create_directories(work_path());
+        batch.setup = floppy_setup(image);
+        batch.setup.insert(batch.setup.end(), run.setup.begin(), run.setup.end());
+        batch.record_folder = "C:\\";
+    }
+    write("RUN.BAT", batch_file(batch, ""));
     Outcome outcome;
+    if (on_floppy && !make_game_floppy(image, *this, run)) {
+        return outcome;
+    }
     const std::string limits = run.file_size_limit_blocks
         ? "trap '' XFSZ; ulimit -f " + std::to_string(*run.file_size_limit_blocks) + " && "
         : "";
-    outcome.dosbox_ended = run_configuration(configuration(run, path_), limits);
+    outcome.ended = run_configuration(configuration(run, path_), limits);
     if (std::optional<std::string> code = read("RC.TXT")) {
         outcome.return_code = std::stoi(*code);
     }
     outcome.before = read_screen(path_ / "BEFORE.DMP");
     outcome.after = read_screen(path_ / "AFTER.DMP");
+    if (on_floppy) {
+        read_game_floppy(image, *this, outcome);
+    }
     return outcome;
+}
+
+Outcome DosFolder::run_on(Dos dos, const DosRun& run) const
+{
+    return dos == Dos::dosbox ? this->run(run) : run_in_freedos(*this, run);
 }
 
 }  // namespace dos_test

@@ -1,11 +1,14 @@
-// Runs DOS programs in DOSBox, headless, each run in a folder of its own,
-// and reads back what SCRDUMP.COM recorded of the screen.
+// Runs DOS programs on a DOS, headless, each run in a folder of its own,
+// and reads back what SCRDUMP.COM recorded of the screen: in DOSBox, whose
+// drive C: is the folder, or in FreeDOS under QEMU (freedos_run.cpp), whose
+// drive B: is a floppy made from the folder and read back into it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,14 @@ private:
 // Every row whose cells differ, as text with the attributes, for a test's
 // failure message; empty when the screens agree.
 std::string screen_differences(const Screen& actual, const ExpectedScreen& expected);
+// The same for the cells that the expected screen does not leave blank.
+std::string written_cell_differences(const Screen& actual, const ExpectedScreen& expected);
+// The characters of the screen, row after row, each row ended by a line break.
+std::string screen_text(const Screen& screen);
+
+enum class Dos { dosbox, freedos };
+
+const char* dos_name(Dos dos);
 
 struct DosRun {
     std::string machine = "svga_s3";         // DOSBox's [dosbox] machine
@@ -72,6 +83,15 @@ struct DosRun {
     // "ulimit -f" counts them, with SIGXFSZ ignored: the host folder behaves
     // as a full disk whose free space DOSBox does not know.
     std::optional<int> file_size_limit_blocks {};
+    // Names in the folder that get the read-only attribute: the folder then
+    // goes onto a floppy, since DOSBox keeps no attributes in a host folder.
+    std::vector<std::string> read_only {};
+    // The game's floppy filled (with FILLER.BIN) until no more than this
+    // many bytes stay free; on DOSBox too the folder goes onto a floppy.
+    std::optional<uint32_t> free_bytes {};
+    // FreeDOS alone (DOSBox 0.74 ignores a read-only mount):
+    bool write_protected = false;  // the game's floppy is write-protected
+    std::string prompt_key {};     // pressed at each critical-error prompt of the interpreter
 };
 
 // The setup lines that mount a floppy image (a file of the host) as drive A:
@@ -79,10 +99,16 @@ struct DosRun {
 std::vector<std::string> floppy_setup(const std::filesystem::path& image);
 
 struct Outcome {
-    bool dosbox_ended = false;       // DOSBox ended by itself, within the time limit
+    bool ended = false;              // the DOS ended by itself, within the time limit
     std::optional<int> return_code;  // what the batch file saw in ERRORLEVEL: 0, or 1 for any other
     std::optional<Screen> before;    // the screen right before the program ran
     std::optional<Screen> after;     // and right after
+    // Where the folder went onto a floppy: the names with the read-only
+    // attribute after the run.
+    std::set<std::string> read_only_after;
+    // FreeDOS alone:
+    std::optional<Screen> prompt;     // the screen when the first prompt was answered
+    std::optional<Screen> timed_out;  // the screen when the time limit ended the run
 };
 
 // A folder of its own holding the DOS programs, in which DOSBox runs.
@@ -96,7 +122,9 @@ public:
     void write(const std::string& name, const std::string& contents) const;
     std::optional<std::string> read(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // In DOSBox.
     Outcome run(const DosRun& run) const;
+    Outcome run_on(Dos dos, const DosRun& run) const;
     // Runs DOSBox on the given configuration as it stands, in this folder,
     // after the shell commands of limits (each ended by " && "); true when
     // DOSBox ended by itself within the time limit.
@@ -105,10 +133,23 @@ public:
     // Leaves the folder in place, for a look after a failure.
     void keep() { keep_ = true; }
     const std::filesystem::path& path() const { return path_; }
+    // Beside the folder: the disk images and logs of a run.
+    std::filesystem::path work_path() const { return path_.string() + ".work"; }
 
 private:
     std::filesystem::path path_;
     bool keep_ = false;
 };
+
+// What both harnesses share: the batch file RUN.BAT, which records the
+// screens and the return code into files whose names begin with
+// results_prefix, and the reading of a dump.
+std::string batch_file(const DosRun& run, const std::string& results_prefix);
+std::optional<Screen> read_screen(const std::filesystem::path& file);
+
+// Why FreeDOS cannot run here (no image, no QEMU, no mtools), or empty.
+std::string freedos_missing();
+// Boots FreeDOS with the folder as drive B: and reads the results back.
+Outcome run_in_freedos(const DosFolder& folder, const DosRun& run);
 
 }  // namespace dos_test

@@ -125,7 +125,7 @@ TEST(FullDisk, ANearlyFullFloppyStopsTheRunAndKeepsTheLiveData)
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const dos_test::Outcome outcome
             = folder.run(DosRun { .setup = dos_test::floppy_setup(image), .record_folder = "C:\\" });
-        ASSERT_TRUE(outcome.dosbox_ended) << attempt;
+        ASSERT_TRUE(outcome.ended) << attempt;
         ASSERT_TRUE(outcome.after.has_value()) << attempt;
         const Screen& screen = *outcome.after;
         EXPECT_EQ(row_text(screen, 3), "RANDOMIZING, please wait...") << attempt;
@@ -154,7 +154,7 @@ TEST(FullDisk, ACopyCutShortInAHostFolderIsRemoved)
         = "Error 61  at pgm-ctr: " + std::to_string(randomizer::call_site(Flow::two, Step::drop_short_copy));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const dos_test::Outcome outcome = folder.run(DosRun { .file_size_limit_blocks = limit_blocks });
-        ASSERT_TRUE(outcome.dosbox_ended) << attempt;
+        ASSERT_TRUE(outcome.ended) << attempt;
         ASSERT_TRUE(outcome.after.has_value()) << attempt;
         const Screen& screen = *outcome.after;
         EXPECT_EQ(row_text(screen, 4), "") << attempt << ": the completion line's place";

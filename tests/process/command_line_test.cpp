@@ -259,12 +259,19 @@ TEST(RunCommandLine, LendsMemoryAndVectorsToTheChildAndTakesThemBack)
     EXPECT_EQ(run.pc.vectors[0x24], system_handler(0x24)) << "given back at the end";
 }
 
+// The process's segment is that of its handler entries on the simulated PC.
+constexpr uint16_t program_segment = 0x1234;
+
 TEST(RunCommandLine, AVectorTheChildLeftChangedIsWhatIsGivenBackNext)
 {
     CommandRun run;
-    const platform::FarAddress resident_keyboard = platform::far_address(0x2000, 0x0042);
+    constexpr uint16_t resident_segment = 0x2000;
+    const platform::FarAddress resident_keyboard = platform::far_address(resident_segment, 0x0042);
     run.pc.child_hook = [&](sim::Child&) {
-        run.pc.vectors[0x09] = resident_keyboard;  // a resident program the child left behind
+        // A resident program the child left behind, in the memory it had:
+        // the block grows again only up to its memory control block.
+        run.pc.vectors[0x09] = resident_keyboard;
+        run.pc.available_paragraphs = resident_segment - 1 - program_segment;
         return uint16_t { 0 };
     };
     run_statements(run.pc, [&] {
@@ -274,6 +281,36 @@ TEST(RunCommandLine, AVectorTheChildLeftChangedIsWhatIsGivenBackNext)
     EXPECT_EQ(run.pc.vectors[0x09], resident_keyboard);
     ASSERT_EQ(run.pc.system_handler_calls.size(), 1u);
     EXPECT_EQ(run.pc.system_handler_calls[0].second, resident_keyboard) << "key events go to the new handler";
+}
+
+// An interpreter that leaves its own divide-error handler in vector 00h as it
+// ends: an address in the memory it had, which DOS has freed and the block
+// has grown over again, is not kept; anything outside it is. The block runs
+// from 1234h: the program's own areas to 1634h, the memory lent to A234h.
+TEST(RunCommandLine, AVectorLeftPointingIntoTheFreedChildIsNotKept)
+{
+    struct Case {
+        platform::FarAddress left;
+        bool kept;
+    };
+    const Case cases[] = {
+        { platform::far_address(0x1633, 0x000F), true },  // the program's own last byte
+        { platform::far_address(0x1634, 0x0000), false },
+        { platform::far_address(0x1000, 0x6340), false },  // the same byte, another way
+        { platform::far_address(0x3000, 0x0123), false },
+        { platform::far_address(0xA233, 0x000F), false },  // the block's last byte
+        { platform::far_address(0xA234, 0x0000), true },
+        { platform::far_address(0x9235, 0xFFF0), true },  // past the end, another way
+    };
+    for (const Case& c : cases) {
+        CommandRun run;
+        run.pc.child_hook = [&](sim::Child&) {
+            run.pc.vectors[0x00] = c.left;
+            return uint16_t { 0 };
+        };
+        run.run("x");
+        EXPECT_EQ(run.pc.vectors[0x00], c.kept ? c.left : system_handler(0x00)) << std::hex << c.left;
+    }
 }
 
 TEST(RunCommandLine, CriticalVectorIsPutBackAsItWasBeforeTheCommand)

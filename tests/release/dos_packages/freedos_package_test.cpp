@@ -2,8 +2,9 @@
 // look for them, describes itself in APPINFO\KESKRAND.LSM with the fields
 // they read, and once installed on FreeDOS (unpacked into \FDOS of a second
 // disk, with \FDOS\BIN on the PATH) its RANDOMIZ rotates the data of a game
-// folder there, through PLAY.BAT of the package for players.
-#include "tests/release/dos_packages/freedos_run.h"
+// folder there, through PLAY.BAT of the package for players. FreeDOS runs
+// in QEMU through the harness of tests/dos.
+#include "tests/dos/dosbox_run.h"
 
 #include <gtest/gtest.h>
 
@@ -142,32 +143,35 @@ TEST(FreedosPackage, DescribesItselfInItsLsm)
 }
 
 // Installed as FreeDOS's package tools install it, unpacked into the
-// FreeDOS folder, whose BIN is on the PATH: in a game folder that holds
-// only the data, PLAY.BAT of the package for players and the game, FreeDOS
-// rotates the data and then starts the game.
+// FreeDOS folder \FDOS of drive B:, whose BIN goes on the PATH: in a game
+// folder that holds only the data, PLAY.BAT of the package for players and
+// the game, FreeDOS rotates the data and then starts the game. The harness
+// puts its own programs in B:\, which is not on the PATH, and RANDOMIZ.COM
+// not even there.
 TEST(FreedosPackage, RotatesTheDataOnceInstalledOnFreedos)
 {
-    if (std::string why_not = freedos_test::why_freedos_cannot_run(); !why_not.empty()) {
-        GTEST_SKIP() << why_not;
+    if (std::string missing = dos_test::freedos_missing(); !missing.empty()) {
+        GTEST_SKIP() << missing;
     }
-    freedos_test::FreedosMachine machine;
-    ScratchFolder unpacked;
-    ASSERT_EQ(run(UNZIP_EXECUTABLE " -q " FREEDOS_ZIP " -d " + unpacked.path().string()), 0);
-    ASSERT_TRUE(machine.make_folder("\\FDOS") && machine.copy_folder(unpacked.path(), "\\FDOS"));
-    ASSERT_TRUE(machine.make_folder("\\GAME"));
+    dos_test::DosFolder folder;
+    fs::remove(folder.path() / "RANDOMIZ.COM");
+    fs::path game = folder.path() / "GAME";
+    fs::create_directories(game);
+    ASSERT_EQ(run(UNZIP_EXECUTABLE " -q " FREEDOS_ZIP " -d " + (folder.path() / "FDOS").string()), 0);
+    ASSERT_EQ(run(UNZIP_EXECUTABLE " -q " DOS_PLAYER_ZIP " PLAY.BAT -d " + game.string()), 0);
+    fs::copy_file(fs::path(DOS_PROGRAM_DIR) / "KESK.COM", game / "KESK.EXE");
     for (int variant = 1; variant <= 4; ++variant) {
-        ASSERT_TRUE(machine.write("\\GAME\\KENEMY." + std::to_string(variant), variant_contents(variant)));
+        folder.write("GAME/KENEMY." + std::to_string(variant), variant_contents(variant));
     }
-    ASSERT_TRUE(machine.write("\\GAME\\KENEMY.DAT", old_live_file));
-    ASSERT_TRUE(machine.write("\\GAME\\PLAY.BAT", output_of(UNZIP_EXECUTABLE " -p " DOS_PLAYER_ZIP " PLAY.BAT")));
-    ASSERT_TRUE(machine.write("\\GAME\\KESK.EXE", file_contents(fs::path(DOS_PROGRAM_DIR) / "KESK.COM")));
+    folder.write("GAME/KENEMY.DAT", old_live_file);
 
-    ASSERT_TRUE(machine.run({ "PATH B:\\FDOS\\BIN", "B:", "CD \\GAME", "CALL PLAY.BAT" }))
-        << "FreeDOS did not reach QEXIT within the time limit";
-    EXPECT_EQ(machine.read("\\GAME\\KENEMY.BAK"), old_live_file);
-    std::optional<std::string> seen = machine.read("\\GAME\\SEEN.TXT");
+    dos_test::Outcome outcome = folder.run_on(dos_test::Dos::freedos,
+        { .setup = { "PATH B:\\FDOS\\BIN", "CD \\GAME" }, .command = "call PLAY.BAT", .record_folder = "B:\\" });
+    ASSERT_TRUE(outcome.ended) << "FreeDOS did not power off by itself";
+    EXPECT_EQ(folder.read("GAME/KENEMY.BAK"), old_live_file);
+    std::optional<std::string> seen = folder.read("GAME/SEEN.TXT");
     ASSERT_TRUE(seen) << "the game did not start";
-    EXPECT_EQ(seen, machine.read("\\GAME\\KENEMY.DAT")) << "the game started before the data was in place";
+    EXPECT_EQ(seen, folder.read("GAME/KENEMY.DAT")) << "the game started before the data was in place";
     EXPECT_TRUE(seen == variant_contents(1) || seen == variant_contents(2) || seen == variant_contents(3)
         || seen == variant_contents(4))
         << "the game found " << *seen;

@@ -139,7 +139,7 @@ TEST(PlayerPackage, PlayBatEndsQuietlyWithoutTheGameOrItsData)
         set_up_game_folder(folder, c.game, c.variants);
 
         dos_test::Outcome outcome = folder.run(DosRun { .command = "call PLAY.BAT" });
-        ASSERT_TRUE(outcome.dosbox_ended);
+        ASSERT_TRUE(outcome.ended);
         ASSERT_TRUE(outcome.after) << "no screen was recorded after PLAY.BAT";
         EXPECT_EQ(folder.read("KENEMY.BAK"), old_live_file) << "the utility did not run";
         EXPECT_FALSE(folder.exists("SEEN.TXT")) << "the game started";
