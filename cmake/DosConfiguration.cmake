@@ -74,8 +74,30 @@ if(RANDOMIZER_DOS)
 endif()
 
 if(RANDOMIZER_DOS)
-  add_library(randomizer_core_dos OBJECT)
+  add_library(randomizer_core_dos OBJECT ${CORE_SOURCES})
   target_include_directories(randomizer_core_dos PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(randomizer_core_dos PRIVATE ${DOS_COMPILE_OPTIONS})
   target_compile_definitions(randomizer_core_dos PRIVATE RANDOMIZER_DOS_BUILD=1)
+endif()
+
+# compile_commands.json, for clang tools, holds the host build's commands
+# alone. The DOS configuration's options are GCC's (-m16 with -mregparm, the
+# -fno-... of the size list) and clang refuses them; every core file stands
+# once, with the options of randomizer_core. The targets built with
+# DOS_COMPILE_OPTIONS are found when the whole project has been configured.
+function(keep_dos_objects_out_of_compile_commands directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if("${options}" MATCHES "-m16")
+      set_target_properties(${target} PROPERTIES EXPORT_COMPILE_COMMANDS OFF)
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    keep_dos_objects_out_of_compile_commands(${subdirectory})
+  endforeach()
+endfunction()
+if(RANDOMIZER_DOS)
+  cmake_language(DEFER CALL keep_dos_objects_out_of_compile_commands ${PROJECT_SOURCE_DIR})
 endif()

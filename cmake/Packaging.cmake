@@ -1,7 +1,7 @@
 # The release packages, all in RANDOMIZER_RELEASE_DIR, by default
 # ${CMAKE_BINARY_DIR}/release (scripts/release makes every one):
-#   dos_package      kesk-randomizer-VERSION-dos.zip: RANDOMIZ.COM, README.TXT,
-#                    FILE_ID.DIZ and LICENSE.TXT, as DOS keeps text
+#   dos_package      KRANDnn.ZIP, for players, and
+#   freedos_package  KESKRAND.ZIP, for FreeDOS (cmake/DosPackages.cmake)
 #   windows_package  kesk-randomizer-VERSION-windows.zip: randomizer.exe,
 #                    README.TXT and LICENSE.TXT (in a Windows build)
 # The Debian packages come from the source package in debian/, not from here.
@@ -68,13 +68,6 @@ if(WIN32)
 endif()
 
 if(TARGET randomiz_com)
-  release_texts(dos)
-  set(stage ${RELEASE_DIR}/dos)
-  release_text(${stage}/FILE_ID.DIZ ${PROJECT_SOURCE_DIR}/dist/dos/FILE_ID.DIZ ${FILE_ID_COLUMNS} ${FILE_ID_LINES})
-  add_custom_command(OUTPUT ${stage}/RANDOMIZ.COM
-    COMMAND ${CMAKE_COMMAND} -E copy ${DOS_PROGRAM_DIR}/RANDOMIZ.COM ${stage}/RANDOMIZ.COM
-    DEPENDS randomiz_com ${DOS_PROGRAM_DIR}/RANDOMIZ.COM
-    VERBATIM)
-  release_zip(dos_package dos RANDOMIZ.COM README.TXT FILE_ID.DIZ LICENSE.TXT)
+  include(${PROJECT_SOURCE_DIR}/cmake/DosPackages.cmake)
 endif()
 

@@ -1,6 +1,7 @@
 // The machine as the core sees it: the services of the IBM PC, its BIOS and
 // DOS that the utility uses, one function per service. The core reaches the
-// machine through nothing else.
+// machine through nothing else but the contracts beside this header
+// (argument_block.h, dos_errors.h), which are freestanding like it.
 //
 // Every back-end implements all of it (platform/README.md names them), each
 // service in a file of the same name, and calls up into the core only
@@ -135,7 +136,7 @@ struct ResizeResult {
 ResizeResult dos_resize_block(uint16_t paragraphs);  // AH=4Ah, ES = PSP
 
 // AX=4B00h: runs the program at path (zero-ended) with the command tail of
-// argument_block (count byte, text, carriage return), the process's own
+// argument_block (platform/argument_block.h), the process's own
 // environment and no file control blocks, and returns when it has ended:
 // 0, or DOS's error code for a refused start. A critical error met while the
 // child runs reaches the handler in vector 24h before this returns.
@@ -247,11 +248,23 @@ struct FpuSingleResult {
     uint8_t exceptions;
 };
 
-DoubleBits fpu_from_int32(int32_t value);
-FpuResult fpu_multiply(DoubleBits left, DoubleBits right);
-FpuResult fpu_add(DoubleBits left, DoubleBits right);
-FpuResult fpu_floor(DoubleBits value);
-FpuInt16Result fpu_store_int16(DoubleBits value);  // FISTP word, to nearest
-FpuSingleResult fpu_to_single(DoubleBits value);   // FSTP dword
+// The operations' signatures, written once: the coprocessor's functions
+// below, the emulation of random/float_emulation.h and the build machine's
+// arithmetic of platform/hosted/fpu_arithmetic.h are declared with them, and
+// the table of the unit in use (random/float_unit.h) points to them. The
+// build machine's arithmetic uses the hosted library's floating point and
+// has no place in the DOS build, whose coprocessor is platform/dos/fpu.cpp.
+using FpuFromInt32 = DoubleBits(int32_t value);
+using FpuTwoOperands = FpuResult(DoubleBits left, DoubleBits right);
+using FpuOneOperand = FpuResult(DoubleBits value);
+using FpuStoreInt16 = FpuInt16Result(DoubleBits value);
+using FpuToSingle = FpuSingleResult(DoubleBits value);
+
+FpuFromInt32 fpu_from_int32;
+FpuTwoOperands fpu_multiply;
+FpuTwoOperands fpu_add;
+FpuOneOperand fpu_floor;
+FpuStoreInt16 fpu_store_int16;  // FISTP word, to nearest
+FpuToSingle fpu_to_single;      // FSTP dword
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include "base/error_report.h"
 #include "base/errors.h"
 #include "console/console.h"
+#include "platform/argument_block.h"
+#include "platform/dos_errors.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
 #include "process/memory.h"
@@ -13,20 +15,14 @@ namespace process {
 
 namespace {
 
-constexpr uint16_t longest_command = 255;
-constexpr uint8_t carriage_return = 0x0D;
 constexpr uint8_t blank = ' ';
-constexpr uint16_t dos_path_not_found = 3;
 
 // The interpreter's path, zero-ended. A longer COMSPEC is refused as DOS
 // refuses a path it cannot hold.
 constexpr uint16_t path_capacity = 256;
 
-// The argument block: count byte, "/C", a blank, the text, carriage return, zero.
-constexpr uint16_t block_capacity = 1 + 3 + longest_command + 2;
-
 uint8_t interpreter_path[path_capacity];
-uint8_t argument_block[block_capacity];
+platform::ArgumentBlock argument_block;
 
 enum class PathFit : uint8_t { fits, too_long };
 
@@ -48,31 +44,10 @@ PathFit copy_interpreter_path(uint16_t value_offset)
     return PathFit::fits;
 }
 
-// An empty text gives an empty tail, without "/C". The count byte is formed
-// in eight bits, as DOS keeps it.
-void build_argument_block(base::Text command)
-{
-    uint16_t length = command.length < longest_command ? command.length : longest_command;
-    uint16_t at = 0;
-    if (length == 0) {
-        argument_block[at++] = 0;
-    } else {
-        argument_block[at++] = static_cast<uint8_t>(length + 3);
-        argument_block[at++] = '/';
-        argument_block[at++] = 'C';
-        argument_block[at++] = blank;
-        for (uint16_t i = 0; i < length; ++i) {
-            argument_block[at++] = command.byte(i);
-        }
-    }
-    argument_block[at++] = carriage_return;
-    argument_block[at] = 0;
-}
-
 uint16_t start_interpreter(PathFit path)
 {
     if (path == PathFit::too_long) {
-        return dos_path_not_found;
+        return platform::dos_path_not_found;
     }
     return platform::dos_execute(reinterpret_cast<const char*>(interpreter_path), argument_block);
 }
@@ -99,7 +74,7 @@ void run_command_line(base::Text command)
         base::raise_error(base::error_illegal_function_call);
     }
     PathFit path = copy_interpreter_path(value_offset);
-    build_argument_block(command);
+    platform::build_argument_block(argument_block, command.chars, command.length);
 
     memory_lend();
     vectors_give_back();

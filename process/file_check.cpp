@@ -2,16 +2,13 @@
 
 #include "base/error_report.h"
 #include "base/errors.h"
+#include "platform/dos_errors.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
 
 namespace process {
 
 namespace {
-
-constexpr uint16_t dos_file_not_found = 2;
-constexpr uint16_t dos_path_not_found = 3;
-constexpr uint16_t dos_no_more_files = 18;
 
 // The name, zero-ended, as DOS takes a path: 127 bytes and the zero.
 constexpr uint16_t path_capacity = 128;
@@ -38,7 +35,8 @@ bool found_after(uint16_t error)
     if (critical_error_recorded()) {
         base::raise_error(critical_error_numbers(critical_error_code()));
     }
-    if (error == dos_file_not_found || error == dos_path_not_found || error == dos_no_more_files) {
+    if (error == platform::dos_file_not_found || error == platform::dos_path_not_found
+        || error == platform::dos_no_more_files) {
         return false;
     }
     if (error != 0) {

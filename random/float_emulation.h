@@ -1,8 +1,8 @@
 // The coprocessor's operations that the draw needs, carried out in integer
 // arithmetic for a PC that has no coprocessor. Each operation gives exactly
 // the IEEE double (or single) result of the coprocessor, rounded to nearest
-// with ties to even, and reports the IEEE exceptions it raised, with the same
-// meaning as the fpu_* functions of platform/machine.h.
+// with ties to even, and reports the IEEE exceptions it raised, with the
+// meaning and signatures of the fpu_* functions of platform/machine.h.
 //
 // The code is written for 16-bit code: every operation goes through one
 // rounding and packing step, and 64-bit values are only added, compared,
@@ -15,11 +15,11 @@
 
 namespace float_emulation {
 
-platform::DoubleBits from_int32(int32_t value);
-platform::FpuResult multiply(platform::DoubleBits left, platform::DoubleBits right);
-platform::FpuResult add(platform::DoubleBits left, platform::DoubleBits right);
-platform::FpuResult floor(platform::DoubleBits value);
-platform::FpuInt16Result store_int16(platform::DoubleBits value);
-platform::FpuSingleResult to_single(platform::DoubleBits value);
+platform::FpuFromInt32 from_int32;
+platform::FpuTwoOperands multiply;
+platform::FpuTwoOperands add;
+platform::FpuOneOperand floor;
+platform::FpuStoreInt16 store_int16;
+platform::FpuToSingle to_single;
 
 }  // namespace float_emulation

@@ -8,12 +8,12 @@
 namespace random_numbers {
 
 struct FloatOperations {
-    platform::DoubleBits (*from_int32)(int32_t value);
-    platform::FpuResult (*multiply)(platform::DoubleBits left, platform::DoubleBits right);
-    platform::FpuResult (*add)(platform::DoubleBits left, platform::DoubleBits right);
-    platform::FpuResult (*floor)(platform::DoubleBits value);
-    platform::FpuInt16Result (*store_int16)(platform::DoubleBits value);
-    platform::FpuSingleResult (*to_single)(platform::DoubleBits value);
+    platform::FpuFromInt32* from_int32;
+    platform::FpuTwoOperands* multiply;
+    platform::FpuTwoOperands* add;
+    platform::FpuOneOperand* floor;
+    platform::FpuStoreInt16* store_int16;
+    platform::FpuToSingle* to_single;
     void (*reset)();
     // Until the unit has finished the operations it was given.
     void (*wait)();

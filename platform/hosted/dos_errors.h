@@ -1,27 +1,14 @@
-// The codes with which DOS answers a hosted PC's calls: the error codes of a
-// refused call (AX with the carry flag set) and the critical-error codes
-// that INT 24h receives in DI.
+// DOS's codes (platform/dos_errors.h) under the hosted back-ends' own
+// namespace, by which they answer the core's calls.
 #pragma once
 
-#include <cstdint>
+#include "platform/dos_errors.h"
 
 namespace host {
 
-enum DosError : uint16_t {
-    dos_invalid_function = 1,
-    dos_file_not_found = 2,
-    dos_path_not_found = 3,
-    dos_too_many_open_files = 4,
-    dos_access_denied = 5,
-    dos_not_enough_memory = 8,
-    dos_bad_environment = 10,
-    dos_bad_format = 11,
-    dos_no_more_files = 18,
-    dos_general_failure = 0x1F,
-};
-
-enum CriticalErrorCode : uint8_t {
-    critical_general_failure = 12,
-};
+using platform::CriticalErrorCode;
+using platform::DosError;
+using enum platform::CriticalErrorCode;
+using enum platform::DosError;
 
 }  // namespace host

@@ -15,6 +15,7 @@
 // never writes.
 #include "platform/posix/execute.h"
 
+#include "platform/argument_block.h"
 #include "platform/hosted/dos.h"
 #include "platform/hosted/dos_errors.h"
 #include "platform/posix/linux_calls.h"
@@ -34,9 +35,6 @@
 namespace host {
 namespace {
 
-constexpr uint8_t carriage_return = 0x0D;
-// The count byte, "/C", a blank, 255 characters and the carriage return.
-constexpr std::size_t argument_block_limit = 1 + 3 + 255 + 1;
 // How often the wait looks at the child where no descriptor tells its end.
 constexpr int look_interval_milliseconds = 20;
 
@@ -228,24 +226,15 @@ void wait_for(pid_t child)
 
 }  // namespace
 
-// The text is read up to the carriage return, not by the count byte: the
-// count is formed in eight bits, so a long command line wraps it (a text of
-// 253 bytes gives a count of 0).
 std::vector<std::string> child_arguments(const char* path, const uint8_t* argument_block)
 {
     std::vector<std::string> arguments { path };
-    std::string text;
-    for (std::size_t i = 1; i < argument_block_limit && argument_block[i] != carriage_return; ++i) {
-        text += static_cast<char>(argument_block[i]);
-    }
-    if (text.empty()) {
+    const platform::InterpreterCommand command = platform::interpreter_command(argument_block);
+    if (command.tail == platform::InterpreterCommand::Tail::empty) {
         return arguments;
     }
-    if (text.starts_with("/C ")) {
-        text.erase(0, 3);
-    }
     arguments.push_back("/C");
-    arguments.push_back(text);
+    arguments.emplace_back(reinterpret_cast<const char*>(command.chars), command.length);
     return arguments;
 }
 

@@ -2,6 +2,7 @@
 // AX=4300h), find first and next (AH=4Eh, 4Fh), whether two names are one
 // file, and the free space (AH=36h). The current folder is Machine::folder,
 // without subfolders to walk into.
+#include "platform/dos_errors.h"
 #include "platform/machine.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
@@ -11,11 +12,6 @@
 namespace sim {
 
 namespace {
-
-constexpr uint16_t error_file_not_found = 2;
-constexpr uint16_t error_path_not_found = 3;
-constexpr uint16_t error_no_more_files = 18;
-constexpr uint16_t error_general_failure = 0x1F;
 
 char upper_case(char character)
 {
@@ -55,14 +51,14 @@ AttributesResult dos_get_attributes_unlogged(const std::string& name)
     sim::Machine& m = sim::machine();
     if (auto critical = m.critical_lookups.find(name); critical != m.critical_lookups.end()) {
         m.critical_error(critical->second);
-        return AttributesResult { sim::error_general_failure, 0 };
+        return AttributesResult { platform::dos_general_failure, 0 };
     }
     if (sim::names_a_folder_or_drive(name)) {
-        return AttributesResult { sim::error_path_not_found, 0 };
+        return AttributesResult { platform::dos_path_not_found, 0 };
     }
     auto entry = m.folder.find(name);
     if (entry == m.folder.end()) {
-        return AttributesResult { sim::error_file_not_found, 0 };
+        return AttributesResult { platform::dos_file_not_found, 0 };
     }
     return AttributesResult { 0, entry->second };
 }
@@ -90,7 +86,7 @@ FindResult dos_find_first(const char* path)
         return FindResult { found.error, 0, 0 };
     }
     if (sim::listed(m.names_without_data, name)) {
-        return FindResult { sim::error_file_not_found, 0, 0 };
+        return FindResult { platform::dos_file_not_found, 0, 0 };
     }
     sim::searched_name = name;
     auto size = m.sizes.find(name);
@@ -102,7 +98,7 @@ FindResult dos_find_next()
     sim::Machine& m = sim::machine();
     sim::log_event("find next");
     if (sim::searched_name.empty() || !sim::listed(m.second_spellings, sim::searched_name)) {
-        return FindResult { sim::error_no_more_files, 0, 0 };
+        return FindResult { platform::dos_no_more_files, 0, 0 };
     }
     sim::searched_name.clear();
     return FindResult { 0, 0, 0 };

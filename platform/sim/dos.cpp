@@ -1,6 +1,8 @@
 // DOS (INT 21h) on the simulated PC: the version, the program segment prefix
 // and environment, the memory block, child programs and the end of the
 // process, which returns from Machine::run.
+#include "platform/argument_block.h"
+#include "platform/dos_errors.h"
 #include "platform/machine.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
@@ -15,10 +17,6 @@ namespace sim {
 
 namespace {
 
-constexpr uint16_t error_insufficient_memory = 8;
-constexpr uint8_t carriage_return = 0x0D;
-// The count byte, "/C" and a blank, up to 255 bytes of text, the carriage return.
-constexpr std::size_t longest_argument_block = 1 + 3 + 255 + 1;
 constexpr int body_returned_code = 0xFF;
 
 constexpr int jumped_back = 1;
@@ -27,16 +25,12 @@ constexpr int jumped_back = 1;
 // the carriage return.
 std::vector<uint8_t> copy_argument_block(const uint8_t* block)
 {
-    std::vector<uint8_t> copy;
-    for (std::size_t index = 0; index < longest_argument_block; ++index) {
-        copy.push_back(block[index]);
-        if (index > 0 && block[index] == carriage_return) {
-            copy.push_back(block[index + 1]);
-            return copy;
-        }
+    const uint16_t end = platform::tail_end(block);
+    if (end == platform::tail_limit) {
+        ADD_FAILURE() << "the argument block has no carriage return within " << platform::tail_limit << " bytes";
+        return std::vector<uint8_t>(block, block + platform::tail_limit);
     }
-    ADD_FAILURE() << "the argument block has no carriage return within " << longest_argument_block << " bytes";
-    return copy;
+    return std::vector<uint8_t>(block, block + end + 2);
 }
 
 [[noreturn]] void end_process(Ending ending, uint8_t return_code)
@@ -102,7 +96,7 @@ ResizeResult dos_resize_block(uint16_t paragraphs)
     sim::Machine& m = sim::machine();
     sim::log_event("resize " + sim::hex(paragraphs, 4));
     if (paragraphs > m.available_paragraphs) {
-        return ResizeResult { sim::error_insufficient_memory, m.available_paragraphs };
+        return ResizeResult { platform::dos_not_enough_memory, m.available_paragraphs };
     }
     m.block_paragraphs = paragraphs;
     return ResizeResult { 0, 0 };

@@ -5,6 +5,7 @@
 // error to this process, so a run never delivers one.
 #include "platform/windows/execute.h"
 
+#include "platform/argument_block.h"
 #include "platform/windows/error_codes.h"
 #include "platform/windows/text.h"
 
@@ -12,11 +13,6 @@
 
 namespace host {
 namespace {
-
-constexpr uint8_t carriage_return = 0x0D;
-// The count byte, "/C", a blank, 255 characters and the carriage return.
-constexpr std::size_t argument_block_limit = 1 + 3 + 255 + 1;
-constexpr char interpreter_switch[] = "/C ";
 
 CommandOutcome last_outcome = CommandOutcome::none_run;
 
@@ -57,22 +53,15 @@ DWORD start_and_wait(const char* path, std::wstring command_line)
 
 }  // namespace
 
-// The text is read up to the carriage return, not by the count byte: the
-// count is formed in eight bits, so a long command line wraps it.
 std::wstring child_command_line(const char* path, const uint8_t* argument_block)
 {
-    std::string text;
-    for (std::size_t i = 1; i < argument_block_limit && argument_block[i] != carriage_return; ++i) {
-        text += static_cast<char>(argument_block[i]);
-    }
+    const platform::InterpreterCommand command = platform::interpreter_command(argument_block);
     const std::wstring quoted_path = L"\"" + wide_of(path) + L"\"";
-    if (text.empty()) {
+    if (command.tail == platform::InterpreterCommand::Tail::empty) {
         return quoted_path;
     }
-    if (text.starts_with(interpreter_switch)) {
-        text.erase(0, sizeof(interpreter_switch) - 1);
-    }
-    return quoted_path + L" /C " + wide_of(text);
+    return quoted_path + L" /C "
+        + wide_of(std::string_view(reinterpret_cast<const char*>(command.chars), command.length));
 }
 
 CommandOutcome last_command_outcome()

@@ -3,6 +3,7 @@
 // X = 1 + (((S >> 1) * N) >> 31), S the state after the generator's step.
 #include "platform/hosted/fpu_arithmetic.h"
 #include "random/float_emulation.h"
+#include "random/float_unit.h"
 #include "random/random.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,11 @@ constexpr uint32_t generator_multiplier = 0x08088405;
 constexpr DoubleBits two_to_minus_31 = 0x3E00000000000000;
 constexpr int variant_counts[] = { 2, 3, 4 };
 
+// The operations of each unit as the core's table holds them; the draw
+// neither resets a unit nor waits for it.
 struct Unit {
     const char* name;
-    DoubleBits (*from_int32)(int32_t);
-    platform::FpuResult (*multiply)(DoubleBits, DoubleBits);
-    platform::FpuResult (*add)(DoubleBits, DoubleBits);
-    platform::FpuResult (*floor)(DoubleBits);
-    platform::FpuInt16Result (*store_int16)(DoubleBits);
-    platform::FpuSingleResult (*to_single)(DoubleBits);
+    random_numbers::FloatOperations operations;
 };
 
 void PrintTo(const Unit& unit, std::ostream* out)
@@ -33,10 +31,12 @@ void PrintTo(const Unit& unit, std::ostream* out)
     *out << unit.name;
 }
 
-const Unit emulation { "emulation", float_emulation::from_int32, float_emulation::multiply, float_emulation::add,
-    float_emulation::floor, float_emulation::store_int16, float_emulation::to_single };
-const Unit hardware { "hardware", hosted_fpu::from_int32, hosted_fpu::multiply, hosted_fpu::add, hosted_fpu::floor,
-    hosted_fpu::store_int16, hosted_fpu::to_single };
+const Unit emulation { "emulation",
+    { float_emulation::from_int32, float_emulation::multiply, float_emulation::add, float_emulation::floor,
+        float_emulation::store_int16, float_emulation::to_single, nullptr, nullptr } };
+const Unit hardware { "hardware",
+    { hosted_fpu::from_int32, hosted_fpu::multiply, hosted_fpu::add, hosted_fpu::floor, hosted_fpu::store_int16,
+        hosted_fpu::to_single, nullptr, nullptr } };
 
 // The exact product of the tick count and seconds_per_tick rounded once to
 // single precision, to nearest with ties to even, as a bit pattern.
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Units, EveryTick, testing::Values(emulation, hardware),
 
 TEST_P(EveryTick, DrawsTheVariantOfTheIntegerFormula)
 {
-    const Unit& unit = GetParam();
+    const random_numbers::FloatOperations& unit = GetParam().operations;
     DoubleBits counts[std::size(variant_counts)];
     for (std::size_t i = 0; i < std::size(variant_counts); ++i) {
         counts[i] = unit.from_int32(variant_counts[i]);

@@ -33,8 +33,8 @@ bool is_nan(DoubleBits bits)
 
 struct Unit {
     const char* name;
-    platform::FpuResult (*floor)(DoubleBits);
-    platform::FpuInt16Result (*store_int16)(DoubleBits);
+    platform::FpuOneOperand* floor;
+    platform::FpuStoreInt16* store_int16;
 };
 
 void PrintTo(const Unit& unit, std::ostream* out)

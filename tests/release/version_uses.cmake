@@ -16,7 +16,8 @@ endif()
 set(debian_revision ${CMAKE_MATCH_2})
 
 file(READ ${SOURCE_DIR}/README.md readme)
-foreach(package kesk-randomizer-${VERSION}-dos.zip kesk-randomizer-${VERSION}-windows.zip
+string(REPLACE "." "" version_digits ${VERSION})
+foreach(package KRAND${version_digits}.ZIP kesk-randomizer-${VERSION}-windows.zip
         kesk-randomizer_${VERSION}-${debian_revision}_ kesk-randomizer-dos_${VERSION}-${debian_revision}_all.deb)
   string(FIND "${readme}" "${package}" at)
   if(at EQUAL -1)
