@@ -1,9 +1,3 @@
-// The shared vocabulary of the core, below every service and above the
-// machine: counted texts and their comparison (here), the error numbers
-// (errors.h), the error report's interface (error_report.h) and the
-// environment lookup (environment.h). It reaches the machine only through
-// platform/machine.h, and nothing of the core above it.
-//
 // Text strings: counted byte strings in the PC character set. The utility's
 // texts are constants; services that build a temporary (the command tail)
 // keep it in a fixed buffer of their own.

@@ -1,7 +1,3 @@
-// The console, a service of the core beside the random numbers and
-// independent of them: it builds on base/ and the machine, and knows nothing
-// of the process frame and the utility above it.
-//
 // The text console: a model of the PC text screen, a print position and a
 // current attribute, carried straight into video memory. Rows and columns
 // are counted from 1 at the top left.

@@ -3,18 +3,11 @@
 // machine through nothing else but the contracts beside this header
 // (argument_block.h, dos_errors.h), which are freestanding like it.
 //
-// The platform is the lowest layer and includes nothing of the core. Every
-// back-end implements all of it, each service in a file of the same name:
-// processor.cpp, vectors.cpp, video_bios.cpp, video_memory.cpp, dos.cpp (DOS
-// and the PSP), attributes.cpp (the look-ups of names: get-attributes, find
-// first and next, same file, free space), clock.cpp and fpu.cpp. The back-ends are
-// platform/sim (a simulated PC, for the tests), platform/dos (real DOS) and
-// platform/posix (a POSIX process on a terminal), which builds on the hosted
-// PC of platform/hosted. They call up into the core only through
-// platform/upcalls.h; only a program's entry point includes the core's
-// headers. Names and units follow the PC: rows and columns counted from 0 as
-// the BIOS counts them, lengths in paragraphs of 16 bytes, far addresses as
-// the vector table holds them.
+// Every back-end implements all of it (platform/README.md names them), each
+// service in a file of the same name, and calls up into the core only
+// through platform/upcalls.h. Names and units follow the PC: rows and columns
+// counted from 0 as the BIOS counts them, lengths in paragraphs of 16 bytes,
+// far addresses as the vector table holds them.
 #pragma once
 
 #include <stdint.h>

@@ -1,10 +1,3 @@
-// The process frame, the layer of the core between the utility and its
-// services: the start-up, the first and last statements, the error report,
-// the command line runner and the command tail, the vectors and the handlers
-// that the back-ends' entries call (platform/upcalls.h), the critical-error
-// record, memory and the file check. It builds on the console, the random
-// numbers and base/, which know nothing of it.
-//
 // The frame of the utility's run: its first and last statements, and the
 // error report that ends a run early (declared in base/error_report.h,
 // defined here).

@@ -1,7 +1,3 @@
-// The random numbers, a service of the core beside the console and
-// independent of it: they build on base/ and the machine, and know nothing
-// of the process frame and the utility above them.
-//
 // The clock, the pseudo-random generator and the floating-point steps of the
 // draw. The time of day, read as BIOS clock ticks, becomes a clock value in
 // seconds; its single-precision bit pattern seeds a 32-bit linear

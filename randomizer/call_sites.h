@@ -10,8 +10,18 @@ namespace randomizer {
 
 enum class Flow : uint8_t { two, three, four };
 
-// The statements of one flow, in order. Each written piece of the screen is
-// four statements, and a flow writes nine pieces: six of the title, the rule,
+// Each written piece of the screen is four statements: colour, place, text
+// and the end of the line.
+enum class PieceStatement : uint8_t { colour, cursor, text, line_end };
+constexpr uint16_t statements_per_piece = 4;
+
+constexpr uint16_t title_pieces = 6;
+// Written before the draw: the title, the rule and the progress line.
+constexpr uint16_t pieces_before_draw = title_pieces + 2;
+// The variants of the largest flow, one test of the choice each.
+constexpr uint16_t most_variants = 4;
+
+// The statements of one flow, in order. A flow writes nine pieces: six of the title, the rule,
 // the progress line and, once the copy is confirmed, the completion line. The
 // checks look at the names before anything is touched, at the files after
 // the backup lines and after the copy, and at the drive's room before it.
@@ -24,22 +34,19 @@ enum class Step : uint16_t {
     drop_backup,
     keep_backup,
     first_title_piece,
-    seed = first_title_piece + 8 * 4,
+    seed = first_title_piece + pieces_before_draw * statements_per_piece,
     draw,
-    first_choice,                          // the test for variant 1; the others follow
-    check_backup_made = first_choice + 4,  // kenemy.dat must be gone
-    check_variant,                         // the variant drawn must be a file
-    check_room,                            // that fits on the drive, where DOS can tell
+    first_choice,                                      // the test for variant 1; the others follow
+    check_backup_made = first_choice + most_variants,  // kenemy.dat must be gone
+    check_variant,                                     // the variant drawn must be a file
+    check_room,                                        // that fits on the drive, where DOS can tell
     copy,
     check_copy_made,  // kenemy.dat must be a file of the variant's size
     drop_short_copy,  // a cut-short kenemy.dat is removed
     completion_piece,
-    end = completion_piece + 4,
+    end = completion_piece + statements_per_piece,
 };
 
-enum class PieceStatement : uint8_t { colour, cursor, text, line_end };
-
-constexpr uint16_t statements_per_piece = 4;
 constexpr uint16_t steps_per_flow = static_cast<uint16_t>(Step::end) + 1;
 
 constexpr uint16_t program_start_site = 1;

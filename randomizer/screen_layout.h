@@ -20,9 +20,7 @@ struct Piece {
     base::Text text;
 };
 
-constexpr uint16_t title_pieces = 6;
-
-// The title, "Kesk ENEMY Randomizer", the initial of each word in bright
+// The title (title_pieces, call_sites.h), "Kesk ENEMY Randomizer", the initial of each word in bright
 // green and the rest in green. Flow 2 adds the version and starts two
 // columns further left, so that both titles are centred about column 39.
 const Piece (&title_layout(Flow flow))[title_pieces];

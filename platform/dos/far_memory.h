@@ -1,8 +1,3 @@
-// The DOS back-end: platform/machine.h on real DOS, compiled in the DOS
-// configuration as the core is. Its entries (entries.S) call into the core
-// by the names of platform/upcalls.h; only its entry point, main.cpp,
-// includes a header of the core.
-//
 // Memory outside the program's own segment: the PSP and environment, the
 // interrupt vector table and video memory, reached through FS. The compiled
 // code keeps DS, ES and SS on the program's segment and never uses FS.

@@ -1,10 +1,10 @@
 // The plain sentence that follows an error report on standard error: what
 // failed and what to do about it. The report on the screen gives only the
-// number and the statement. The back-end's end of the process asks for it;
-// each hosted program builds it with its entry point (error_sentence.cpp,
-// built with main.cpp), since it speaks of the utility's files and of the
-// core's error numbers, which the back-ends know nothing of. Where one
-// number stands for several failures, it looks at the game folder.
+// number and the statement. The back-end's end of the process asks for it,
+// and each hosted program defines it (programs/hosted/error_sentence.cpp),
+// since it speaks of the utility's files and of the core's error numbers,
+// which the back-ends know nothing of. Where one number stands for several
+// failures, it looks at the game folder.
 #pragma once
 
 #include "platform/hosted/command_outcome.h"

@@ -1,5 +1,5 @@
 // The changes the hosted video BIOS and video memory make to the screen
-// model (platform/hosted/terminal.h). The model is the same on every hosted
+// model (platform/hosted/screen_model.h). The model is the same on every hosted
 // system, but each back-end shows a change its own way: a terminal as it
 // comes, a Windows console at the points where the run's output is due. So
 // each back-end defines these four, and the facade of the BIOS is written

@@ -1,7 +1,7 @@
 // The video BIOS of a hosted PC: a VGA in mode 3, page 0, kept by the screen
 // model and shown by the back-end's screen (a terminal, a console).
+#include "platform/hosted/screen_model.h"
 #include "platform/hosted/screen_updates.h"
-#include "platform/hosted/terminal.h"
 #include "platform/machine.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // The text video memory of a hosted PC, which the screen model keeps.
+#include "platform/hosted/screen_model.h"
 #include "platform/hosted/screen_updates.h"
-#include "platform/hosted/terminal.h"
 #include "platform/machine.h"
 
 namespace platform {

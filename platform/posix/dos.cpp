@@ -10,7 +10,7 @@
 #include "platform/hosted/environment.h"
 #include "platform/hosted/error_sentence.h"
 #include "platform/hosted/output.h"
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 #include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "platform/posix/execute.h"

@@ -2,7 +2,7 @@
 // 80 by 25 screen, a smaller one, or no terminal.
 #pragma once
 
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 
 namespace host {
 

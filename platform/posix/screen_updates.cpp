@@ -1,7 +1,7 @@
 // On a terminal the screen model writes each change as it comes.
 #include "platform/hosted/screen_updates.h"
 
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 
 namespace host::screen_updates {
 

@@ -1,7 +1,7 @@
 #include "platform/posix/signals.h"
 
 #include "platform/hosted/output.h"
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 #include "platform/hosted/vectors.h"
 
 #include <unistd.h>

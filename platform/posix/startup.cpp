@@ -4,7 +4,7 @@
 #include "platform/hosted/environment.h"
 #include "platform/hosted/output.h"
 #include "platform/hosted/psp.h"
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 #include "platform/posix/default_interpreter.h"
 #include "platform/posix/folder_lock.h"
 #include "platform/posix/output_kind.h"

@@ -1,9 +1,3 @@
-// The POSIX back-end: the hosted PC (platform/hosted/) on a POSIX system,
-// with what needs the system: child processes, signals, the output, the
-// clock, the lock, the file check and the start-up. The program's own files,
-// main.cpp, options.cpp and platform/hosted/error_sentence.cpp, are its entry point, and only
-// they include headers of the core.
-//
 // Setting up the POSIX system as the machine the core runs on.
 #pragma once
 

@@ -1,8 +1,3 @@
-// The simulated PC, the back-end of platform/machine.h on which the unit
-// tests run the core. It builds on the hosted PC (platform/hosted/) for its
-// floating-point arithmetic alone, and reaches the core only through
-// platform/upcalls.h.
-//
 // The simulated PC: an IBM PC with its BIOS and DOS, reduced to what the
 // utility uses, for the tests. A test builds a Machine, sets it up, runs core
 // code on it with run(), and then looks at cells, attributes, the cursor, the

@@ -5,7 +5,7 @@
 // it as a bright background, which a PC in mode 3 does not, so it is dropped.
 #pragma once
 
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 
 #include <windows.h>
 

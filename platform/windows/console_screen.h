@@ -5,7 +5,7 @@
 // at the end, and on Ctrl-C or Ctrl-Break.
 #pragma once
 
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 #include "platform/windows/console_cells.h"
 
 #include <windows.h>

@@ -1,11 +1,11 @@
 // The screen of the Windows back-end: the hosted PC's screen model
-// (platform/hosted/terminal.h) keeps video memory and the cursor; in a
+// (platform/hosted/screen_model.h) keeps video memory and the cursor; in a
 // console it is shown through the console API at each point where a
 // terminal's output is written (a cursor change, a child program's start,
 // the end); otherwise it is written at the end as plain lines of text.
 #pragma once
 
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 #include "platform/windows/console_cells.h"
 
 #include <cstdint>

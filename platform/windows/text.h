@@ -1,6 +1,5 @@
-// The Windows back-end: the hosted PC (platform/hosted/) as a Windows console
-// program. Windows speaks UTF-16; the core speaks bytes. These convert
-// between the two.
+// Windows speaks UTF-16; the core speaks bytes. These convert between the
+// two.
 #pragma once
 
 #include <string>

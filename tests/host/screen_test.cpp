@@ -1,6 +1,6 @@
 // The screen on a terminal: what goes out for cells, the cursor and the end
 // of the run, in each presentation.
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 #include "tests/host/output_capture.h"
 
 #include <gtest/gtest.h>

@@ -108,7 +108,7 @@ TEST(FreedosPackage, HoldsItsFilesWhereFreedosLooksForThem)
     fs::path sources = scratch.path() / "SOURCES.ZIP";
     ASSERT_EQ(run(UNZIP_EXECUTABLE " -p " FREEDOS_ZIP " SOURCE/KESKRAND/SOURCES.ZIP >" + sources.string()), 0);
     std::vector<std::string> source_files = lines_of(output_of(UNZIP_EXECUTABLE " -Z1 " + sources.string()));
-    for (const char* file : { "CMakeLists.txt", "LICENSE", "platform/dos/main.cpp", "dist/freedos/KESKRAND.LSM" }) {
+    for (const char* file : { "CMakeLists.txt", "LICENSE", "programs/dos/main.cpp", "dist/freedos/KESKRAND.LSM" }) {
         EXPECT_NE(std::find(source_files.begin(), source_files.end(), file), source_files.end())
             << "SOURCES.ZIP lacks " << file;
     }

@@ -1,8 +1,8 @@
 // build/bin/randomizer: the utility as a POSIX program on a terminal.
-#include "platform/posix/options.h"
 #include "platform/posix/standard_handles.h"
 #include "platform/posix/startup.h"
 #include "process/startup.h"
+#include "programs/posix/options.h"
 #include "randomizer/run_sequence.h"
 
 #include <unistd.h>

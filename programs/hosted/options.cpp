@@ -1,7 +1,16 @@
-#include "platform/hosted/options.h"
+#include "programs/hosted/options.h"
+
+#include "platform/hosted/output.h"
 
 namespace host {
 namespace {
+
+constexpr int answered = 0;
+constexpr int unanswered = 1;
+// The descriptors of standard output and standard error, on every hosted
+// system (write_all takes them on Windows too).
+constexpr int standard_output_descriptor = 1;
+constexpr int standard_error_descriptor = 2;
 
 constexpr std::string_view help_words[] = { "-h", "-?", "/?", "--help" };
 constexpr std::string_view version_words[] = { "-V", "--version" };
@@ -74,6 +83,19 @@ std::string answer_text(Request request, const SystemNotes& notes, std::string_v
         break;
     }
     return {};
+}
+
+int answer(Request request, const SystemNotes& notes, std::string_view line_end)
+{
+    const std::string text = answer_text(request, notes, line_end);
+    write_all(standard_output_descriptor, text.data(), text.size());
+    if (const int error = standard_output_error(); error != 0) {
+        const std::string sentence
+            = "randomizer: the answer could not be written to standard output (" + output_error_text(error) + ")\n";
+        write_all(standard_error_descriptor, sentence.data(), sentence.size());
+        return unanswered;
+    }
+    return answered;
 }
 
 }  // namespace host

@@ -1,8 +1,8 @@
 // The POSIX program's answers to the help and version words of
-// platform/hosted/options.h.
+// programs/hosted/options.h.
 #pragma once
 
-#include "platform/hosted/options.h"
+#include "programs/hosted/options.h"
 
 namespace host {
 

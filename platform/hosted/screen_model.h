@@ -1,16 +1,10 @@
-// The hosted PC: what a back-end on any hosted operating system shares, the
-// screen model (here), the character set, the PSP and the environment block,
-// the vector table, the coprocessor and the BIOS and DOS answers that need no
-// system. It includes no header of an operating system: the one call it
-// needs of one, write_all (output.h), each hosted back-end defines
-// (platform/posix/). It reaches the core only through platform/upcalls.h.
-//
-// The PC text screen presented on a terminal: BIOS mode 3, page 0, 80
+// The PC text screen of every hosted back-end: BIOS mode 3, page 0, 80
 // columns by 25 rows whatever the window's size. The screen keeps its own
-// video memory and BIOS cursor; each cell the core stores goes out at once as
-// ECMA-48 text (placement, colour, the glyph in UTF-8), collected in a buffer
-// that is written when the cursor changes, before a child program starts and
-// at the end.
+// video memory and BIOS cursor, which the Windows back-end shows through the
+// console (platform/windows/screen.h). On a terminal each cell the core
+// stores goes out at once as ECMA-48 text (placement, colour, the glyph in
+// UTF-8), collected in a buffer that is written when the cursor changes,
+// before a child program starts and at the end.
 //
 // Output that is no terminal, a terminal smaller than the screen, and a
 // terminal that says TERM=dumb get no escape sequence at all: the screen is

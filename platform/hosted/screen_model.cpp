@@ -1,4 +1,4 @@
-#include "platform/hosted/terminal.h"
+#include "platform/hosted/screen_model.h"
 
 #include "platform/hosted/cp437.h"
 

@@ -27,4 +27,9 @@ struct SystemNotes {
 // line_end.
 std::string answer_text(Request request, const SystemNotes& notes, std::string_view line_end);
 
+// Writes that text to standard output; where standard output does not take
+// it, says so on standard error. The exit status: 0 once it is written, 1
+// otherwise.
+int answer(Request request, const SystemNotes& notes, std::string_view line_end);
+
 }  // namespace host

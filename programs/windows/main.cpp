@@ -1,8 +1,8 @@
 // randomizer.exe: the utility as a Windows console program.
 #include "platform/windows/command_line.h"
-#include "platform/windows/options.h"
 #include "platform/windows/startup.h"
 #include "process/startup.h"
+#include "programs/windows/options.h"
 #include "randomizer/run_sequence.h"
 
 #include <windows.h>
