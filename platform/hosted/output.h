@@ -28,9 +28,15 @@ enum class RunEnd { complete, reported };
 
 // The sentence, without a line end, for a screen that standard output did not
 // take because of error, after a complete run or one whose report has been
-// said on standard error. Each hosted back-end defines it in its output.cpp,
-// naming the error as its system does.
+// said on standard error; the error named by output_error_text.
 std::string lost_screen_sentence(int error, RunEnd run_end);
+
+// Writes sentence on standard error, as it stands.
+void say_on_standard_error(const std::string& sentence);
+
+// Ends the process once the screen is finished: with status, or, when the
+// screen could not be written, with status 1 and a sentence that says so.
+[[noreturn]] void end_process(int status);
 
 // What error means for standard output, in a few words: each hosted back-end
 // defines it in its output.cpp.

@@ -15,40 +15,19 @@
 #include "platform/machine.h"
 #include "platform/posix/execute.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 namespace host {
 namespace {
 
 constexpr int error_report_status = 1;
-constexpr int lost_screen_status = 1;
-
-void say(const std::string& sentence)
-{
-    write_all(STDERR_FILENO, sentence.data(), sentence.size());
-}
-
-// Ends the process once the screen is finished: with status, or, when the
-// screen could not be written, with status 1 and a sentence that says so.
-[[noreturn]] void end_with(int status)
-{
-    if (const int error = standard_output_error(); error != 0) {
-        say(lost_screen_sentence(error, status == 0 ? RunEnd::complete : RunEnd::reported) + "\n");
-        std::exit(lost_screen_status);
-    }
-    std::exit(status);
-}
 
 [[noreturn]] void end_after_error_report()
 {
     screen().finish(LineEnd::fresh_line);
-    say("randomizer: "
+    say_on_standard_error("randomizer: "
         + error_sentence(
             { reported_error(), last_command_outcome(), variable_value(inherited_environment(), interpreter_variable) })
         + "\n");
-    end_with(error_report_status);
+    end_process(error_report_status);
 }
 
 }  // namespace
@@ -73,13 +52,13 @@ void dos_terminate(uint8_t return_code)
         host::end_after_error_report();
     }
     host::screen().finish();
-    host::end_with(return_code);
+    host::end_process(return_code);
 }
 
 void dos_terminate_plain()
 {
     host::screen().finish();
-    host::end_with(0);
+    host::end_process(0);
 }
 
 }  // namespace platform

@@ -30,14 +30,4 @@ std::string output_error_text(int error)
     return error == EBADF ? "it is closed" : std::strerror(error);
 }
 
-std::string lost_screen_sentence(int error, RunEnd run_end)
-{
-    const std::string start
-        = "randomizer: the screen could not be written to standard output (" + output_error_text(error) + ")";
-    if (run_end == RunEnd::complete) {
-        return start + "; the run itself was complete";
-    }
-    return start + ", so its error report is lost: the sentence above says what failed";
-}
-
 }  // namespace host
