@@ -147,11 +147,7 @@ void ExpectedScreen::put(int row, int column, const std::string& text, uint8_t a
     }
 }
 
-namespace {
-
-enum class Cells { all, written };
-
-std::string differences(const Screen& actual, const ExpectedScreen& expected, Cells cells)
+std::string screen_differences(const Screen& actual, const ExpectedScreen& expected)
 {
     if (actual.rows != expected.rows() || actual.columns != expected.columns()) {
         return "the screen has " + std::to_string(actual.rows) + " rows of " + std::to_string(actual.columns)
@@ -161,8 +157,7 @@ std::string differences(const Screen& actual, const ExpectedScreen& expected, Ce
     for (int row = 1; row <= expected.rows(); ++row) {
         bool same = true;
         for (int column = 1; column <= expected.columns(); ++column) {
-            bool compared = cells == Cells::all || expected.at(row, column) != cell(' ', blank_attribute);
-            same = same && (!compared || actual.at(row, column) == expected.at(row, column));
+            same = same && actual.at(row, column) == expected.at(row, column);
         }
         if (!same) {
             report += "row " + std::to_string(row) + ":\n  actual   " + describe_row(actual, row, expected.columns())
@@ -170,18 +165,6 @@ std::string differences(const Screen& actual, const ExpectedScreen& expected, Ce
         }
     }
     return report;
-}
-
-}  // namespace
-
-std::string screen_differences(const Screen& actual, const ExpectedScreen& expected)
-{
-    return differences(actual, expected, Cells::all);
-}
-
-std::string written_cell_differences(const Screen& actual, const ExpectedScreen& expected)
-{
-    return differences(actual, expected, Cells::written);
 }
 
 std::string screen_text(const Screen& screen)

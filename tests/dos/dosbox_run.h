@@ -61,8 +61,6 @@ private:
 // Every row whose cells differ, as text with the attributes, for a test's
 // failure message; empty when the screens agree.
 std::string screen_differences(const Screen& actual, const ExpectedScreen& expected);
-// The same for the cells that the expected screen does not leave blank.
-std::string written_cell_differences(const Screen& actual, const ExpectedScreen& expected);
 // The characters of the screen, row after row, each row ended by a line break.
 std::string screen_text(const Screen& screen);
 

@@ -138,13 +138,6 @@ Expected start_up_message(const std::string& message, const Screen& before)
 
 enum class On { both, dosbox, freedos };
 
-// FreeCOM writes its complaints and its critical-error prompt to standard
-// error, at the cursor handed to it; DOSBox's shell writes nothing there.
-// The utility leaves standard error on the screen, since a prompt that waits
-// for a key must be seen; where FreeCOM has something to say, only the
-// cells the utility wrote are compared on FreeDOS.
-enum class Compare { whole_screen, utility_cells_on_freedos };
-
 struct RunResult {
     Dos dos;
     const DosFolder& folder;
@@ -158,7 +151,6 @@ struct DosCase {
     std::function<void(const DosFolder&)> arrange;
     std::function<Expected(const Screen& before)> expected;
     std::function<void(const RunResult&)> check_files;
-    Compare compare = Compare::whole_screen;
 };
 
 void expect_files_untouched(const RunResult& run)
@@ -448,7 +440,8 @@ std::vector<DosCase> dos_cases()
             } },
         // DEL refuses a read-only backup and REN then finds its target
         // taken: the backup check stops the run with error 58 before any
-        // copy. FreeCOM says so on row 1, before the title.
+        // copy. FreeCOM says so at the cursor it is handed, on standard
+        // error; the utility blanks it before it writes on.
         DosCase { "AReadOnlyBackup", On::both, DosRun { .read_only = { "KENEMY.BAK" } }, nullptr,
             [](const Screen& before) {
                 return reported(heading_screen(Flow::two), 5,
@@ -457,8 +450,7 @@ std::vector<DosCase> dos_cases()
             [](const RunResult& run) {
                 expect_files_untouched(run);
                 EXPECT_EQ(run.outcome.read_only_after, std::set<std::string> { "KENEMY.BAK" });
-            },
-            Compare::utility_cells_on_freedos },
+            } },
         // A write-protected game disk: while FreeCOM runs, its own
         // critical-error handler is in force and asks, on the screen, until a
         // key is pressed (A, abort, here, at each prompt). Then the backup
@@ -473,8 +465,7 @@ std::vector<DosCase> dos_cases()
                 ASSERT_TRUE(run.outcome.prompt.has_value()) << "no critical-error prompt was seen";
                 EXPECT_NE(dos_test::screen_text(*run.outcome.prompt).find("(A)bort, (I)gnore, (R)etry, (F)ail?"),
                     std::string::npos);
-            },
-            Compare::utility_cells_on_freedos },
+            } },
         // REN renames a read-only live file and the attribute moves with it:
         // the run completes, and the backup is the read-only one.
         DosCase { "AReadOnlyLiveFile", On::both,
@@ -558,10 +549,7 @@ TEST_P(RandomizTest, ShowsTheScreenAndLeavesTheFiles)
     EXPECT_EQ(outcome.before->vectors, outcome.after->vectors) << "the vectors were not given back as they were";
 
     Expected expected = row.c.expected(*outcome.before);
-    EXPECT_EQ(row.c.compare == Compare::whole_screen || row.dos == Dos::dosbox
-            ? dos_test::screen_differences(*outcome.after, expected.screen)
-            : dos_test::written_cell_differences(*outcome.after, expected.screen),
-        "");
+    EXPECT_EQ(dos_test::screen_differences(*outcome.after, expected.screen), "");
     EXPECT_EQ(outcome.after->cursor_row + 1, expected.cursor_row);
     EXPECT_EQ(outcome.after->cursor_column + 1, expected.cursor_column);
     EXPECT_EQ(outcome.after->cursor_shape, expected.cursor_shape)

@@ -407,24 +407,41 @@ TEST(RunCommandLine, ARecordLeftFromBeforeIsEmptiedFirst)
     EXPECT_EQ(trimmed_row(run.pc, 1), "ok");
 }
 
+// What the interpreter writes from the cursor handed to it on (its messages
+// on standard error) is blanked in light grey on black, whatever colour the
+// utility writes in; the utility's rows above stay, and it writes on where
+// it stood.
 TEST(RunCommandLine, TheConsoleWritesOnWhereItStoodBeforeTheCommand)
 {
     CommandRun run;
-    run.pc.child_hook = [&](sim::Child&) {
-        run.pc.set_cursor(0, 15, 40);
-        for (char c : std::string("child output")) {
+    auto teletype = [](const std::string& text) {
+        for (char c : text) {
             platform::video_teletype(static_cast<uint8_t>(c));
         }
+    };
+    run.pc.child_hook = [&](sim::Child&) {
+        teletype("rename: Permission denied");
+        run.pc.set_cursor(0, 15, 40);
+        teletype("child output");
         return uint16_t { 0 };
     };
     run_statements(run.pc, [&] {
         console::clear_screen();
-        console::set_cursor(console::given(2), console::given(3));
+        console::write_text(base::text("title"));
+        console::set_cursor(console::given(2), console::given(1));
+        console::write_text(base::text("ab"));
+        console::set_colour(console::given(14), console::given(1));
         process::run_command_line(base::text("echo"));
         console::write_text(base::text("next"));
     });
-    EXPECT_EQ(row_span(run.pc, 2, 3, 6), "next");
-    EXPECT_EQ(row_span(run.pc, 16, 41, 52), "child output") << "what the child wrote stays";
+    EXPECT_EQ(trimmed_row(run.pc, 1), "title");
+    EXPECT_EQ(trimmed_row(run.pc, 2), "abnext");
+    EXPECT_EQ(trimmed_row(run.pc, 16), "") << "what the child wrote is gone";
+    for (int column : { 7, 80 }) {
+        EXPECT_EQ(run.pc.attribute(2, column), 0x07) << "row 2, column " << column;
+    }
+    EXPECT_EQ(run.pc.attribute(16, 41), 0x07);
+    EXPECT_EQ(run.pc.attribute(25, 80), 0x07);
 }
 
 TEST(RunCommandLine, AnOverlongComspecIsRefusedAsAPathNotFound)
