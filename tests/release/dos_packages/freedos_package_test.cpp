@@ -5,6 +5,7 @@
 // folder there, through PLAY.BAT of the package for players. FreeDOS runs
 // in QEMU through the harness of tests/dos.
 #include "tests/dos/dosbox_run.h"
+#include "tests/support/program_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,15 @@
 #include <iterator>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using test_support::lines_of;
+using test_support::shell_output;
 
 const std::string old_live_file = "the live data before the run\r\n";
 
@@ -40,33 +43,9 @@ int run(const std::string& command)
     return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// What a shell command writes to standard output.
-std::string output_of(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            output.append(buffer, count);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string member(const std::string& name)
 {
-    return output_of(UNZIP_EXECUTABLE " -p " FREEDOS_ZIP " " + name);
+    return shell_output(UNZIP_EXECUTABLE " -p " FREEDOS_ZIP " " + name);
 }
 
 std::string file_contents(const fs::path& file)
@@ -101,13 +80,13 @@ TEST(FreedosPackage, HoldsItsFilesWhereFreedosLooksForThem)
 {
     std::vector<std::string> expected = { "APPINFO/KESKRAND.LSM", "BIN/RANDOMIZ.COM", "DOC/KESKRAND/CHANGES.TXT",
         "DOC/KESKRAND/LICENSE.TXT", "DOC/KESKRAND/README.TXT", "SOURCE/KESKRAND/SOURCES.ZIP" };
-    EXPECT_EQ(lines_of(output_of(UNZIP_EXECUTABLE " -Z1 " FREEDOS_ZIP " | LC_ALL=C sort")), expected);
+    EXPECT_EQ(lines_of(shell_output(UNZIP_EXECUTABLE " -Z1 " FREEDOS_ZIP " | LC_ALL=C sort")), expected);
     EXPECT_EQ(member("BIN/RANDOMIZ.COM"), file_contents(fs::path(DOS_PROGRAM_DIR) / "RANDOMIZ.COM"));
 
     ScratchFolder scratch;
     fs::path sources = scratch.path() / "SOURCES.ZIP";
     ASSERT_EQ(run(UNZIP_EXECUTABLE " -p " FREEDOS_ZIP " SOURCE/KESKRAND/SOURCES.ZIP >" + sources.string()), 0);
-    std::vector<std::string> source_files = lines_of(output_of(UNZIP_EXECUTABLE " -Z1 " + sources.string()));
+    std::vector<std::string> source_files = lines_of(shell_output(UNZIP_EXECUTABLE " -Z1 " + sources.string()));
     for (const char* file : { "CMakeLists.txt", "LICENSE", "programs/dos/main.cpp", "dist/freedos/KESKRAND.LSM" }) {
         EXPECT_NE(std::find(source_files.begin(), source_files.end(), file), source_files.end())
             << "SOURCES.ZIP lacks " << file;
