@@ -25,6 +25,12 @@ enum DosError : uint16_t {
 };
 
 enum CriticalErrorCode : uint8_t {
+    critical_write_protected = 0,
+    critical_unknown_unit = 1,
+    critical_drive_not_ready = 2,
+    critical_unknown_media = 7,
+    critical_write_fault = 10,
+    critical_read_fault = 11,
     critical_general_failure = 12,
 };
 

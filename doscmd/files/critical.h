@@ -2,22 +2,24 @@
 // started it about hardware-level failures (see critical.cpp).
 #pragma once
 
+#include "posix_shared/critical_channel.h"
+
 #include <stdint.h>
 
 namespace doscmd {
 
 enum class Access { reading, writing, other };
 
-// The DOS critical-error codes that doscmd reports, and the mark of an
-// ordinary failure, which is none of them.
+// The DOS critical-error codes that doscmd reports on the channel, and the
+// mark of an ordinary failure, which is none of them.
 enum class CriticalCode : uint8_t {
-    write_protected = 0,
-    unknown_unit = 1,
-    drive_not_ready = 2,
-    unknown_media = 7,
-    write_fault = 10,
-    read_fault = 11,
-    general_failure = 12,
+    write_protected = platform::critical_write_protected,
+    unknown_unit = platform::critical_unknown_unit,
+    drive_not_ready = platform::critical_drive_not_ready,
+    unknown_media = platform::critical_unknown_media,
+    write_fault = platform::critical_write_fault,
+    read_fault = platform::critical_read_fault,
+    general_failure = platform::critical_general_failure,
     not_critical = 0xFF,
 };
 
