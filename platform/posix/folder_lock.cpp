@@ -1,10 +1,7 @@
-#include "platform/posix/folder_lock.h"
-
-#include "platform/hosted/output.h"
+#include "platform/hosted/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,8 +11,6 @@ namespace host {
 namespace {
 
 constexpr long poll_interval_nanoseconds = 100'000'000;
-
-const std::string bound = std::to_string(lock_wait_seconds) + " seconds";
 
 double monotonic_seconds()
 {
@@ -50,8 +45,7 @@ int try_lock(int folder)
 // the clock stands still (under a frozen faketime).
 FolderLock wait_for_lock(int folder)
 {
-    const std::string notice = "randomizer: waiting for another run in this folder to end (at most " + bound + ")\n";
-    write_all(STDERR_FILENO, notice.data(), notice.size());
+    say_waiting_for_another_run();
     const double deadline = monotonic_seconds() + lock_wait_seconds;
     const long tries = lock_wait_seconds * (1'000'000'000 / poll_interval_nanoseconds);
     for (long tried = 0; tried < tries && monotonic_seconds() < deadline; ++tried) {
@@ -61,7 +55,7 @@ FolderLock wait_for_lock(int folder)
             return FolderLock { LockOutcome::held, 0 };
         }
         if (error != EWOULDBLOCK) {
-            return FolderLock { LockOutcome::cannot_lock, error };
+            return FolderLock { LockOutcome::cannot_lock, static_cast<uint32_t>(error) };
         }
     }
     return FolderLock { LockOutcome::held_by_another, 0 };
@@ -76,14 +70,14 @@ FolderLock lock_game_folder()
 {
     const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
-        return FolderLock { LockOutcome::cannot_lock, errno };
+        return FolderLock { LockOutcome::cannot_lock, static_cast<uint32_t>(errno) };
     }
     const int error = try_lock(folder);
     if (error == 0) {
         return FolderLock { LockOutcome::held, 0 };
     }
     if (error != EWOULDBLOCK) {
-        return FolderLock { LockOutcome::cannot_lock, error };
+        return FolderLock { LockOutcome::cannot_lock, static_cast<uint32_t>(error) };
     }
     return wait_for_lock(folder);
 }
@@ -91,16 +85,16 @@ FolderLock lock_game_folder()
 std::string lock_failure_sentence(const FolderLock& lock)
 {
     if (lock.outcome == LockOutcome::held_by_another) {
-        return "randomizer: another process has held this folder's lock for " + bound
+        return "randomizer: another process has held this folder's lock for " + lock_wait_bound()
             + ", so nothing was touched; let the other run end (or end the program that holds the folder locked) "
               "and run randomizer again";
     }
     if (lock.error == EACCES || lock.error == EPERM) {
-        return std::string("randomizer: the game folder could not be opened to lock it (") + std::strerror(lock.error)
+        return std::string("randomizer: the game folder could not be opened to lock it (") + std::strerror(static_cast<int>(lock.error))
             + "), so nothing was touched: without the lock another run could work in it at the same time; "
               "allow yourself to read the folder (chmod u+r .) and run randomizer again";
     }
-    return std::string("randomizer: the game folder could not be locked (") + std::strerror(lock.error)
+    return std::string("randomizer: the game folder could not be locked (") + std::strerror(static_cast<int>(lock.error))
         + "), so nothing was touched: without the lock another run could work in it at the same time";
 }
 

@@ -2,11 +2,10 @@
 
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
-#include "platform/hosted/output.h"
+#include "platform/hosted/folder_lock.h"
 #include "platform/hosted/psp.h"
 #include "platform/hosted/screen_model.h"
 #include "platform/posix/default_interpreter.h"
-#include "platform/posix/folder_lock.h"
 #include "platform/posix/output_kind.h"
 #include "platform/posix/signals.h"
 
@@ -15,20 +14,10 @@
 #include <cstdlib>
 
 namespace host {
-namespace {
-
-// A run that never began its work ends as one that ended in an error report.
-constexpr int lock_refused_status = 1;
-
-}  // namespace
 
 void start_machine(int argc, char** argv, char** envp)
 {
-    if (const FolderLock lock = lock_game_folder(); lock.outcome != LockOutcome::held) {
-        const std::string sentence = lock_failure_sentence(lock) + "\n";
-        write_all(STDERR_FILENO, sentence.data(), sentence.size());
-        std::exit(lock_refused_status);
-    }
+    stop_unless_locked(lock_game_folder());
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

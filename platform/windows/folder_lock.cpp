@@ -7,9 +7,7 @@
 // folder itself that shares nothing would shut out the run's own commands.
 // The mutex is owned to the end of the process; one left by a run that was
 // ended is taken over at once.
-#include "platform/windows/folder_lock.h"
-
-#include "platform/hosted/output.h"
+#include "platform/hosted/folder_lock.h"
 
 #include <windows.h>
 
@@ -20,8 +18,7 @@ namespace host {
 namespace {
 
 constexpr wchar_t mutex_name_prefix[] = L"Local\\kesk-randomizer-folder:";
-constexpr int standard_error_descriptor = 2;
-const std::string bound = std::to_string(lock_wait_milliseconds / 1000) + " seconds";
+constexpr DWORD lock_wait_milliseconds = lock_wait_seconds * 1000;
 
 std::wstring folder_path()
 {
@@ -82,15 +79,14 @@ FolderLock lock_game_folder()
     if (at_once.outcome != LockOutcome::held_by_another) {
         return at_once;
     }
-    const std::string notice = "randomizer: waiting for another run in this folder to end (at most " + bound + ")\n";
-    write_all(standard_error_descriptor, notice.data(), notice.size());
+    say_waiting_for_another_run();
     return owned_after(WaitForSingleObject(mutex, lock_wait_milliseconds));
 }
 
 std::string lock_failure_sentence(const FolderLock& lock)
 {
     if (lock.outcome == LockOutcome::held_by_another) {
-        return "randomizer: another run has held this folder's lock for " + bound
+        return "randomizer: another run has held this folder's lock for " + lock_wait_bound()
             + ", so nothing was touched; let the other run end and run randomizer again";
     }
     return "randomizer: the game folder could not be locked (Windows error " + std::to_string(lock.error)

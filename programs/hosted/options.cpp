@@ -10,7 +10,6 @@ constexpr int unanswered = 1;
 // The descriptors of standard output and standard error, on every hosted
 // system (write_all takes them on Windows too).
 constexpr int standard_output_descriptor = 1;
-constexpr int standard_error_descriptor = 2;
 
 constexpr std::string_view help_words[] = { "-h", "-?", "/?", "--help" };
 constexpr std::string_view version_words[] = { "-V", "--version" };
@@ -90,9 +89,8 @@ int answer(Request request, const SystemNotes& notes, std::string_view line_end)
     const std::string text = answer_text(request, notes, line_end);
     write_all(standard_output_descriptor, text.data(), text.size());
     if (const int error = standard_output_error(); error != 0) {
-        const std::string sentence
-            = "randomizer: the answer could not be written to standard output (" + output_error_text(error) + ")\n";
-        write_all(standard_error_descriptor, sentence.data(), sentence.size());
+        say_on_standard_error(
+            "randomizer: the answer could not be written to standard output (" + output_error_text(error) + ")\n");
         return unanswered;
     }
     return answered;
