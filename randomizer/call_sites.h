@@ -21,10 +21,11 @@ constexpr uint16_t pieces_before_draw = title_pieces + 2;
 // The variants of the largest flow, one test of the choice each.
 constexpr uint16_t most_variants = 4;
 
-// The statements of one flow, in order. A flow writes nine pieces: six of the title, the rule,
-// the progress line and, once the copy is confirmed, the completion line. The
-// checks look at the names before anything is touched, at the files after
-// the backup lines and after the copy, and at the drive's room before it.
+// The statements of one flow, in order. A flow writes nine pieces: six of
+// the title, the rule, the progress line and, once the copy is confirmed, the
+// completion line. The checks look at the names before anything is touched,
+// at the files after the backup lines and after the copy, and at the drive's
+// room before it.
 enum class Step : uint16_t {
     check_backup_name,       // kenemy.bak must not be a folder
     check_live_name,         // nor kenemy.dat; is there a live file?

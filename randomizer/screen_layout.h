@@ -20,9 +20,10 @@ struct Piece {
     base::Text text;
 };
 
-// The title (title_pieces, call_sites.h), "Kesk ENEMY Randomizer", the initial of each word in bright
-// green and the rest in green. Flow 2 adds the version and starts two
-// columns further left, so that both titles are centred about column 39.
+// The title (title_pieces, call_sites.h), "Kesk ENEMY Randomizer", the
+// initial of each word in bright green and the rest in green. Flow 2 adds
+// the version and starts two columns further left, so that both titles are
+// centred about column 39.
 const Piece (&title_layout(Flow flow))[title_pieces];
 
 extern const Piece rule_piece;        // row 2: "-=" 39 times and "-"

@@ -220,10 +220,6 @@ AttributesResult dos_get_attributes(const char* path)
     return AttributesResult { 0, found.folder ? attribute_directory : uint16_t { 0 } };
 }
 
-}  // namespace platform
-
-namespace platform {
-
 FindResult dos_find_first(const char* path)
 {
     host::search = host::Search {};

@@ -71,10 +71,6 @@ AttributesResult dos_get_attributes(const char* path)
     return dos_get_attributes_unlogged(path);
 }
 
-}  // namespace platform
-
-namespace platform {
-
 FindResult dos_find_first(const char* path)
 {
     sim::Machine& m = sim::machine();

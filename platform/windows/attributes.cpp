@@ -38,9 +38,6 @@ AttributesResult dos_get_attributes(const char* path)
     return AttributesResult { host::dos_general_failure, 0 };
 }
 
-}  // namespace platform
-
-namespace platform {
 namespace {
 
 // A handle on what path leads to, through its links, that reads and writes
