@@ -7,8 +7,8 @@ namespace {
 
 constexpr int answered = 0;
 constexpr int unanswered = 1;
-// The descriptors of standard output and standard error, on every hosted
-// system (write_all takes them on Windows too).
+// Standard output's descriptor on every hosted system (write_all takes it
+// on Windows too).
 constexpr int standard_output_descriptor = 1;
 
 constexpr std::string_view help_words[] = { "-h", "-?", "/?", "--help" };
