@@ -4,6 +4,7 @@
 // the game, here KESK.COM of the DOS tests under the name KESK.EXE, which
 // records the data it found in SEEN.TXT. After a run that left no
 // KENEMY.DAT they start nothing and wait for a key below the report.
+#include "randomizer/call_sites.h"
 #include "tests/dos/dosbox_run.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/tick_draws.h"
@@ -12,6 +13,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,18 +73,23 @@ void set_up_game_folder(const DosFolder& folder, int variants, Game game)
     folder.write("KENEMY.DAT", old_live_file);
 }
 
-// The screen's rows that are not blank, each as "row N: text".
-std::string rows_of(const Screen& screen)
+// The screen's rows that are not blank, without their trailing blanks.
+std::vector<std::string> rows_shown(const Screen& screen)
 {
-    std::string text;
-    std::vector<std::string> lines = test_support::lines_of(dos_test::screen_text(screen));
-    for (std::size_t row = 0; row < lines.size(); ++row) {
-        std::string line = lines[row].substr(0, lines[row].find_last_not_of(' ') + 1);
-        if (!line.empty()) {
-            text += "row " + std::to_string(row + 1) + ": " + line + "\n";
+    std::vector<std::string> rows;
+    for (const std::string& row : test_support::lines_of(dos_test::screen_text(screen))) {
+        if (row.find_first_not_of(' ') != std::string::npos) {
+            rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));
         }
     }
-    return text;
+    return rows;
+}
+
+// True when the row after the report is PAUSE's prompt.
+bool prompt_follows(const std::vector<std::string>& rows, const std::string& report)
+{
+    auto at = std::find(rows.begin(), rows.end(), report);
+    return at != rows.end() && at + 1 != rows.end() && (at + 1)->starts_with("Press any key to continue");
 }
 
 TEST(PlayerPackage, UnpackedIntoAGameFolderReplacesNoneOfTheGamesFiles)
@@ -125,7 +132,9 @@ void check_randplay_bat(Dos dos)
         { "two variants", 2, Game::present, variant_contents(2), "" },
         { "three variants", 3, Game::present, variant_contents(3), "" },
         { "four variants", 4, Game::present, variant_contents(4), "" },
-        { "one variant alone: error 53", 1, Game::present, std::nullopt, "Error 53  at pgm-ctr: 52" },
+        { "one variant alone: error 53", 1, Game::present, std::nullopt,
+            "Error 53  at pgm-ctr: "
+                + std::to_string(randomizer::call_site(randomizer::Flow::two, randomizer::Step::check_variant)) },
         { "no game", 2, Game::absent, variant_contents(2),
             "KESK.EXE is not here: put your game's command in RANDPLAY.BAT." },
     };
@@ -140,7 +149,11 @@ void check_randplay_bat(Dos dos)
                 .afterwards = { "IRQ0 1" } });
         ASSERT_TRUE(outcome.ended) << "the run did not end";
         ASSERT_TRUE(outcome.after) << "no screen was recorded after RANDPLAY.BAT";
-        std::string screen = rows_of(*outcome.after);
+        std::vector<std::string> rows = rows_shown(*outcome.after);
+        std::string screen;
+        for (const std::string& row : rows) {
+            screen += row + "\n";
+        }
         EXPECT_EQ(folder.read("KENEMY.BAK"), old_live_file) << "the utility did not run\n" << screen;
         EXPECT_EQ(folder.read("KENEMY.DAT"), c.data) << screen;
         std::optional<std::string> seen = folder.read("SEEN.TXT");
@@ -149,10 +162,7 @@ void check_randplay_bat(Dos dos)
             EXPECT_EQ(screen.find("any key"), std::string::npos) << screen;
         } else {
             EXPECT_FALSE(seen) << "the game started";
-            std::regex report_then_prompt(": " + std::regex_replace(c.report, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&")
-                + "\nrow [0-9]+: Press any key to continue");
-            EXPECT_TRUE(std::regex_search(screen, report_then_prompt))
-                << "PAUSE's prompt does not follow the report:\n" << screen;
+            EXPECT_TRUE(prompt_follows(rows, c.report)) << "PAUSE's prompt does not follow the report:\n" << screen;
         }
     }
 }
@@ -176,8 +186,9 @@ TEST(RandplayBat, OnFreedosStartsTheGameOnlyAfterAGoodRunAndOtherwiseWaitsBelowT
 bool dosbox_ended(const DosFolder& folder, const std::string& arguments, int time_limit)
 {
     folder.write("HEADLESS.CNF", headless_settings);
-    std::string command = "cd \"" + folder.path().string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "
-        + std::to_string(time_limit) + " " DOSBOX_EXECUTABLE " -conf HEADLESS.CNF " + arguments + " >DOSBOX.LOG 2>&1";
+    std::string command = "cd \"" + folder.path().string()
+        + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " + std::to_string(time_limit)
+        + " " DOSBOX_EXECUTABLE " -conf HEADLESS.CNF " + arguments + " >DOSBOX.LOG 2>&1";
     int status = std::system(command.c_str());
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
