@@ -1,18 +1,23 @@
 # The DOS packages, in ${RELEASE_DIR} under names that DOS can store:
 #   dos_package      KRANDnn.ZIP (nn: the version without its dot), for a
 #                    player to unpack into the game's folder: RANDOMIZ.COM,
-#                    PLAY.BAT, DOSBOX.CONF, README.TXT, CHANGES.TXT,
-#                    FILE_ID.DIZ and LICENSE.TXT
+#                    RANDPLAY.BAT, RANDBOX.CNF, RANDOMIZ.TXT (dist/dos's
+#                    README.TXT), RANDCHG.TXT and RANDLIC.TXT, with
+#                    dist/dos/ZIPNOTE.TXT as the archive's comment
 #   freedos_package  KESKRAND.ZIP, laid out for FreeDOS's package tools:
 #                    APPINFO\KESKRAND.LSM, BIN\RANDOMIZ.COM,
 #                    DOC\KESKRAND\ (README.TXT, CHANGES.TXT, LICENSE.TXT) and
 #                    SOURCE\KESKRAND\SOURCES.ZIP, the release's source tree
-# Texts are DOS text (printable ASCII, CR LF). DOSBOX.CONF keeps the name
-# DOSBox users know: it is read on the host that runs DOSBox, and a DOS
-# that unpacks it keeps DOSBOX.CON. Both ZIPs are packed by
-# cmake/DosZip.cmake with every member dated at the release, so that two
-# builds of one tree give the same bytes. CHANGES.TXT comes from the tree's
-# CHANGES.
+# A game folder holds files of its own, such as README.TXT, FILE_ID.DIZ,
+# LICENSE.TXT, PLAY.BAT or dosbox.conf: every file of the package for
+# players is named for this program, so that unpacking it there replaces
+# nothing but an older copy of its own files. It carries no FILE_ID.DIZ,
+# which would replace the game's; the description that archive sites list
+# is the ZIP's comment instead. The FreeDOS package keeps to its own folders
+# but for BIN\RANDOMIZ.COM. Texts are DOS text (printable ASCII, CR LF).
+# Both ZIPs are packed by cmake/DosZip.cmake with every member dated at the
+# release, so that two builds of one tree give the same bytes. The changes
+# come from the tree's CHANGES.
 set(DOS_PACKAGE_NAME KESKRAND)
 set(DOS_PACKAGE_HOME_PAGE "https://kesk.invalid/randomizer/")
 set(DOS_PACKAGE_AUTHORS "The Kesk ENEMY Randomizer authors <randomizer@kesk.invalid>")
@@ -46,18 +51,20 @@ function(release_epoch result)
   set(${result} ${epoch} PARENT_SCOPE)
 endfunction()
 
-# dos_zip(target archive stage members... [MSDOS_ENTRIES] [DEPENDS ...]): the
-# members, paths below stage, packed into archive by cmake/DosZip.cmake,
-# with MSDOS_ENTRIES as made on MS-DOS. Further dependencies of the packing,
-# such as targets, follow the keyword DEPENDS.
+# dos_zip(target archive stage members... [MSDOS_ENTRIES] [COMMENT text]
+#         [DEPENDS ...]): the members, paths below stage, packed into archive
+# by cmake/DosZip.cmake, with MSDOS_ENTRIES as made on MS-DOS, and with the
+# text file after COMMENT as the archive's comment. Further dependencies of
+# the packing, such as targets, follow the keyword DEPENDS.
 function(dos_zip target archive stage)
-  cmake_parse_arguments(PARSE_ARGV 3 zip "MSDOS_ENTRIES" "" "DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 3 zip "MSDOS_ENTRIES" "COMMENT" "DEPENDS")
   set(members ${zip_UNPARSED_ARGUMENTS})
   list(TRANSFORM members PREPEND ${stage}/ OUTPUT_VARIABLE staged)
   add_custom_command(OUTPUT ${archive}
     COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DARCHIVE=${archive} -DEPOCH=${RELEASE_EPOCH}
-            "-DMEMBERS=${members}" -DMSDOS_ENTRIES=${zip_MSDOS_ENTRIES} -P ${PROJECT_SOURCE_DIR}/cmake/DosZip.cmake
-    DEPENDS ${staged} ${zip_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/DosZip.cmake
+            "-DMEMBERS=${members}" -DMSDOS_ENTRIES=${zip_MSDOS_ENTRIES} -DCOMMENT=${zip_COMMENT}
+            -P ${PROJECT_SOURCE_DIR}/cmake/DosZip.cmake
+    DEPENDS ${staged} ${zip_COMMENT} ${zip_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/DosZip.cmake
     COMMENT "Packing ${archive}"
     VERBATIM)
   add_custom_target(${target} DEPENDS ${archive})
@@ -71,13 +78,13 @@ function(stage_dos_program destination)
     VERBATIM)
 endfunction()
 
-# stage_changes(stage result): CHANGES.TXT in stage from the tree's CHANGES,
-# and its name in result, when the tree has one.
-function(stage_changes stage result)
+# stage_changes(stage name result): the tree's CHANGES as the text name in
+# stage, and name in result, when the tree has one.
+function(stage_changes stage name result)
   set(${result} "" PARENT_SCOPE)
   if(EXISTS ${PROJECT_SOURCE_DIR}/CHANGES)
-    release_text(${stage}/CHANGES.TXT ${PROJECT_SOURCE_DIR}/CHANGES ${RELEASE_TEXT_COLUMNS})
-    set(${result} CHANGES.TXT PARENT_SCOPE)
+    release_text(${stage}/${name} ${PROJECT_SOURCE_DIR}/CHANGES ${RELEASE_TEXT_COLUMNS})
+    set(${result} ${name} PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -96,16 +103,20 @@ endif()
 set(DOS_PLAYER_ZIP ${RELEASE_DIR}/KRAND${version_digits}.ZIP)
 set(FREEDOS_ZIP ${RELEASE_DIR}/${DOS_PACKAGE_NAME}.ZIP)
 
-# The package for players.
+# The package for players. Its comment is made outside the stage.
 set(stage ${RELEASE_DIR}/dos)
-release_texts(dos)
-release_text(${stage}/FILE_ID.DIZ ${PROJECT_SOURCE_DIR}/dist/dos/FILE_ID.DIZ ${FILE_ID_COLUMNS} ${FILE_ID_LINES})
-release_text(${stage}/PLAY.BAT ${PROJECT_SOURCE_DIR}/dist/dos/PLAY.BAT ${RELEASE_TEXT_COLUMNS})
-release_text(${stage}/DOSBOX.CONF ${PROJECT_SOURCE_DIR}/dist/dos/DOSBOX.CONF ${RELEASE_TEXT_COLUMNS})
-stage_changes(${stage} changes)
+set(dist ${PROJECT_SOURCE_DIR}/dist/dos)
+file(MAKE_DIRECTORY ${stage})
+release_text(${stage}/RANDOMIZ.TXT ${dist}/README.TXT ${RELEASE_TEXT_COLUMNS})
+release_text(${stage}/RANDLIC.TXT ${PROJECT_SOURCE_DIR}/LICENSE ${RELEASE_TEXT_COLUMNS})
+release_text(${stage}/RANDPLAY.BAT ${dist}/RANDPLAY.BAT ${RELEASE_TEXT_COLUMNS})
+release_text(${stage}/RANDBOX.CNF ${dist}/RANDBOX.CNF ${RELEASE_TEXT_COLUMNS})
+release_text(${CMAKE_CURRENT_BINARY_DIR}/KRAND-COMMENT.TXT ${dist}/ZIPNOTE.TXT ${FILE_ID_COLUMNS} ${FILE_ID_LINES})
+stage_changes(${stage} RANDCHG.TXT changes)
 stage_dos_program(${stage}/RANDOMIZ.COM)
 dos_zip(dos_package ${DOS_PLAYER_ZIP} ${stage}
-  RANDOMIZ.COM PLAY.BAT DOSBOX.CONF README.TXT ${changes} FILE_ID.DIZ LICENSE.TXT)
+  RANDOMIZ.COM RANDPLAY.BAT RANDBOX.CNF RANDOMIZ.TXT ${changes} RANDLIC.TXT
+  COMMENT ${CMAKE_CURRENT_BINARY_DIR}/KRAND-COMMENT.TXT)
 
 # The FreeDOS package. Its sources are the tree as committed at HEAD, as
 # git archives it (dated at the commit), so a release is made from a
@@ -130,7 +141,7 @@ configure_file(${PROJECT_SOURCE_DIR}/dist/freedos/KESKRAND.LSM ${CMAKE_CURRENT_B
 release_text(${stage}/APPINFO/${DOS_PACKAGE_NAME}.LSM ${CMAKE_CURRENT_BINARY_DIR}/KESKRAND.LSM ${RELEASE_TEXT_COLUMNS})
 release_text(${stage}/${documents}/README.TXT ${PROJECT_SOURCE_DIR}/dist/dos/README.TXT ${RELEASE_TEXT_COLUMNS})
 release_text(${stage}/${documents}/LICENSE.TXT ${PROJECT_SOURCE_DIR}/LICENSE ${RELEASE_TEXT_COLUMNS})
-stage_changes(${stage}/${documents} changes)
+stage_changes(${stage}/${documents} CHANGES.TXT changes)
 list(TRANSFORM changes PREPEND ${documents}/)
 stage_dos_program(${stage}/BIN/RANDOMIZ.COM)
 # git archive runs on every build, and the copy replaces the staged file

@@ -1,11 +1,14 @@
 # Turns a text of the tree into a file for a DOS or Windows package:
 #   cmake -DSOURCE=in -DDESTINATION=out -DVERSION=1.5 -DMAX_COLUMNS=78
 #         [-DMAX_LINES=10] -P cmake/DosText.cmake
-# It puts the version in place of @PROJECT_VERSION@, refuses a byte outside
-# printable ASCII, a line wider than MAX_COLUMNS and more than MAX_LINES
-# lines, and writes the text with CR LF line ends.
+# It puts the version in place of @PROJECT_VERSION@ and its digits alone,
+# as the name of the package for players has them, in place of
+# @VERSION_DIGITS@; refuses a byte outside printable ASCII, a line wider
+# than MAX_COLUMNS and more than MAX_LINES lines; and writes the text with
+# CR LF line ends.
 file(READ ${SOURCE} text)
 set(PROJECT_VERSION ${VERSION})
+string(REPLACE "." "" VERSION_DIGITS ${VERSION})
 string(CONFIGURE "${text}" text @ONLY)
 
 if(text MATCHES "[^\n -~]")

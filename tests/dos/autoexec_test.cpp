@@ -1,11 +1,14 @@
 // The README's recipe for the game in DOSBox, doc/dosbox-autoexec.conf: run
-// as it stands, but for the game folder it mounts, it rotates the data
-// before the game starts, and the game finds a prepared variant. The README
-// and the DOS package's README.TXT show the same text.
+// as it stands, but for the game folder it mounts, in a folder that holds
+// RANDPLAY.BAT of the package for players and the stand-in game under the
+// name KESK.EXE, it rotates the data before the game starts, and the game
+// finds a prepared variant. The README and the DOS package's README.TXT
+// show the same text.
 #include "tests/dos/dosbox_run.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -48,6 +51,12 @@ TEST(DosboxRecipe, RotatesTheDataBeforeTheGameStarts)
     ASSERT_NE(folder_at, std::string::npos) << "the recipe mounts no " << recipe_game_folder;
 
     DosFolder folder;
+    std::string randplay;
+    for (char character : source_file("dist/dos/RANDPLAY.BAT")) {
+        randplay += character == '\n' ? std::string("\r\n") : std::string(1, character);
+    }
+    folder.write("RANDPLAY.BAT", randplay);
+    std::filesystem::rename(folder.path() / "KESK.COM", folder.path() / "KESK.EXE");
     for (int variant = 1; variant <= 4; ++variant) {
         folder.write("KENEMY." + std::to_string(variant), variant_contents(variant));
     }

@@ -2,7 +2,7 @@
 // look for them, describes itself in APPINFO\KESKRAND.LSM with the fields
 // they read, and once installed on FreeDOS (unpacked into \FDOS of a second
 // disk, with \FDOS\BIN on the PATH) its RANDOMIZ rotates the data of a game
-// folder there, through PLAY.BAT of the package for players. FreeDOS runs
+// folder there, through RANDPLAY.BAT of the package for players. FreeDOS runs
 // in QEMU through the harness of tests/dos.
 #include "tests/dos/dosbox_run.h"
 #include "tests/support/program_runner.h"
@@ -123,7 +123,7 @@ TEST(FreedosPackage, DescribesItselfInItsLsm)
 
 // Installed as FreeDOS's package tools install it, unpacked into the
 // FreeDOS folder \FDOS of drive B:, whose BIN goes on the PATH: in a game
-// folder that holds only the data, PLAY.BAT of the package for players and
+// folder that holds only the data, RANDPLAY.BAT of the package for players and
 // the game, FreeDOS rotates the data and then starts the game. The harness
 // puts its own programs in B:\, which is not on the PATH, and RANDOMIZ.COM
 // not even there.
@@ -137,7 +137,7 @@ TEST(FreedosPackage, RotatesTheDataOnceInstalledOnFreedos)
     fs::path game = folder.path() / "GAME";
     fs::create_directories(game);
     ASSERT_EQ(run(UNZIP_EXECUTABLE " -q " FREEDOS_ZIP " -d " + (folder.path() / "FDOS").string()), 0);
-    ASSERT_EQ(run(UNZIP_EXECUTABLE " -q " DOS_PLAYER_ZIP " PLAY.BAT -d " + game.string()), 0);
+    ASSERT_EQ(run(UNZIP_EXECUTABLE " -q " DOS_PLAYER_ZIP " RANDPLAY.BAT -d " + game.string()), 0);
     fs::copy_file(fs::path(DOS_PROGRAM_DIR) / "KESK.COM", game / "KESK.EXE");
     for (int variant = 1; variant <= 4; ++variant) {
         folder.write("GAME/KENEMY." + std::to_string(variant), variant_contents(variant));
@@ -145,7 +145,7 @@ TEST(FreedosPackage, RotatesTheDataOnceInstalledOnFreedos)
     folder.write("GAME/KENEMY.DAT", old_live_file);
 
     dos_test::Outcome outcome = folder.run_on(dos_test::Dos::freedos,
-        { .setup = { "PATH B:\\FDOS\\BIN", "CD \\GAME" }, .command = "call PLAY.BAT", .record_folder = "B:\\" });
+        { .setup = { "PATH B:\\FDOS\\BIN", "CD \\GAME" }, .command = "call RANDPLAY.BAT", .record_folder = "B:\\" });
     ASSERT_TRUE(outcome.ended) << "FreeDOS did not power off by itself";
     EXPECT_EQ(folder.read("GAME/KENEMY.BAK"), old_live_file);
     std::optional<std::string> seen = folder.read("GAME/SEEN.TXT");

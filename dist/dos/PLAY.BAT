@@ -1,5 +1,0 @@
-@echo off
-RANDOMIZ 4
-if not exist KENEMY.DAT goto end
-if exist KESK.EXE KESK
-:end
