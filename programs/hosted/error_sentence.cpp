@@ -115,8 +115,7 @@ constexpr Sentence sentences[] = {
         "game's folder? Run randomizer in the folder that holds the game's kenemy.dat and its prepared variants",
         Sign::no_kenemy_file },
     { error_file_not_found, Place::variant_check,
-        "the variant drawn is missing (%missing%; or a link that leads nowhere): prepare every variant and run "
-        "randomizer again" },
+        "%missing% (or a link that leads nowhere): prepare every variant and run randomizer again" },
     { error_device_fault, Place::copy_check,
         "the copy made no kenemy.dat, since %unreadable% may not be read: allow reading every variant and run "
         "randomizer again",
@@ -150,8 +149,8 @@ constexpr std::string_view files_now(Files files)
         return "the previous data is in kenemy.dat, or in kenemy.bak if there is no kenemy.dat now; the next run "
                "keeps it";
     case Files::backup_made:
-        return "there is no kenemy.dat now: the previous data, if there was any, is in kenemy.bak, which the next "
-               "run keeps; to play before then, rename kenemy.bak to kenemy.dat";
+        return "there is no kenemy.dat now: any previous data is in kenemy.bak, which the next run keeps; to play "
+               "before then, rename kenemy.bak to kenemy.dat";
     case Files::copying:
         return "the previous data is in kenemy.bak, and a kenemy.dat there now is only a copy of the variant drawn, "
                "perhaps cut short: delete any such kenemy.dat and rename kenemy.bak to kenemy.dat before the next "
@@ -262,10 +261,10 @@ std::string missing_text(const fs::path& folder, int16_t variants)
 {
     const std::vector<std::string> missing = missing_variants(folder, variants);
     if (missing.empty()) {
-        return "it is no file to copy";
+        return "the variant drawn is missing";
     }
-    return missing.size() == 1 ? missing.front() + " is missing"
-                               : "it is one of " + joined(missing) + ", which are missing";
+    return missing.size() == 1 ? "the variant drawn, " + missing.front() + ", is missing"
+                               : "the variant drawn, one of " + joined(missing) + ", is missing";
 }
 
 // A DOS-style interpreter ends a command line with 0 when it did its work

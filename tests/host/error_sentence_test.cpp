@@ -82,7 +82,7 @@ std::string sentence_for(const Raised& raised, const fs::path& folder)
 
 constexpr const char* changed_nothing = "the run changed no file.";
 constexpr const char* data_in_live_file = "the previous data is in kenemy.dat, or in kenemy.bak if there is no";
-constexpr const char* backup_made = "there is no kenemy.dat now: the previous data, if there was any, is in kenemy.bak";
+constexpr const char* backup_made = "there is no kenemy.dat now: any previous data is in kenemy.bak, which the";
 constexpr const char* copy_unconfirmed = "delete any such kenemy.dat and rename kenemy.bak to kenemy.dat before";
 
 // The cause comes from the number and the statement that raised it, what
@@ -182,10 +182,10 @@ TEST(ErrorSentence, NamesTheMissingVariant)
         const char* says;
     };
     const Case cases[] = {
-        { { "kenemy.bak", "kenemy.1", "kenemy.2", "kenemy.4" }, Flow::four, "(kenemy.3 is missing;" },
-        { { "kenemy.bak", "kenemy.1" }, Flow::three, "(it is one of kenemy.2 and kenemy.3, which are missing;" },
-        { { "kenemy.bak", "kenemy.1", "kenemy.2" }, Flow::two, "(it is no file to copy;" },
-        { { "kenemy.1" }, Flow::two, "there is no kenemy.dat now: the previous data, if there was any" },
+        { { "kenemy.bak", "kenemy.1", "kenemy.2", "kenemy.4" }, Flow::four, "the variant drawn, kenemy.3, is missing (" },
+        { { "kenemy.bak", "kenemy.1" }, Flow::three, "the variant drawn, one of kenemy.2 and kenemy.3, is missing (" },
+        { { "kenemy.bak", "kenemy.1", "kenemy.2" }, Flow::two, "the variant drawn is missing (or a link" },
+        { { "kenemy.1" }, Flow::two, "kenemy.2, is missing (or a link that leads nowhere): prepare every variant" },
         { {}, Flow::two, "there is no kenemy file in this folder" },
     };
     for (const Case& c : cases) {
