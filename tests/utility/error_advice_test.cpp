@@ -131,6 +131,7 @@ Advice follow(const ScratchFolder& game, std::string sentence)
         { std::regex("rename kenemy\\.bak (back )?to kenemy\\.dat"), rename_backup },
     };
     Advice advice = Advice::none;
+    std::string between;  // the words around the instructions
     for (;;) {
         const Instruction* first = nullptr;
         std::smatch first_match;
@@ -147,10 +148,12 @@ Advice follow(const ScratchFolder& game, std::string sentence)
         }
         first->carry_out(game);
         advice = Advice::followed;
+        between += first_match.prefix().str() + " / ";
         sentence = first_match.suffix();
     }
-    EXPECT_FALSE(std::regex_search(sentence, std::regex("\\b(rename|delete|remove|move|copy)\\b")))
-        << "an instruction the test does not know: " << sentence;
+    between += sentence;
+    EXPECT_FALSE(std::regex_search(between, std::regex("\\b(rename|delete|remove|move) |\\bcopy kenemy")))
+        << "an instruction the test does not know: " << between;
     return advice;
 }
 
