@@ -27,7 +27,7 @@ constexpr char usual_interpreter[] = "cmd.exe";
         + error_sentence({ .number = reported_error(),
             .call_site = reported_call_site(),
             .last_command = last_command_outcome(),
-            .exit_status = std::nullopt,
+            .exit_status = last_command_exit_status(),
             .comspec = variable_value(inherited_environment(), interpreter_variable),
             .usual_interpreter = usual_interpreter })
         + "\n");
