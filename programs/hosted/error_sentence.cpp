@@ -81,8 +81,7 @@ constexpr Sentence sentences[] = {
     { error_too_many_files, Place::interpreter_refused,
         "too many files were open to start the command interpreter %interpreter%: close some and run randomizer "
         "again" },
-    { error_write_protected, Place::any,
-        "the disk is write-protected: make it writable and run randomizer again" },
+    { error_write_protected, Place::any, "the disk is write-protected: make it writable and run randomizer again" },
     { error_disk_not_ready, Place::any, "the drive was not ready: check the disk and run randomizer again" },
     { error_disk_media, Place::any,
         "a disk error (bad media, or a read or write fault) stopped the run: check the disk and run randomizer "

@@ -13,17 +13,17 @@ namespace host {
 
 // What the statement does.
 enum class Action : uint8_t {
-    start,         // the opening and the argument tests
-    check_names,   // the checks before any command line
-    command_line,  // the interpreter carries out a command line
-    screen,        // a piece of the screen is written
-    draw,          // the seed, the draw and the choice
-    check_backup,  // kenemy.dat must be gone after the backup lines
-    check_variant, // the variant drawn must be a file
-    check_room,    // that fits on the drive
-    check_copy,    // kenemy.dat must be a whole copy
-    end,
-    unknown,  // a counter that no statement has
+    start,          // the opening and the argument tests
+    check_names,    // the checks before any command line
+    command_line,   // the interpreter carries out a command line
+    screen,         // a piece of the screen is written
+    draw,           // the seed, the draw and the choice
+    check_backup,   // kenemy.dat must be gone after the backup lines
+    check_variant,  // the variant drawn must be a file
+    check_room,     // that fits on the drive
+    check_copy,     // kenemy.dat must be a whole copy
+    end,            // the last statement
+    unknown,        // a counter that no statement has
 };
 
 // What the rotation's files are while the statement runs.
@@ -34,7 +34,7 @@ enum class Files : uint8_t {
     backup_made,  // kenemy.dat is gone: the previous data is in kenemy.bak
     copying,      // the copy may have run: any kenemy.dat is a copy of the variant drawn
     copied,       // the copy is confirmed
-    unknown,
+    unknown,      // a counter that no statement has
 };
 
 struct StepRow {
@@ -44,30 +44,29 @@ struct StepRow {
     Files files;
 };
 
-using randomizer::Step;
-using randomizer::statements_per_piece;
+// The title, the rule and the progress line, four statements a piece.
+constexpr uint16_t title_statements = randomizer::pieces_before_draw * randomizer::statements_per_piece;
 
 constexpr StepRow step_rows[] = {
-    { Step::check_backup_name, 1, Action::check_names, Files::untouched },
-    { Step::check_live_name, 1, Action::check_names, Files::untouched },
-    { Step::check_live_spellings, 1, Action::check_names, Files::untouched },
-    { Step::check_backup_spellings, 1, Action::check_names, Files::untouched },
-    { Step::check_links, 1, Action::check_names, Files::untouched },
-    { Step::drop_backup, 1, Action::command_line, Files::before_copy },
-    { Step::keep_backup, 1, Action::command_line, Files::before_copy },
-    { Step::first_title_piece, randomizer::pieces_before_draw * statements_per_piece, Action::screen,
-        Files::before_copy },
-    { Step::seed, 1, Action::draw, Files::before_copy },
-    { Step::draw, 1, Action::draw, Files::before_copy },
-    { Step::first_choice, randomizer::most_variants, Action::draw, Files::before_copy },
-    { Step::check_backup_made, 1, Action::check_backup, Files::before_copy },
-    { Step::check_variant, 1, Action::check_variant, Files::backup_made },
-    { Step::check_room, 1, Action::check_room, Files::backup_made },
-    { Step::copy, 1, Action::command_line, Files::copying },
-    { Step::check_copy_made, 1, Action::check_copy, Files::copying },
-    { Step::drop_short_copy, 1, Action::command_line, Files::copying },
-    { Step::completion_piece, statements_per_piece, Action::screen, Files::copied },
-    { Step::end, 1, Action::end, Files::copied },
+    { randomizer::Step::check_backup_name, 1, Action::check_names, Files::untouched },
+    { randomizer::Step::check_live_name, 1, Action::check_names, Files::untouched },
+    { randomizer::Step::check_live_spellings, 1, Action::check_names, Files::untouched },
+    { randomizer::Step::check_backup_spellings, 1, Action::check_names, Files::untouched },
+    { randomizer::Step::check_links, 1, Action::check_names, Files::untouched },
+    { randomizer::Step::drop_backup, 1, Action::command_line, Files::before_copy },
+    { randomizer::Step::keep_backup, 1, Action::command_line, Files::before_copy },
+    { randomizer::Step::first_title_piece, title_statements, Action::screen, Files::before_copy },
+    { randomizer::Step::seed, 1, Action::draw, Files::before_copy },
+    { randomizer::Step::draw, 1, Action::draw, Files::before_copy },
+    { randomizer::Step::first_choice, randomizer::most_variants, Action::draw, Files::before_copy },
+    { randomizer::Step::check_backup_made, 1, Action::check_backup, Files::before_copy },
+    { randomizer::Step::check_variant, 1, Action::check_variant, Files::backup_made },
+    { randomizer::Step::check_room, 1, Action::check_room, Files::backup_made },
+    { randomizer::Step::copy, 1, Action::command_line, Files::copying },
+    { randomizer::Step::check_copy_made, 1, Action::check_copy, Files::copying },
+    { randomizer::Step::drop_short_copy, 1, Action::command_line, Files::copying },
+    { randomizer::Step::completion_piece, randomizer::statements_per_piece, Action::screen, Files::copied },
+    { randomizer::Step::end, 1, Action::end, Files::copied },
 };
 
 constexpr bool rows_follow_every_step()

@@ -2,7 +2,6 @@
 // failures depending on the statement that raised it and whether the
 // interpreter ran; the game folder names the files concerned.
 #include "platform/hosted/error_sentence.h"
-
 #include "programs/hosted/run_point.h"
 #include "randomizer/call_sites.h"
 
@@ -105,19 +104,15 @@ TEST(ErrorSentence, TellsTheCauseAndTheFilesByTheNumberAndTheStatement)
             changed_nothing },
         { { 53, site(Step::keep_backup), refused, std::nullopt }, "was not found", data_in_live_file },
         { { 53, site(Step::copy), refused, std::nullopt }, "was not found", backup_made },
-        { { 75, site(Step::drop_backup), refused, std::nullopt, "/opt" }, "\"/opt\", may not be run",
-            changed_nothing },
-        { { 75, site(Step::check_backup_name), none_run }, "a folder stands where a file is needed",
-            changed_nothing },
+        { { 75, site(Step::drop_backup), refused, std::nullopt, "/opt" }, "\"/opt\", may not be run", changed_nothing },
+        { { 75, site(Step::check_backup_name), none_run }, "a folder stands where a file is needed", changed_nothing },
         { { 75, site(Step::check_variant) }, "a folder stands where a file is needed", backup_made },
         // An I/O error or too many open files at a check: the live data has
         // not moved, and nothing asks to rename the backup over it.
         { { 57, site(Step::check_live_name), none_run }, "could not tell what the rotation's files are",
             changed_nothing },
-        { { 57, site(Step::check_links), none_run }, "could not tell what the rotation's files are",
-            changed_nothing },
-        { { 57, site(Step::check_backup_made) }, "could not tell what the rotation's files are",
-            data_in_live_file },
+        { { 57, site(Step::check_links), none_run }, "could not tell what the rotation's files are", changed_nothing },
+        { { 57, site(Step::check_backup_made) }, "could not tell what the rotation's files are", data_in_live_file },
         { { 57, site(Step::check_copy_made) }, "the copy made no kenemy.dat, or the system could not confirm it",
             copy_unconfirmed },
         { { 57, site(Step::keep_backup), critical }, "a device failure", data_in_live_file },
@@ -182,7 +177,8 @@ TEST(ErrorSentence, NamesTheMissingVariant)
         const char* says;
     };
     const Case cases[] = {
-        { { "kenemy.bak", "kenemy.1", "kenemy.2", "kenemy.4" }, Flow::four, "the variant drawn, kenemy.3, is missing (" },
+        { { "kenemy.bak", "kenemy.1", "kenemy.2", "kenemy.4" }, Flow::four,
+            "the variant drawn, kenemy.3, is missing (" },
         { { "kenemy.bak", "kenemy.1" }, Flow::three, "the variant drawn, one of kenemy.2 and kenemy.3, is missing (" },
         { { "kenemy.bak", "kenemy.1", "kenemy.2" }, Flow::two, "the variant drawn is missing (or a link" },
         { { "kenemy.1" }, Flow::two, "kenemy.2, is missing (or a link that leads nowhere): prepare every variant" },
@@ -212,20 +208,18 @@ TEST(ErrorSentence, LooksAtTheGameFolderWhereOneNumberMeansSeveralFailures)
         { "only_other_files", { "GAME.EXE", "kenemy.txt" }, nothing, 53, site(Step::check_variant),
             "is this the game's folder?" },
         { "a_link_between_live_file_and_backup", { "kenemy.bak" },
-            [](const fs::path& game) { fs::create_symlink("kenemy.bak", game / "kenemy.dat"); }, 64, site(Step::check_links),
-            "kenemy.bak and kenemy.dat are one file through a link" },
+            [](const fs::path& game) { fs::create_symlink("kenemy.bak", game / "kenemy.dat"); }, 64,
+            site(Step::check_links), "kenemy.bak and kenemy.dat are one file through a link" },
         { "a_hard_link_to_a_variant", { "kenemy.dat", "kenemy.1" },
             [](const fs::path& game) { fs::create_hard_link(game / "kenemy.dat", game / "kenemy.3"); }, 64,
-            site(Step::check_links),
-            "kenemy.3 and kenemy.dat are one file through a link" },
+            site(Step::check_links), "kenemy.3 and kenemy.dat are one file through a link" },
         { "two_spellings", { "kenemy.dat", "KENEMY.DAT", "kenemy.1" }, nothing, 64, site(Step::check_live_spellings),
             "KENEMY.DAT and kenemy.dat are one name in two spellings" },
     };
     for (const Case& c : cases) {
         const GameFolder game(c.files);
         c.change(game.path);
-        EXPECT_THAT(sentence_for({ c.number, c.call_site }, game.path), HasSubstr(c.says))
-            << c.name;
+        EXPECT_THAT(sentence_for({ c.number, c.call_site }, game.path), HasSubstr(c.says)) << c.name;
     }
 }
 
@@ -238,7 +232,8 @@ TEST(ErrorSentence, TellsAFolderThatMayNotBeReadFromAFolderInTheWay)
     const GameFolder game(after_the_backup);
     std::ofstream(game.path / "kenemy.dat");
     fs::permissions(game.path / "kenemy.1", fs::perms::none);
-    EXPECT_THAT(sentence_for({ 57, site(Step::check_copy_made) }, game.path), HasSubstr("since kenemy.1 may not be read"));
+    EXPECT_THAT(
+        sentence_for({ 57, site(Step::check_copy_made) }, game.path), HasSubstr("since kenemy.1 may not be read"));
     fs::permissions(game.path, fs::perms::owner_write);
     EXPECT_THAT(sentence_for({ 75, site(Step::check_backup_name), CommandOutcome::none_run }, game.path),
         HasSubstr("the game folder may not be searched or read"));

@@ -186,7 +186,8 @@ std::optional<Step> fail_and_follow(const Failure& failure, const char* says = n
         // A failure the run got past (it completed), or one before the run
         // sequence (a library that would not load).
         EXPECT_TRUE(data_of(game, "kenemy.dat") == live_data || data_of(game, "kenemy.bak") == live_data)
-            << failure.name << "\n" << result.output;
+            << failure.name << "\n"
+            << result.output;
         return std::nullopt;
     }
     EXPECT_EQ(result.exit_status, 1) << failure.name;
@@ -279,8 +280,8 @@ TEST(ErrorAdvice, EveryFailedSystemCallLeavesAdviceThatKeepsTheLiveData)
     // The check for links takes a name it cannot look at for no link, and
     // fails no run.
     for (const Step step : { Step::check_backup_name, Step::check_live_name, Step::check_live_spellings,
-             Step::check_backup_spellings, Step::drop_backup, Step::keep_backup,
-             Step::check_backup_made, Step::check_variant, Step::copy, Step::check_copy_made }) {
+             Step::check_backup_spellings, Step::drop_backup, Step::keep_backup, Step::check_backup_made,
+             Step::check_variant, Step::copy, Step::check_copy_made }) {
         EXPECT_TRUE(reached.contains(step)) << "no failure reached step " << static_cast<int>(step);
     }
 }
@@ -320,15 +321,13 @@ TEST(ErrorAdvice, EachFailingStepLeavesAdviceThatKeepsTheLiveData)
         const char* says;
         void (*change)(const ScratchFolder&) = nullptr;
     };
-    const std::vector<std::string> as_nobody
-        = { setpriv_program, "--reuid=65534", "--regid=65534", "--clear-groups" };
+    const std::vector<std::string> as_nobody = { setpriv_program, "--reuid=65534", "--regid=65534", "--clear-groups" };
     std::vector<Case> cases = {
         { { "interpreter_missing", {}, "/usr/bin/no-such-interpreter" }, Step::drop_backup,
             "\"/usr/bin/no-such-interpreter\", was not found" },
         { { "interpreter_gone_at_the_rename", {}, interpreter_gone_from(tools, 2) }, Step::keep_backup,
             "was not found" },
-        { { "interpreter_gone_at_the_copy", {}, interpreter_gone_from(other_tools, 3) }, Step::copy,
-            "was not found" },
+        { { "interpreter_gone_at_the_copy", {}, interpreter_gone_from(other_tools, 3) }, Step::copy, "was not found" },
         { { "posix_shell", {}, "/bin/sh" }, Step::check_backup_made, "\"/bin/sh\", is not a DOS-style one" },
         { { "copy_on_a_full_disk", {}, limited_interpreter(tools, limit) }, Step::check_copy_made,
             "the copy made no kenemy.dat",
@@ -338,13 +337,15 @@ TEST(ErrorAdvice, EachFailingStepLeavesAdviceThatKeepsTheLiveData)
             } },
         { { "copy_cut_short", {},
               limited_interpreter(other_tools,
-                  "case \"$2\" in copy\\ *)\n  set -- $2\n  " + limit + "  cp \"$2\" \"$3\" 2>/dev/null\n  exit 0 ;;\nesac\n") },
+                  "case \"$2\" in copy\\ *)\n  set -- $2\n  " + limit
+                      + "  cp \"$2\" \"$3\" 2>/dev/null\n  exit 0 ;;\nesac\n") },
             Step::drop_short_copy, "came out short and was deleted",
             [](const ScratchFolder& game) {
                 game.write("kenemy.1", std::string(large_variant, '1'));
                 game.write("kenemy.2", std::string(large_variant, '2'));
             } },
-        { { "variants_missing", {} }, Step::check_variant, "the variant drawn, one of kenemy.1 and kenemy.2, is missing",
+        { { "variants_missing", {} }, Step::check_variant,
+            "the variant drawn, one of kenemy.1 and kenemy.2, is missing",
             [](const ScratchFolder& game) {
                 fs::remove(game.path() / "kenemy.1");
                 fs::remove(game.path() / "kenemy.2");
@@ -354,8 +355,9 @@ TEST(ErrorAdvice, EachFailingStepLeavesAdviceThatKeepsTheLiveData)
         cases.push_back({ { "folder_read_only", as_nobody }, Step::check_backup_made,
             "kenemy.dat could not be renamed to kenemy.bak", [](const ScratchFolder& game) {
                 fs::permissions(game.path() / "kenemy.dat", fs::perms::all);
-                fs::permissions(game.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                        | fs::perms::others_read | fs::perms::others_exec);
+                fs::permissions(game.path(),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+                        | fs::perms::others_exec);
             } });
     } else {
         std::printf("folder_read_only left out: it needs root to run the utility as another user\n");
