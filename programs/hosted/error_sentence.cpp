@@ -44,7 +44,8 @@ enum class Sign {
 struct Sentence {
     uint16_t number;
     Place place;
-    std::string_view text;
+    std::string_view cause;
+    std::string_view remedy;
     Sign sign = Sign::any;
 };
 
@@ -60,80 +61,81 @@ constexpr std::string_view missing_mark = "%missing%";
 // Stands for the interpreter's exit status.
 constexpr std::string_view status_mark = "%status%";
 
+constexpr std::string_view set_comspec = "set COMSPEC to the path of %usual%";
+constexpr std::string_view check_the_disk = "check the disk and run randomizer again";
+
 // The cause and what to do about it. The first row whose number, place and
-// sign fit is taken; what the files are follows it (files_now below).
+// sign fit is taken; what the files are stands between the two (files_now
+// below), so that what it asks for comes before the run that the remedy may
+// ask for.
 constexpr Sentence sentences[] = {
     { error_illegal_function_call, Place::no_interpreter_named,
-        "COMSPEC is not set and there is no %usual% beside randomizer: set COMSPEC to the path of %usual%, the "
-        "command interpreter that does the file work" },
+        "COMSPEC is not set and there is no %usual% beside randomizer",
+        "set COMSPEC to the path of %usual%, the command interpreter that does the file work" },
     { error_file_not_found, Place::interpreter_refused,
-        "the command interpreter that COMSPEC names, %interpreter%, was not found: set COMSPEC to the path of "
-        "%usual%" },
+        "the command interpreter that COMSPEC names, %interpreter%, was not found", set_comspec },
     { error_access_denied, Place::interpreter_refused,
         "the command interpreter that COMSPEC names, %interpreter%, may not be run (a folder, or a file without "
-        "execute permission): set COMSPEC to the path of %usual%" },
+        "execute permission)",
+        set_comspec },
     { error_internal, Place::interpreter_refused,
-        "the command interpreter that COMSPEC names, %interpreter%, is not a program this system can run: set "
-        "COMSPEC to the path of %usual%" },
+        "the command interpreter that COMSPEC names, %interpreter%, is not a program this system can run",
+        set_comspec },
     { error_out_of_memory, Place::interpreter_refused,
-        "there was not enough memory to start the command interpreter %interpreter%: close other programs and run "
-        "randomizer again" },
+        "there was not enough memory to start the command interpreter %interpreter%",
+        "close other programs and run randomizer again" },
     { error_too_many_files, Place::interpreter_refused,
-        "too many files were open to start the command interpreter %interpreter%: close some and run randomizer "
-        "again" },
-    { error_write_protected, Place::any, "the disk is write-protected: make it writable and run randomizer again" },
-    { error_disk_not_ready, Place::any, "the drive was not ready: check the disk and run randomizer again" },
-    { error_disk_media, Place::any,
-        "a disk error (bad media, or a read or write fault) stopped the run: check the disk and run randomizer "
-        "again" },
-    { error_device_fault, Place::disk_error,
-        "a device failure stopped the command interpreter's file work: check the disk and run randomizer again" },
+        "too many files were open to start the command interpreter %interpreter%",
+        "close some and run randomizer again" },
+    { error_write_protected, Place::any, "the disk is write-protected", "make it writable and run randomizer again" },
+    { error_disk_not_ready, Place::any, "the drive was not ready", check_the_disk },
+    { error_disk_media, Place::any, "a disk error (bad media, or a read or write fault) stopped the run",
+        check_the_disk },
+    { error_device_fault, Place::disk_error, "a device failure stopped the command interpreter's file work",
+        check_the_disk },
     // The core raises 76 for nothing but the interpreter: a folder on its
     // path is missing, or COMSPEC is too long to be a DOS path and no start
     // was tried at all.
     { error_path_not_found, Place::any,
         "the command interpreter that COMSPEC names, %interpreter%, was not found (a folder on its path is "
-        "missing, or the path is too long): set COMSPEC to the path of %usual%" },
+        "missing, or the path is too long)",
+        set_comspec },
     { error_access_denied, Place::any,
-        "the game folder may not be searched or read, so the run could not tell what its files are: allow "
-        "yourself to read and search it and run randomizer again",
-        Sign::closed },
+        "the game folder may not be searched or read, so the run could not tell what its files are",
+        "allow yourself to read and search it and run randomizer again", Sign::closed },
     { error_access_denied, Place::any,
-        "a folder stands where a file is needed (kenemy.bak, kenemy.dat or the variant drawn): move it out of the "
-        "game folder and run randomizer again" },
+        "a folder stands where a file is needed (kenemy.bak, kenemy.dat or the variant drawn)",
+        "move it out of the game folder and run randomizer again" },
     { error_file_already_exists, Place::backup_check,
         "the command interpreter that COMSPEC names, %interpreter%, is not a DOS-style one (it ended the command "
         "line that renames kenemy.dat with status %status%, where a DOS-style interpreter ends with 0 or 1), so "
-        "kenemy.dat was not renamed and nothing was copied: set COMSPEC to the path of %usual%",
-        Sign::not_dos_style },
+        "kenemy.dat was not renamed and nothing was copied",
+        set_comspec, Sign::not_dos_style },
     { error_file_already_exists, Place::backup_check,
-        "kenemy.dat could not be renamed to kenemy.bak, so nothing was copied: check that the game folder may be "
-        "written to and run randomizer again" },
+        "kenemy.dat could not be renamed to kenemy.bak, so nothing was copied",
+        "check that the game folder may be written to and run randomizer again" },
     { error_file_not_found, Place::variant_check,
-        "there is no kenemy file in this folder (no kenemy.dat, kenemy.bak or kenemy.1 to kenemy.4): is this the "
-        "game's folder? Run randomizer in the folder that holds the game's kenemy.dat and its prepared variants",
+        "there is no kenemy file in this folder (no kenemy.dat, kenemy.bak or kenemy.1 to kenemy.4)",
+        "is this the game's folder? Run randomizer in the folder that holds the game's kenemy.dat and its prepared "
+        "variants",
         Sign::no_kenemy_file },
-    { error_file_not_found, Place::variant_check,
-        "%missing% (or a link that leads nowhere): prepare every variant and run randomizer again" },
+    { error_file_not_found, Place::variant_check, "%missing% (or a link that leads nowhere)",
+        "prepare every variant and run randomizer again" },
+    { error_device_fault, Place::copy_check, "the copy made no kenemy.dat, since %unreadable% may not be read",
+        "allow reading every variant and run randomizer again", Sign::unreadable },
     { error_device_fault, Place::copy_check,
-        "the copy made no kenemy.dat, since %unreadable% may not be read: allow reading every variant and run "
-        "randomizer again",
-        Sign::unreadable },
-    { error_device_fault, Place::copy_check,
-        "the copy made no kenemy.dat, or the system could not confirm it (a disk error): check the disk and run "
-        "randomizer again" },
+        "the copy made no kenemy.dat, or the system could not confirm it (a disk error)", check_the_disk },
     { error_device_fault, Place::any,
-        "the system could not tell what the rotation's files are (a disk error, or too many files open): check "
-        "the disk, close some programs and run randomizer again" },
+        "the system could not tell what the rotation's files are (a disk error, or too many files open)",
+        "check the disk, close some programs and run randomizer again" },
     { error_disk_full, Place::room_check,
-        "the disk is full: the variant drawn does not fit in its free space, so no copy was made; make room on the "
-        "disk and run randomizer again" },
-    { error_disk_full, Place::any,
-        "the disk is full: the copy of the variant drawn came out short and was deleted; make room on the disk and "
-        "run randomizer again" },
-    { error_bad_file_name, Place::any,
-        "%tangled%: each of the rotation's names must stand for a file of its own; sort them out by hand (remove "
-        "the link or the second spelling, keeping the file with the live data) and run randomizer again" },
+        "the disk is full: the variant drawn does not fit in its free space, so no copy was made",
+        "make room on the disk and run randomizer again" },
+    { error_disk_full, Place::any, "the disk is full: the copy of the variant drawn came out short and was deleted",
+        "make room on the disk and run randomizer again" },
+    { error_bad_file_name, Place::any, "%tangled%",
+        "each of the rotation's names must stand for a file of its own: sort them out by hand (remove the link or "
+        "the second spelling, keeping the file with the live data) and run randomizer again" },
 };
 
 // What the files are, by where the run stood: never advice that puts older
@@ -152,8 +154,7 @@ constexpr std::string_view files_now(Files files)
                "before then, rename kenemy.bak to kenemy.dat";
     case Files::copying:
         return "the previous data is in kenemy.bak, and a kenemy.dat there now is only a copy of the variant drawn, "
-               "perhaps cut short: delete any such kenemy.dat and rename kenemy.bak to kenemy.dat before the next "
-               "run";
+               "perhaps cut short: first delete any such kenemy.dat and rename kenemy.bak to kenemy.dat";
     case Files::copied:
         return "kenemy.dat is the new copy and kenemy.bak holds the previous data";
     case Files::unknown:
@@ -357,9 +358,11 @@ void replace_marks(std::string& text, std::string_view mark, std::string_view by
     }
 }
 
+// The cause, what the files are, and the remedy, the marks filled in.
 std::string completed(const Sentence& sentence, const ErrorCircumstances& circumstances, const RunPoint& point)
 {
-    std::string text(sentence.text);
+    std::string text = std::string(sentence.cause) + "; " + std::string(files_now(files_at(circumstances, point)))
+        + "; " + std::string(sentence.remedy) + ".";
     replace_marks(text, interpreter_mark, interpreter_named(circumstances.comspec));
     replace_marks(text, usual_mark, circumstances.usual_interpreter);
     if (text.find(tangled_mark) != std::string::npos) {
@@ -381,15 +384,15 @@ std::string error_sentence(const ErrorCircumstances& circumstances)
 {
     const RunPoint point = run_point(circumstances.call_site);
     const Place place = place_of(circumstances, point.action);
-    const std::string files = std::string(files_now(files_at(circumstances, point))) + ".";
     for (const Sentence& sentence : sentences) {
         if (sentence.number == circumstances.number && (sentence.place == place || sentence.place == Place::any)
             && shows(circumstances, sentence.sign)) {
-            return completed(sentence, circumstances, point) + "; " + files;
+            return completed(sentence, circumstances, point);
         }
     }
-    return "the run stopped with error " + std::to_string(circumstances.number)
-        + " (see ERRORS in randomizer(1) for what it means); " + files;
+    return "the run stopped with error " + std::to_string(circumstances.number) + "; "
+        + std::string(files_now(files_at(circumstances, point)))
+        + "; see ERRORS in randomizer(1) for what the error means.";
 }
 
 }  // namespace host

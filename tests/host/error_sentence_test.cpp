@@ -79,10 +79,10 @@ std::string sentence_for(const Raised& raised, const fs::path& folder)
         .folder = folder });
 }
 
-constexpr const char* changed_nothing = "the run changed no file.";
+constexpr const char* changed_nothing = "; the run changed no file; ";
 constexpr const char* data_in_live_file = "the previous data is in kenemy.dat, or in kenemy.bak if there is no";
 constexpr const char* backup_made = "there is no kenemy.dat now: any previous data is in kenemy.bak, which the";
-constexpr const char* copy_unconfirmed = "delete any such kenemy.dat and rename kenemy.bak to kenemy.dat before";
+constexpr const char* copy_unconfirmed = "first delete any such kenemy.dat and rename kenemy.bak to kenemy.dat;";
 
 // The cause comes from the number and the statement that raised it, what
 // the files are from the statement alone: one number at two statements
@@ -125,7 +125,7 @@ TEST(ErrorSentence, TellsTheCauseAndTheFilesByTheNumberAndTheStatement)
             "COMSPEC names, \"/bin/sh\", is not a DOS-style one (it ended the command line that renames kenemy.dat "
             "with status 2",
             data_in_live_file },
-        { { 61, site(Step::drop_short_copy) }, "came out short and was deleted; make room", copy_unconfirmed },
+        { { 61, site(Step::drop_short_copy) }, "came out short and was deleted", copy_unconfirmed },
         { { 61, site(Step::check_room) }, "does not fit in its free space, so no copy was made", backup_made },
         { { 64, site(Step::check_links, Flow::four), none_run }, "sort them out by hand", changed_nothing },
         { { 70, site(Step::copy), critical }, "write-protected", copy_unconfirmed },
@@ -137,11 +137,11 @@ TEST(ErrorSentence, TellsTheCauseAndTheFilesByTheNumberAndTheStatement)
             "\"/very/long\", was not found (a folder on its path", changed_nothing },
         { { 76, site(Step::copy), refused, std::nullopt, "/no/folder/doscmd" }, "\"/no/folder/doscmd\", was not found",
             backup_made },
-        { { 6, site(Step::draw) }, "error 6 (see ERRORS", data_in_live_file },
-        { { 5, randomizer::completion_site(Flow::three, randomizer::PieceStatement::cursor) }, "error 5 (see",
-            "kenemy.dat is the new copy" },
-        { { 11, randomizer::argument_test_site(3), none_run }, "error 11 (see", changed_nothing },
-        { { 53, site(Step::keep_backup), critical }, "error 53 (see", data_in_live_file },
+        { { 6, site(Step::draw) }, "the run stopped with error 6;", data_in_live_file },
+        { { 5, randomizer::completion_site(Flow::three, randomizer::PieceStatement::cursor) },
+            "the run stopped with error 5;", "kenemy.dat is the new copy" },
+        { { 11, randomizer::argument_test_site(3), none_run }, "the run stopped with error 11;", changed_nothing },
+        { { 53, site(Step::keep_backup), critical }, "the run stopped with error 53;", data_in_live_file },
     };
     const GameFolder game(after_the_backup);
     for (const Case& c : cases) {
@@ -181,7 +181,8 @@ TEST(ErrorSentence, NamesTheMissingVariant)
             "the variant drawn, kenemy.3, is missing (" },
         { { "kenemy.bak", "kenemy.1" }, Flow::three, "the variant drawn, one of kenemy.2 and kenemy.3, is missing (" },
         { { "kenemy.bak", "kenemy.1", "kenemy.2" }, Flow::two, "the variant drawn is missing (or a link" },
-        { { "kenemy.1" }, Flow::two, "kenemy.2, is missing (or a link that leads nowhere): prepare every variant" },
+        { { "kenemy.1" }, Flow::two,
+            "kenemy.2, is missing (or a link that leads nowhere); there is no kenemy.dat now" },
         { {}, Flow::two, "there is no kenemy file in this folder" },
     };
     for (const Case& c : cases) {

@@ -103,34 +103,55 @@ std::optional<std::string> data_of(const ScratchFolder& game, const char* name)
     return fs::is_regular_file(game.path() / name) ? game.read(name) : std::nullopt;
 }
 
-// The instructions a sentence may give about the rotation's files, as the
+ProgramResult run_again(const ScratchFolder& game)
+{
+    return run_utility(game, { "again", {} });
+}
+
+// What following a sentence did: the files changed by hand, the utility run
+// again.
+struct Followed {
+    bool files_changed = false;
+    bool ran_again = false;
+};
+
+// The instructions a sentence may give, in the order it gives them, as the
 // user would carry them out; any other imperative about a file fails.
 struct Instruction {
     std::regex words;
-    void (*carry_out)(const ScratchFolder&);
+    void (*carry_out)(const ScratchFolder&, Followed&);
 };
 
-void delete_live_file(const ScratchFolder& game)
+void delete_live_file(const ScratchFolder& game, Followed& followed)
 {
     fs::remove(game.path() / "kenemy.dat");
+    followed.files_changed = true;
 }
 
-void rename_backup(const ScratchFolder& game)
+void rename_backup(const ScratchFolder& game, Followed& followed)
 {
     if (fs::exists(game.path() / "kenemy.bak")) {
         fs::rename(game.path() / "kenemy.bak", game.path() / "kenemy.dat");
     }
+    followed.files_changed = true;
 }
 
-enum class Advice { none, followed };
+// Once the cause is mended: the run after the advice has what it needs.
+void run_utility_again(const ScratchFolder& game, Followed& followed)
+{
+    const ProgramResult again = run_again(game);
+    EXPECT_EQ(again.exit_status, 0) << again.output;
+    followed.ran_again = true;
+}
 
-Advice follow(const ScratchFolder& game, std::string sentence)
+Followed follow(const ScratchFolder& game, std::string sentence)
 {
     const Instruction instructions[] = {
         { std::regex("delete any such kenemy\\.dat"), delete_live_file },
         { std::regex("rename kenemy\\.bak (back )?to kenemy\\.dat"), rename_backup },
+        { std::regex("run randomizer again"), run_utility_again },
     };
-    Advice advice = Advice::none;
+    Followed followed;
     std::string between;  // the words around the instructions
     for (;;) {
         const Instruction* first = nullptr;
@@ -146,31 +167,32 @@ Advice follow(const ScratchFolder& game, std::string sentence)
         if (first == nullptr) {
             break;
         }
-        first->carry_out(game);
-        advice = Advice::followed;
+        first->carry_out(game, followed);
         between += first_match.prefix().str() + " / ";
         sentence = first_match.suffix();
     }
     between += sentence;
     EXPECT_FALSE(std::regex_search(between, std::regex("\\b(rename|delete|remove|move) |\\bcopy kenemy")))
         << "an instruction the test does not know: " << between;
-    return advice;
+    return followed;
 }
 
-// The run failed with a report and a sentence; the advice, followed, keeps
-// the data live before the run in kenemy.dat, or (advice that asks for no
-// change) leaves it where the run left it; one more run keeps it.
+// The run failed with a report and a sentence; the advice, followed in its
+// order, keeps the data live before the run: in kenemy.dat after changes by
+// hand alone, in kenemy.dat or kenemy.bak after the run it asks for; where
+// it asks for none, the run that follows keeps it.
 void expect_advice_keeps_the_data(const ScratchFolder& game, const std::string& name, const Report& report)
 {
     const std::string where = name + ": Error " + std::to_string(report.number) + " at "
         + std::to_string(report.call_site) + ": " + report.sentence;
-    if (follow(game, report.sentence) == Advice::followed) {
+    const Followed followed = follow(game, report.sentence);
+    if (followed.files_changed && !followed.ran_again) {
         EXPECT_EQ(data_of(game, "kenemy.dat"), live_data) << where;
-    } else {
-        EXPECT_TRUE(data_of(game, "kenemy.dat") == live_data || data_of(game, "kenemy.bak") == live_data) << where;
     }
-    const ProgramResult again = run_utility(game, { "again", {} });
-    EXPECT_EQ(again.exit_status, 0) << where << "\n" << again.output;
+    if (!followed.ran_again) {
+        const ProgramResult again = run_again(game);
+        EXPECT_EQ(again.exit_status, 0) << where << "\n" << again.output;
+    }
     EXPECT_TRUE(data_of(game, "kenemy.dat") == live_data || data_of(game, "kenemy.bak") == live_data) << where;
 }
 

@@ -186,7 +186,7 @@ TEST(Errors, AReportOnTheScreenASentenceOnStandardErrorAndStatusOne)
         { "variant_missing", 1, windows_test::system_interpreter(), expected_rows(Flow::two, Step::check_variant, 53),
             "the variant drawn, kenemy.2, is missing", std::nullopt, live_data },
         { "interpreter_missing", 4, missing_interpreter, expected_rows(Flow::two, Step::drop_backup, 53),
-            "was not found: set COMSPEC to the path of cmd.exe; the run changed no file.", live_data, old_backup },
+            "was not found; the run changed no file; set COMSPEC to the path of cmd.exe.", live_data, old_backup },
         // A program that takes "/C" for one of its own options and ends with a
         // status no DOS-style interpreter gives: the lines do nothing.
         { "interpreter_not_dos_style", 4, not_an_interpreter, expected_rows(Flow::two, Step::check_backup_made, 58),
