@@ -185,6 +185,14 @@ void expect_advice_keeps_the_data(const ScratchFolder& game, const std::string& 
 {
     const std::string where = name + ": Error " + std::to_string(report.number) + " at "
         + std::to_string(report.call_site) + ": " + report.sentence;
+    // What it says of the files holds.
+    if (report.sentence.find("; the run changed no file;") != std::string::npos) {
+        EXPECT_EQ(data_of(game, "kenemy.dat"), live_data) << where;
+        EXPECT_EQ(data_of(game, "kenemy.bak"), old_backup) << where;
+    }
+    if (report.sentence.find("; there is no kenemy.dat now:") != std::string::npos) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(game.path() / "kenemy.dat"))) << where;
+    }
     const Followed followed = follow(game, report.sentence);
     if (followed.files_changed && !followed.ran_again) {
         EXPECT_EQ(data_of(game, "kenemy.dat"), live_data) << where;
