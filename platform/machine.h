@@ -201,10 +201,12 @@ struct FreeSpace {
 
 FreeSpace dos_free_space();
 
-// The error report of number has just been written, and the process ends
-// next. DOS and the simulated PC keep return code 0 whatever the outcome; a
-// hosted system takes it for its exit status and a sentence of its own.
-void process_error_reported(uint16_t number);
+// The error report of number, raised at the statement whose counter is
+// call_site, has just been written, and the process ends next. DOS and the
+// simulated PC keep return code 0 whatever the outcome; a hosted system takes
+// it for its exit status and a sentence of its own, chosen by the number and
+// the statement.
+void process_error_reported(uint16_t number, uint16_t call_site);
 
 [[noreturn]] void dos_terminate(uint8_t return_code);  // AH=4Ch
 [[noreturn]] void dos_terminate_plain();               // AH=00h

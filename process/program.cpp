@@ -109,7 +109,7 @@ void raise_error(uint16_t number)
     process::write_report_number(number);
     process::write_report_piece(text(" at pgm-ctr:"));
     process::write_report_number(process::current_call_site);
-    platform::process_error_reported(number);
+    platform::process_error_reported(number, process::current_call_site);
     process::program_end();
 }
 

@@ -119,7 +119,7 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
 }
 
 // DOS learns nothing of the outcome: the return code stays 0.
-void process_error_reported(uint16_t)
+void process_error_reported(uint16_t, uint16_t)
 {
 }
 

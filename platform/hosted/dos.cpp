@@ -1,6 +1,6 @@
 // DOS's answers on a hosted PC where they need no operating system: the
 // version, the PSP and environment block that the start-up built, memory
-// that needs no managing, and the error report's number.
+// that needs no managing, and the error report's number and call site.
 #include "platform/hosted/dos.h"
 
 #include "platform/hosted/environment.h"
@@ -14,6 +14,7 @@ Psp process_psp {};
 std::vector<std::string> process_entries;
 std::vector<uint8_t> process_block { 0 };
 uint16_t report_number = 0;
+uint16_t report_site = 0;
 
 }  // namespace
 
@@ -36,6 +37,11 @@ const std::vector<std::string>& inherited_environment()
 uint16_t reported_error()
 {
     return report_number;
+}
+
+uint16_t reported_call_site()
+{
+    return report_site;
 }
 
 }  // namespace host
@@ -69,9 +75,10 @@ ResizeResult dos_resize_block(uint16_t)
     return ResizeResult { 0, 0 };
 }
 
-void process_error_reported(uint16_t number)
+void process_error_reported(uint16_t number, uint16_t call_site)
 {
     host::report_number = number;
+    host::report_site = call_site;
 }
 
 }  // namespace platform

@@ -22,4 +22,7 @@ const std::vector<std::string>& inherited_environment();
 // The number of the error report written, 0 while there is none.
 uint16_t reported_error();
 
+// The counter of the statement at which that error was raised.
+uint16_t reported_call_site();
+
 }  // namespace host

@@ -3,8 +3,10 @@
 // number and the statement. The back-end's end of the process asks for it,
 // and each hosted program defines it (programs/hosted/error_sentence.cpp),
 // since it speaks of the utility's files and of the core's error numbers,
-// which the back-ends know nothing of. Where one number stands for several
-// failures, it looks at the game folder.
+// which the back-ends know nothing of. It is chosen by the number and the
+// statement that raised it, which tells what the run had done to the files
+// by then; the game folder is looked at only to name the files a failure
+// concerns.
 #pragma once
 
 #include "platform/hosted/command_outcome.h"
@@ -19,9 +21,14 @@ namespace host {
 
 struct ErrorCircumstances {
     uint16_t number;
+    // The counter of the statement that raised it (the report's pgm-ctr).
+    uint16_t call_site;
     // Whether the interpreter ran tells apart numbers that the core raises
     // both for a refused start and for the file work (53, 75, 57).
     CommandOutcome last_command;
+    // The exit status of the last interpreter that ran, where the system
+    // tells it: a DOS-style one ends a command line with 0 or 1.
+    std::optional<int> exit_status;
     // COMSPEC's value, nothing when the environment has no COMSPEC.
     std::optional<std::string> comspec;
     // The interpreter that the advice names: doscmd on a POSIX system.

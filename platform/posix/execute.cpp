@@ -58,6 +58,7 @@ std::string folder_of(const std::string& path)
 }
 
 CommandOutcome last_outcome = CommandOutcome::none_run;
+std::optional<int> last_exit_status;
 
 struct Channel {
     int read_end = -1;
@@ -211,17 +212,20 @@ std::vector<uint8_t> read_reports(int read_end, pid_t child)
     return reports;
 }
 
-// Waits for the child and collects it. How it ended is no concern of the
-// caller: DOS's load-and-execute succeeds once the program has run. The
-// child stops being the one an ending signal is passed on to before it is
-// collected, while its number cannot yet belong to another process.
-void wait_for(pid_t child)
+// Waits for the child and collects it; returns its exit status, nothing when
+// a signal ended it. How it ended is no concern of DOS's load-and-execute,
+// which succeeds once the program has run; only the sentence after an error
+// report looks at it. The child stops being the one an ending signal is
+// passed on to before it is collected, while its number cannot yet belong to
+// another process.
+std::optional<int> wait_for(pid_t child)
 {
     siginfo_t info {};
     while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) { }
     forget_running_child();
     int status = 0;
     while (::waitpid(child, &status, 0) != child && errno == EINTR) { }
+    return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
 }
 
 }  // namespace
@@ -254,6 +258,11 @@ std::vector<std::string> child_environment(const std::vector<std::string>& inher
 CommandOutcome last_command_outcome()
 {
     return last_outcome;
+}
+
+std::optional<int> last_command_exit_status()
+{
+    return last_exit_status;
 }
 
 uint16_t dos_error_for_start(int error, const std::string& path)
@@ -294,6 +303,7 @@ ChildRun run_child(const char* path, const uint8_t* argument_block)
 {
     Channel channel;
     last_outcome = CommandOutcome::start_refused;
+    last_exit_status.reset();
     if (const int error = open_channel(channel); error != 0) {
         return ChildRun { dos_error_for_start(error, path), {} };
     }
@@ -306,7 +316,7 @@ ChildRun run_child(const char* path, const uint8_t* argument_block)
     }
     ChildRun run { 0, read_reports(channel.read_end, started.child) };
     close_descriptor(channel.read_end);
-    wait_for(started.child);
+    last_exit_status = wait_for(started.child);
     end_by_deferred_signal();
     last_outcome = run.critical_errors.empty() ? CommandOutcome::ran : CommandOutcome::critical_error;
     return run;

@@ -111,7 +111,7 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
     return m.child_hook ? m.child_hook(child) : 0;
 }
 
-void process_error_reported(uint16_t number)
+void process_error_reported(uint16_t number, uint16_t)
 {
     sim::machine().reported_errors.push_back(number);
 }

@@ -24,8 +24,12 @@ constexpr char usual_interpreter[] = "cmd.exe";
 {
     windows_screen::finish(LineEnd::fresh_line);
     say_on_standard_error("randomizer: "
-        + error_sentence({ reported_error(), last_command_outcome(),
-            variable_value(inherited_environment(), interpreter_variable), usual_interpreter })
+        + error_sentence({ .number = reported_error(),
+            .call_site = reported_call_site(),
+            .last_command = last_command_outcome(),
+            .exit_status = last_command_exit_status(),
+            .comspec = variable_value(inherited_environment(), interpreter_variable),
+            .usual_interpreter = usual_interpreter })
         + "\n");
     end_process(error_report_status);
 }

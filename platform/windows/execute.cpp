@@ -15,6 +15,11 @@ namespace host {
 namespace {
 
 CommandOutcome last_outcome = CommandOutcome::none_run;
+std::optional<int> last_exit_status;
+
+// An exit code from 0xC0000000 up is the status of an exception that ended
+// the process, as a signal ends one on POSIX: no status of its own.
+constexpr DWORD first_exception_status = 0xC0000000;
 
 HANDLE inheritable_null_device()
 {
@@ -23,7 +28,9 @@ HANDLE inheritable_null_device()
         OPEN_EXISTING, 0, nullptr);
 }
 
-// 0 once started and ended, or Windows's error code of the refused start.
+// 0 once started and ended, or Windows's error code of the refused start;
+// the exit code of one that ended is kept for the sentence after an error
+// report.
 DWORD start_and_wait(const char* path, std::wstring command_line)
 {
     const HANDLE null_device = inheritable_null_device();
@@ -46,6 +53,10 @@ DWORD start_and_wait(const char* path, std::wstring command_line)
         return error == 0 ? ERROR_INVALID_FUNCTION : error;
     }
     WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD exit_code = 0;
+    if (GetExitCodeProcess(child.hProcess, &exit_code) && exit_code < first_exception_status) {
+        last_exit_status = static_cast<int>(exit_code);
+    }
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
     return 0;
@@ -69,9 +80,15 @@ CommandOutcome last_command_outcome()
     return last_outcome;
 }
 
+std::optional<int> last_command_exit_status()
+{
+    return last_exit_status;
+}
+
 uint16_t run_child(const char* path, const uint8_t* argument_block)
 {
     last_outcome = CommandOutcome::start_refused;
+    last_exit_status.reset();
     if (const DWORD error = start_and_wait(path, child_command_line(path, argument_block)); error != 0) {
         return dos_error_for_start(error);
     }

@@ -1,6 +1,7 @@
 #include "platform/hosted/error_sentence.h"
 
 #include "base/errors.h"
+#include "programs/hosted/run_point.h"
 
 #include <algorithm>
 #include <array>
@@ -15,29 +16,37 @@ namespace {
 using enum base::ErrorNumber;
 namespace fs = std::filesystem;
 
-// Where the run stood when the error was raised.
-enum class Stage {
+// Where the run stood when the error was raised, as far as the sentence's
+// cause goes.
+enum class Place {
     no_interpreter_named,  // COMSPEC is not set
-    interpreter_refused,   // the interpreter could not be started
+    interpreter_refused,   // a command line's interpreter could not be started
     disk_error,            // it ran and reported a critical error
-    file_work,             // it ran without one, or had not been started yet
-    any,                   // (a sentence for every stage)
+    interpreter_ran,       // it ran without one
+    names_check,           // the checks before any command line
+    backup_check,          // kenemy.dat must be gone after the backup lines
+    variant_check,         // the variant drawn must be a file
+    room_check,            // that fits on the drive
+    copy_check,            // the copy must be whole
+    elsewhere,             // the screen, the draw
+    any,                   // (a sentence for every place)
 };
 
-// What the game folder shows, for numbers that stand for several failures.
-enum class Shape {
+// What else tells failures of one number at one place apart.
+enum class Sign {
     any,
     closed,          // the folder may not be searched or read
     no_kenemy_file,  // none of the rotation's names is there, in any spelling
-    backup_there,    // kenemy.bak is there
     unreadable,      // a variant may not be read
+    not_dos_style,   // the interpreter ended with a status no DOS-style one gives
 };
 
 struct Sentence {
     uint16_t number;
-    Stage stage;
-    std::string_view text;
-    Shape shape = Shape::any;
+    Place place;
+    std::string_view cause;
+    std::string_view remedy;
+    Sign sign = Sign::any;
 };
 
 // Stands in a sentence for the interpreter's path, as COMSPEC gives it.
@@ -45,84 +54,114 @@ constexpr std::string_view interpreter_mark = "%interpreter%";
 // Stands for the interpreter that the advice names.
 constexpr std::string_view usual_mark = "%usual%";
 // Stand for what the folder shows: the names that are one file or stand in
-// two spellings; the variants that may not be read.
+// two spellings; the variants that may not be read; those that are missing.
 constexpr std::string_view tangled_mark = "%tangled%";
 constexpr std::string_view unreadable_mark = "%unreadable%";
+constexpr std::string_view missing_mark = "%missing%";
+// Stands for the interpreter's exit status.
+constexpr std::string_view status_mark = "%status%";
 
-// The first row whose number, stage and shape of the folder fit is taken.
+constexpr std::string_view set_comspec = "set COMSPEC to the path of %usual%";
+constexpr std::string_view check_the_disk = "check the disk and run randomizer again";
+
+// The cause and what to do about it. The first row whose number, place and
+// sign fit is taken; what the files are stands between the two (files_now
+// below), so that what it asks for comes before the run that the remedy may
+// ask for.
 constexpr Sentence sentences[] = {
-    { error_illegal_function_call, Stage::no_interpreter_named,
-        "COMSPEC is not set and there is no %usual% beside randomizer: set COMSPEC to the path of %usual%, the "
-        "command interpreter that does the file work." },
-    { error_file_not_found, Stage::interpreter_refused,
-        "the command interpreter that COMSPEC names, %interpreter%, was not found: set COMSPEC to the path of "
-        "%usual%." },
-    { error_access_denied, Stage::interpreter_refused,
+    { error_illegal_function_call, Place::no_interpreter_named,
+        "COMSPEC is not set and there is no %usual% beside randomizer",
+        "set COMSPEC to the path of %usual%, the command interpreter that does the file work" },
+    { error_file_not_found, Place::interpreter_refused,
+        "the command interpreter that COMSPEC names, %interpreter%, was not found", set_comspec },
+    { error_access_denied, Place::interpreter_refused,
         "the command interpreter that COMSPEC names, %interpreter%, may not be run (a folder, or a file without "
-        "execute permission): set COMSPEC to the path of %usual%." },
-    { error_internal, Stage::interpreter_refused,
-        "the command interpreter that COMSPEC names, %interpreter%, is not a program this system can run: set "
-        "COMSPEC to the path of %usual%." },
-    { error_out_of_memory, Stage::interpreter_refused,
-        "there was not enough memory to start the command interpreter %interpreter%: close other programs and run "
-        "randomizer again." },
-    { error_too_many_files, Stage::interpreter_refused,
-        "too many files were open to start the command interpreter %interpreter%: close some and run randomizer "
-        "again." },
-    { error_write_protected, Stage::disk_error,
-        "the disk is write-protected, so the command interpreter could not change the files: make it writable "
-        "and run randomizer again; the previous data may be in kenemy.bak." },
-    { error_disk_not_ready, Stage::disk_error,
-        "the drive was not ready for the command interpreter's file work: check the disk and run randomizer "
-        "again; the previous data may be in kenemy.bak." },
-    { error_disk_media, Stage::disk_error,
-        "a disk error (bad media, or a read or write fault) stopped the file work: check the disk and run "
-        "randomizer again; the previous data may be in kenemy.bak." },
-    { error_device_fault, Stage::disk_error,
-        "a device failure stopped the file work: check the disk and run randomizer again; the previous data may "
-        "be in kenemy.bak." },
+        "execute permission)",
+        set_comspec },
+    { error_internal, Place::interpreter_refused,
+        "the command interpreter that COMSPEC names, %interpreter%, is not a program this system can run",
+        set_comspec },
+    { error_out_of_memory, Place::interpreter_refused,
+        "there was not enough memory to start the command interpreter %interpreter%",
+        "close other programs and run randomizer again" },
+    { error_too_many_files, Place::interpreter_refused,
+        "too many files were open to start the command interpreter %interpreter%",
+        "close some and run randomizer again" },
+    { error_write_protected, Place::any, "the disk is write-protected", "make it writable and run randomizer again" },
+    { error_disk_not_ready, Place::any, "the drive was not ready", check_the_disk },
+    { error_disk_media, Place::any, "a disk error (bad media, or a read or write fault) stopped the run",
+        check_the_disk },
+    { error_device_fault, Place::disk_error, "a device failure stopped the command interpreter's file work",
+        check_the_disk },
     // The core raises 76 for nothing but the interpreter: a folder on its
     // path is missing, or COMSPEC is too long to be a DOS path and no start
     // was tried at all.
-    { error_path_not_found, Stage::any,
+    { error_path_not_found, Place::any,
         "the command interpreter that COMSPEC names, %interpreter%, was not found (a folder on its path is "
-        "missing, or the path is too long): set COMSPEC to the path of %usual%." },
-    { error_access_denied, Stage::file_work,
-        "the game folder may not be searched or read, so the run could not tell what its files are and changed "
-        "nothing: allow yourself to read and search it and run randomizer again.",
-        Shape::closed },
-    { error_access_denied, Stage::file_work,
-        "a folder stands where a file is needed (kenemy.bak, kenemy.dat or the variant drawn): move it out of the "
-        "game folder and run randomizer again." },
-    { error_file_already_exists, Stage::file_work,
-        "kenemy.dat could not be renamed to kenemy.bak, so nothing was copied: check that the game folder may be "
-        "written to and run randomizer again." },
-    { error_file_not_found, Stage::file_work,
-        "there is no kenemy file in this folder (no kenemy.dat, kenemy.bak or kenemy.1 to kenemy.4): is this the "
-        "game's folder? Run randomizer in the folder that holds the game's kenemy.dat and its prepared variants.",
-        Shape::no_kenemy_file },
-    { error_file_not_found, Stage::file_work,
-        "the variant drawn is missing, so there is no kenemy.dat now: the previous data is in kenemy.bak; prepare "
-        "every variant and rename kenemy.bak back to kenemy.dat, or run randomizer again.",
-        Shape::backup_there },
-    { error_file_not_found, Stage::file_work,
-        "the variant drawn is missing (or a link that leads nowhere), and there was no kenemy.dat to keep: prepare "
-        "every variant and run randomizer again." },
-    { error_device_fault, Stage::file_work,
-        "the copy made no kenemy.dat, since %unreadable% may not be read: the previous data is in kenemy.bak; allow "
-        "reading every variant and run randomizer again.",
-        Shape::unreadable },
-    { error_device_fault, Stage::file_work,
-        "the copy made no kenemy.dat: the previous data is in kenemy.bak; check the disk, and rename kenemy.bak "
-        "back to kenemy.dat or run randomizer again." },
-    { error_disk_full, Stage::file_work,
-        "the disk is full: the variant drawn does not fit, so there is no kenemy.dat now and the previous data is "
-        "in kenemy.bak, which the next run keeps; make room on the disk and run randomizer again." },
-    { error_bad_file_name, Stage::file_work,
-        "%tangled%, so the run changed nothing: each of the rotation's names must stand for a file of its own; "
-        "sort them out by hand (remove the link or the second spelling, keeping the file with the live data) and "
-        "run randomizer again." },
+        "missing, or the path is too long)",
+        set_comspec },
+    { error_access_denied, Place::any,
+        "the game folder may not be searched or read, so the run could not tell what its files are",
+        "allow yourself to read and search it and run randomizer again", Sign::closed },
+    { error_access_denied, Place::any,
+        "a folder stands where a file is needed (kenemy.bak, kenemy.dat or the variant drawn)",
+        "move it out of the game folder and run randomizer again" },
+    { error_file_already_exists, Place::backup_check,
+        "the command interpreter that COMSPEC names, %interpreter%, is not a DOS-style one (it ended the command "
+        "line that renames kenemy.dat with status %status%, where a DOS-style interpreter ends with 0 or 1), so "
+        "kenemy.dat was not renamed and nothing was copied",
+        set_comspec, Sign::not_dos_style },
+    { error_file_already_exists, Place::backup_check,
+        "kenemy.dat could not be renamed to kenemy.bak, so nothing was copied",
+        "check that the game folder may be written to and run randomizer again" },
+    { error_file_not_found, Place::variant_check,
+        "there is no kenemy file in this folder (no kenemy.dat, kenemy.bak or kenemy.1 to kenemy.4)",
+        "is this the game's folder? Run randomizer in the folder that holds the game's kenemy.dat and its prepared "
+        "variants",
+        Sign::no_kenemy_file },
+    { error_file_not_found, Place::variant_check, "%missing% (or a link that leads nowhere)",
+        "prepare every variant and run randomizer again" },
+    { error_device_fault, Place::copy_check, "the copy made no kenemy.dat, since %unreadable% may not be read",
+        "allow reading every variant and run randomizer again", Sign::unreadable },
+    { error_device_fault, Place::copy_check,
+        "the copy made no kenemy.dat, or the system could not confirm it (a disk error)", check_the_disk },
+    { error_device_fault, Place::any,
+        "the system could not tell what the rotation's files are (a disk error, or too many files open)",
+        "check the disk, close some programs and run randomizer again" },
+    { error_disk_full, Place::room_check,
+        "the disk is full: the variant drawn does not fit in its free space, so no copy was made",
+        "make room on the disk and run randomizer again" },
+    { error_disk_full, Place::any, "the disk is full: the copy of the variant drawn came out short and was deleted",
+        "make room on the disk and run randomizer again" },
+    { error_bad_file_name, Place::any, "%tangled%",
+        "each of the rotation's names must stand for a file of its own: sort them out by hand (remove the link or "
+        "the second spelling, keeping the file with the live data) and run randomizer again" },
 };
+
+// What the files are, by where the run stood: never advice that puts older
+// data over newer. A rename is advised only where kenemy.dat is known to be
+// gone or to be a copy of a variant, which stays in its kenemy.1 to kenemy.4.
+constexpr std::string_view files_now(Files files)
+{
+    switch (files) {
+    case Files::untouched:
+        return "the run changed no file";
+    case Files::before_copy:
+        return "the previous data is in kenemy.dat, or in kenemy.bak if there is no kenemy.dat now; the next run "
+               "keeps it";
+    case Files::backup_made:
+        return "there is no kenemy.dat now: any previous data is in kenemy.bak, which the next run keeps; to play "
+               "before then, rename kenemy.bak to kenemy.dat";
+    case Files::copying:
+        return "the previous data is in kenemy.bak, and a kenemy.dat there now is only a copy of the variant drawn, "
+               "perhaps cut short: first delete any such kenemy.dat and rename kenemy.bak to kenemy.dat";
+    case Files::copied:
+        return "kenemy.dat is the new copy and kenemy.bak holds the previous data";
+    case Files::unknown:
+        break;
+    }
+    return "look at what kenemy.dat and kenemy.bak hold before you change either";
+}
 
 constexpr std::array<std::string_view, 6> rotation_names
     = { "kenemy.dat", "kenemy.bak", "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4" };
@@ -203,44 +242,105 @@ std::vector<std::string> unreadable_variants(const fs::path& folder)
     return unreadable;
 }
 
-bool shows(const fs::path& folder, Shape shape)
+// The variants of the flow that are no file to copy, as the check sees them:
+// missing, or a link that leads nowhere.
+std::vector<std::string> missing_variants(const fs::path& folder, int16_t variants)
 {
-    switch (shape) {
-    case Shape::any:
+    std::vector<std::string> missing;
+    for (int16_t variant = 1; variant <= variants; ++variant) {
+        const std::string name = "kenemy." + std::to_string(variant);
+        std::error_code error;
+        if (!fs::exists(folder / name, error) && !error) {
+            missing.push_back(name);
+        }
+    }
+    return missing;
+}
+
+std::string missing_text(const fs::path& folder, int16_t variants)
+{
+    const std::vector<std::string> missing = missing_variants(folder, variants);
+    if (missing.empty()) {
+        return "the variant drawn is missing";
+    }
+    return missing.size() == 1 ? "the variant drawn, " + missing.front() + ", is missing"
+                               : "the variant drawn, one of " + joined(missing) + ", is missing";
+}
+
+// A DOS-style interpreter ends a command line with 0 when it did its work
+// and 1 when it did not; a program that ends with any other status does not
+// speak the command lines (a POSIX shell takes "/C" for a script's name).
+bool not_dos_style(const std::optional<int>& exit_status)
+{
+    return exit_status && *exit_status != 0 && *exit_status != 1;
+}
+
+bool shows(const ErrorCircumstances& circumstances, Sign sign)
+{
+    const fs::path& folder = circumstances.folder;
+    switch (sign) {
+    case Sign::any:
         return true;
-    case Shape::closed:
+    case Sign::closed:
         return folder_closed(folder);
-    case Shape::no_kenemy_file: {
+    case Sign::no_kenemy_file: {
         std::error_code error;
         return rotation_entries(folder, error).empty() && !error;
     }
-    case Shape::backup_there: {
-        std::error_code error;
-        const std::vector<std::string> entries = rotation_entries(folder, error);
-        return std::any_of(entries.begin(), entries.end(),
-            [](const std::string& name) { return equal_ignoring_case(name, "kenemy.bak"); });
-    }
-    case Shape::unreadable:
+    case Sign::unreadable:
         return !unreadable_variants(folder).empty();
+    case Sign::not_dos_style:
+        return not_dos_style(circumstances.exit_status);
     }
     return false;
 }
 
-Stage stage_of(const ErrorCircumstances& circumstances)
+Place place_of(const ErrorCircumstances& circumstances, Action action)
 {
-    if (!circumstances.comspec) {
-        return Stage::no_interpreter_named;
+    if (!circumstances.comspec && action == Action::command_line) {
+        return Place::no_interpreter_named;
     }
-    switch (circumstances.last_command) {
-    case CommandOutcome::start_refused:
-        return Stage::interpreter_refused;
-    case CommandOutcome::critical_error:
-        return Stage::disk_error;
-    case CommandOutcome::none_run:
-    case CommandOutcome::ran:
+    switch (action) {
+    case Action::command_line:
+        switch (circumstances.last_command) {
+        case CommandOutcome::start_refused:
+            return Place::interpreter_refused;
+        case CommandOutcome::critical_error:
+            return Place::disk_error;
+        case CommandOutcome::none_run:
+        case CommandOutcome::ran:
+            break;
+        }
+        return Place::interpreter_ran;
+    case Action::check_names:
+        return Place::names_check;
+    case Action::check_backup:
+        return Place::backup_check;
+    case Action::check_variant:
+        return Place::variant_check;
+    case Action::check_room:
+        return Place::room_check;
+    case Action::check_copy:
+        return Place::copy_check;
+    case Action::start:
+    case Action::screen:
+    case Action::draw:
+    case Action::end:
+    case Action::unknown:
         break;
     }
-    return Stage::file_work;
+    return Place::elsewhere;
+}
+
+// A command line that could not start (no interpreter named, a start
+// refused, a COMSPEC too long to try) has changed nothing: the files are as
+// before it. One that ran and met a critical error may have done part of its
+// work.
+Files files_at(const ErrorCircumstances& circumstances, const RunPoint& point)
+{
+    const bool line_ran = circumstances.last_command == CommandOutcome::critical_error
+        || (circumstances.last_command == CommandOutcome::ran && circumstances.number == error_disk_full);
+    return point.action == Action::command_line && !line_ran ? point.files_before : point.files;
 }
 
 // COMSPEC as the core uses it, the blanks right behind the "=" skipped, in quotes.
@@ -258,9 +358,11 @@ void replace_marks(std::string& text, std::string_view mark, std::string_view by
     }
 }
 
-std::string completed(const Sentence& sentence, const ErrorCircumstances& circumstances)
+// The cause, what the files are, and the remedy, the marks filled in.
+std::string completed(const Sentence& sentence, const ErrorCircumstances& circumstances, const RunPoint& point)
 {
-    std::string text(sentence.text);
+    std::string text = std::string(sentence.cause) + "; " + std::string(files_now(files_at(circumstances, point)))
+        + "; " + std::string(sentence.remedy) + ".";
     replace_marks(text, interpreter_mark, interpreter_named(circumstances.comspec));
     replace_marks(text, usual_mark, circumstances.usual_interpreter);
     if (text.find(tangled_mark) != std::string::npos) {
@@ -269,6 +371,10 @@ std::string completed(const Sentence& sentence, const ErrorCircumstances& circum
     if (text.find(unreadable_mark) != std::string::npos) {
         replace_marks(text, unreadable_mark, joined(unreadable_variants(circumstances.folder)));
     }
+    if (text.find(missing_mark) != std::string::npos) {
+        replace_marks(text, missing_mark, missing_text(circumstances.folder, point.variants));
+    }
+    replace_marks(text, status_mark, std::to_string(circumstances.exit_status.value_or(0)));
     return text;
 }
 
@@ -276,15 +382,17 @@ std::string completed(const Sentence& sentence, const ErrorCircumstances& circum
 
 std::string error_sentence(const ErrorCircumstances& circumstances)
 {
-    const Stage stage = stage_of(circumstances);
+    const RunPoint point = run_point(circumstances.call_site);
+    const Place place = place_of(circumstances, point.action);
     for (const Sentence& sentence : sentences) {
-        if (sentence.number == circumstances.number && (sentence.stage == stage || sentence.stage == Stage::any)
-            && shows(circumstances.folder, sentence.shape)) {
-            return completed(sentence, circumstances);
+        if (sentence.number == circumstances.number && (sentence.place == place || sentence.place == Place::any)
+            && shows(circumstances, sentence.sign)) {
+            return completed(sentence, circumstances, point);
         }
     }
-    return "the run stopped with error " + std::to_string(circumstances.number)
-        + ": see ERRORS in randomizer(1) for what it means.";
+    return "the run stopped with error " + std::to_string(circumstances.number) + "; "
+        + std::string(files_now(files_at(circumstances, point)))
+        + "; see ERRORS in randomizer(1) for what the error means.";
 }
 
 }  // namespace host

@@ -180,11 +180,18 @@ TEST(Errors, AReportOnTheScreenASentenceOnStandardErrorAndStatusOne)
         std::optional<std::string> backup_after;
     };
     const std::wstring missing_interpreter = windows_test::system_interpreter() + L"-missing.exe";
+    std::wstring not_an_interpreter = windows_test::system_interpreter();
+    not_an_interpreter.replace(not_an_interpreter.rfind(L"cmd.exe"), std::wstring(L"cmd.exe").size(), L"xcopy.exe");
     const Case cases[] = {
         { "variant_missing", 1, windows_test::system_interpreter(), expected_rows(Flow::two, Step::check_variant, 53),
-            "the variant drawn is missing", std::nullopt, live_data },
+            "the variant drawn, kenemy.2, is missing", std::nullopt, live_data },
         { "interpreter_missing", 4, missing_interpreter, expected_rows(Flow::two, Step::drop_backup, 53),
-            "was not found: set COMSPEC to the path of cmd.exe.", live_data, old_backup },
+            "was not found; the run changed no file; set COMSPEC to the path of cmd.exe.", live_data, old_backup },
+        // A program that takes "/C" for one of its own options and ends with a
+        // status no DOS-style interpreter gives: the lines do nothing.
+        { "interpreter_not_dos_style", 4, not_an_interpreter, expected_rows(Flow::two, Step::check_backup_made, 58),
+            "is not a DOS-style one (it ended the command line that renames kenemy.dat with status 4", live_data,
+            old_backup },
         { "interpreter_folder_missing", 4, L"C:\\no-such-folder\\cmd.exe",
             expected_rows(Flow::two, Step::drop_backup, 76), "a folder on its path", live_data, old_backup },
         { "no_comspec", 4, std::nullopt, expected_rows(Flow::two, Step::drop_backup, 5), "COMSPEC is not set",
