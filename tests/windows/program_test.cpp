@@ -154,9 +154,38 @@ TEST(Options, TheHelpNamesEveryWordAndEndsItsLinesAsWindowsDoes)
     }
 }
 
-TEST(Options, AnyOtherWordIsTheUtilitysOwnArgument)
+TEST(Options, AnyOtherWordStartingWithADashOrSlashIsRefusedWithStatusTwoAndTouchesNothing)
 {
-    for (const std::wstring& after_name : { L" --HELP", L" -h 3", L" /h", L" -v", L" --version=1", L" \"-h \"" }) {
+    struct Case {
+        std::wstring after_name;
+        const char* first_line;
+    };
+    const Case cases[] = {
+        { L" /h", "randomizer: /h is no option of randomizer (--help lists them)" },
+        { L" -v", "randomizer: -v is no option of randomizer (--help lists them)" },
+        { L" --HELP", "randomizer: --HELP is no option of randomizer (--help lists them)" },
+        { L" \"-h \"", "randomizer: -h  is no option of randomizer (--help lists them)" },
+        { L" 3 /dry-run", "randomizer: /dry-run is no option of randomizer (--help lists them)" },
+        { L" /\u00E9", "randomizer: /? is no option of randomizer (--help lists them)" },
+        { L" -h 3", "randomizer: -h is not given alone" },
+    };
+    for (const Case& c : cases) {
+        ScratchFolder game;
+        prepare_game(game);
+        const windows_test::ProgramResult result
+            = windows_test::run_program(game, ProgramRun { randomizer_command_line(c.after_name) });
+        const std::string name(c.after_name.begin(), c.after_name.end());
+        EXPECT_EQ(result.exit_code, 2u) << name;
+        EXPECT_EQ(result.output, "") << name;
+        EXPECT_EQ(result.errors, std::string(c.first_line) + "\r\nUsage: randomizer [2|3|4]\r\n") << name;
+        EXPECT_EQ(game.read("kenemy.dat"), live_data) << name;
+        EXPECT_EQ(game.read("kenemy.bak"), old_backup) << name;
+    }
+}
+
+TEST(Options, WordsNotStartingWithADashOrSlashAreTheUtilitysOwnArgument)
+{
+    for (const std::wstring& after_name : { L" x-v", L" 5" }) {
         ScratchFolder game;
         prepare_game(game);
         const windows_test::ProgramResult result
