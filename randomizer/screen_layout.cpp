@@ -31,7 +31,7 @@ constexpr Piece title_with_version[title_pieces] = {
     { 1, 32, bright_green, text("E") },
     { 1, 33, green, text("NEMY") },
     { 1, 38, bright_green, text("R") },
-    { 1, 39, green, text("andomizer 1.5") },
+    { 1, 39, green, text("andomizer 1.6") },
 };
 
 constexpr Piece title_without_version[title_pieces] = {

@@ -122,21 +122,23 @@ int answer(Request request, const SystemNotes& notes, std::string_view line_end)
     return answered;
 }
 
-std::string refusal_text(const std::vector<std::string>& arguments, OptionMarks marks, std::string_view line_end)
+std::string refusal_text(const RefusedArguments& arguments, OptionMarks marks, std::string_view line_end)
 {
-    std::string refused_word;
-    for (const std::string& argument : arguments) {
-        if (looks_like_option(argument, marks)) {
-            refused_word = argument;
-            break;
-        }
+    std::size_t refused_at = 0;
+    while (refused_at < arguments.words.size() && !looks_like_option(arguments.words[refused_at], marks)) {
+        ++refused_at;
     }
-    const bool answer_word = is_one_of(refused_word, help_words) || is_one_of(refused_word, version_words);
+    if (refused_at == arguments.words.size()) {
+        return {};
+    }
+    const std::string& word = arguments.words[refused_at];
+    const bool answer_word = is_one_of(word, help_words) || is_one_of(word, version_words);
     const std::string sentence = answer_word ? " is not given alone" : " is no option of randomizer (--help lists them)";
-    return with_line_ends("randomizer: " + refused_word + sentence + "\n" + std::string(usage_line), line_end);
+    return with_line_ends(
+        "randomizer: " + arguments.shown[refused_at] + sentence + "\n" + std::string(usage_line), line_end);
 }
 
-int refuse(const std::vector<std::string>& arguments, OptionMarks marks, std::string_view line_end)
+int refuse(const RefusedArguments& arguments, OptionMarks marks, std::string_view line_end)
 {
     say_on_standard_error(refusal_text(arguments, marks, line_end));
     return refused;

@@ -43,11 +43,19 @@ std::string answer_text(Request request, const SystemNotes& notes, std::string_v
 // otherwise.
 int answer(Request request, const SystemNotes& notes, std::string_view line_end);
 
+// The arguments of a refused request: as request_of compared them, and as
+// the refusal shows them (the same on POSIX; on Windows with ? for each
+// character beyond ASCII).
+struct RefusedArguments {
+    const std::vector<std::string>& words;
+    const std::vector<std::string>& shown;
+};
+
 // The usage line, after a sentence that names the first argument that
-// request_of refused, each ended by line_end.
-std::string refusal_text(const std::vector<std::string>& arguments, OptionMarks marks, std::string_view line_end);
+// request_of refused, each ended by line_end; nothing when none was.
+std::string refusal_text(const RefusedArguments& arguments, OptionMarks marks, std::string_view line_end);
 
 // Writes that text to standard error. The exit status for a refused option: 2.
-int refuse(const std::vector<std::string>& arguments, OptionMarks marks, std::string_view line_end);
+int refuse(const RefusedArguments& arguments, OptionMarks marks, std::string_view line_end);
 
 }  // namespace host

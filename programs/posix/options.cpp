@@ -26,7 +26,8 @@ Request request_of(int argc, char** argv)
 int answer(Request request, int argc, char** argv)
 {
     if (request == Request::refuse_option) {
-        return refuse(arguments_of(argc, argv), posix_marks, "\n");
+        const std::vector<std::string> words = arguments_of(argc, argv);
+        return refuse({ words, words }, posix_marks, "\n");
     }
     return answer(request, posix_notes, "\n");
 }

@@ -34,7 +34,9 @@ Request request_of(const std::vector<std::wstring>& arguments)
 int answer(Request request, const std::vector<std::wstring>& arguments)
 {
     if (request == Request::refuse_option) {
-        return refuse(ascii_words(arguments, '?'), windows_marks, "\r\n");
+        const std::vector<std::string> words = ascii_words(arguments, beyond_ascii);
+        const std::vector<std::string> shown = ascii_words(arguments, '?');
+        return refuse({ words, shown }, windows_marks, "\r\n");
     }
     return answer(request, windows_notes, "\r\n");
 }

@@ -68,7 +68,7 @@ ExpectedScreen heading_screen(Flow flow)
     screen.put(1, 32 + shift, "E", bright_green);
     screen.put(1, 33 + shift, "NEMY", green);
     screen.put(1, 38 + shift, "R", bright_green);
-    screen.put(1, 39 + shift, flow == Flow::two ? "andomizer 1.5" : "andomizer", green);
+    screen.put(1, 39 + shift, flow == Flow::two ? "andomizer 1.6" : "andomizer", green);
     std::string rule;
     for (int i = 0; i < 39; ++i) {
         rule += "-=";

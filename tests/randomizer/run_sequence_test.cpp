@@ -224,7 +224,7 @@ TEST(Screen, FlowTwoShowsTheTitleWithItsVersion)
     EXPECT_EQ(result.return_code, 0);
     expect_row(run.pc, 1,
         { { 27, "K", bright }, { 28, "esk ", green }, { 32, "E", bright }, { 33, "NEMY", green }, { 38, "R", bright },
-            { 39, "andomizer 1.5", green } });
+            { 39, "andomizer 1.6", green } });
     EXPECT_EQ(run.pc.attribute(1, 37), grey) << "the column between NEMY and R is never written";
     expect_common_rows(run.pc);
 }
@@ -520,7 +520,7 @@ TEST(Errors, AFortyColumnScreenBreaksUpFlowTwoButItRunsToTheEnd)
     run.go();
     ASSERT_EQ(run.commands.size(), 3u);
     EXPECT_EQ(run.commands[2], copy_line(2));
-    EXPECT_EQ(test_support::row_span(run.pc, 2, 1, 13), "andomizer 1.5") << "it did not fit behind column 39";
+    EXPECT_EQ(test_support::row_span(run.pc, 2, 1, 13), "andomizer 1.6") << "it did not fit behind column 39";
 }
 
 TEST(CallSites, IncreaseInCodeOrder)

@@ -14,7 +14,7 @@ namespace test_support {
 inline std::string expected_title(randomizer::Flow flow)
 {
     if (flow == randomizer::Flow::two) {
-        return std::string(26, ' ') + "Kesk ENEMY Randomizer 1.5";
+        return std::string(26, ' ') + "Kesk ENEMY Randomizer 1.6";
     }
     return std::string(28, ' ') + "Kesk ENEMY Randomizer";
 }

@@ -126,7 +126,7 @@ TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
     expect_text(1, 33, "NEMY", 2);
     expect_text(1, 37, " ", 7);
     expect_text(1, 38, "R", 10);
-    expect_text(1, 39, "andomizer 1.5", 2);
+    expect_text(1, 39, "andomizer 1.6", 2);
     expect_text(2, 1, "-=-=", 10);
     expect_text(2, 76, "=-=-", 10);
     expect_text(3, 1, "RANDOMIZING, please wait...", 2);

@@ -86,7 +86,7 @@ struct GameFolder {
 
 TEST(PlainScreen, EachFlowRowByRow)
 {
-    const std::string flow_2_title = std::string(26, ' ') + "Kesk ENEMY Randomizer 1.5";
+    const std::string flow_2_title = std::string(26, ' ') + "Kesk ENEMY Randomizer 1.6";
     const std::string flow_3_title = std::string(28, ' ') + "Kesk ENEMY Randomizer";
     struct Case {
         std::vector<std::string> arguments;
