@@ -39,6 +39,17 @@ void prepare_game(const ScratchFolder& game, int variants = 4)
     game.write("kenemy.bak", old_backup);
 }
 
+// Windows text: every line feed ends a CR LF.
+bool every_line_ends_with_cr_lf(const std::string& text)
+{
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        if (at == 0 || text[at - 1] != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> game_names(int variants = 4)
 {
     std::vector<std::string> names;
@@ -79,6 +90,7 @@ TEST(Flows, EachFlowRotatesTheFilesByteForByteAndShowsItsScreen)
         const std::string name(c.after_name.begin(), c.after_name.end());
         EXPECT_EQ(result.exit_code, 0u) << name;
         EXPECT_EQ(lines_of(result.output), expected_rows(c.flow)) << name;
+        EXPECT_TRUE(every_line_ends_with_cr_lf(result.output)) << name << ": redirected, the screen is Windows text";
         EXPECT_EQ(result.errors, "") << name;
         EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(c.drawn)) << name;
         EXPECT_EQ(game.read("kenemy.bak"), live_data) << name;
@@ -149,9 +161,7 @@ TEST(Options, TheHelpNamesEveryWordAndEndsItsLinesAsWindowsDoes)
         EXPECT_NE(help.output.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(help.output.find("doscmd"), std::string::npos) << "no doscmd on Windows";
-    for (std::size_t at = help.output.find('\n'); at != std::string::npos; at = help.output.find('\n', at + 1)) {
-        ASSERT_TRUE(at > 0 && help.output[at - 1] == '\r') << help.output;
-    }
+    EXPECT_TRUE(every_line_ends_with_cr_lf(help.output)) << help.output;
 }
 
 TEST(Options, AnyOtherWordStartingWithADashOrSlashIsRefusedWithStatusTwoAndTouchesNothing)
