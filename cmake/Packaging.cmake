@@ -64,8 +64,9 @@ endfunction()
 
 if(WIN32)
   if(TARGET randomizer)
-    # The PE header's TimeDateStamp left at zero: the program's bytes do not
-    # change with the time of the build.
+    # The PE header's TimeDateStamp is not the link's time (the linker puts
+    # SOURCE_DATE_EPOCH there when it is set, zero otherwise): the program's
+    # bytes do not change with the time of the build.
     target_link_options(randomizer PRIVATE -Wl,--no-insert-timestamp)
     release_texts(windows)
     set(program ${RELEASE_DIR}/windows/randomizer.exe)
