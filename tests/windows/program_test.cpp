@@ -39,6 +39,13 @@ void prepare_game(const ScratchFolder& game, int variants = 4)
     game.write("kenemy.bak", old_backup);
 }
 
+// The program run in game, prepared first, with after_name after its name.
+windows_test::ProgramResult run_in_prepared_game(const ScratchFolder& game, const std::wstring& after_name)
+{
+    prepare_game(game);
+    return windows_test::run_program(game, ProgramRun { randomizer_command_line(after_name) });
+}
+
 // Windows text: every line feed ends a CR LF.
 bool every_line_ends_with_cr_lf(const std::string& text)
 {
@@ -84,9 +91,7 @@ TEST(Flows, EachFlowRotatesTheFilesByteForByteAndShowsItsScreen)
     };
     for (const Case& c : cases) {
         ScratchFolder game;
-        prepare_game(game);
-        const windows_test::ProgramResult result
-            = windows_test::run_program(game, ProgramRun { randomizer_command_line(c.after_name) });
+        const windows_test::ProgramResult result = run_in_prepared_game(game, c.after_name);
         const std::string name(c.after_name.begin(), c.after_name.end());
         EXPECT_EQ(result.exit_code, 0u) << name;
         EXPECT_EQ(lines_of(result.output), expected_rows(c.flow)) << name;
@@ -181,9 +186,7 @@ TEST(Options, AnyOtherWordStartingWithADashOrSlashIsRefusedWithStatusTwoAndTouch
     };
     for (const Case& c : cases) {
         ScratchFolder game;
-        prepare_game(game);
-        const windows_test::ProgramResult result
-            = windows_test::run_program(game, ProgramRun { randomizer_command_line(c.after_name) });
+        const windows_test::ProgramResult result = run_in_prepared_game(game, c.after_name);
         const std::string name(c.after_name.begin(), c.after_name.end());
         EXPECT_EQ(result.exit_code, 2u) << name;
         EXPECT_EQ(result.output, "") << name;
@@ -197,9 +200,7 @@ TEST(Options, WordsNotStartingWithADashOrSlashAreTheUtilitysOwnArgument)
 {
     for (const std::wstring& after_name : { L" x-v", L" 5" }) {
         ScratchFolder game;
-        prepare_game(game);
-        const windows_test::ProgramResult result
-            = windows_test::run_program(game, ProgramRun { randomizer_command_line(after_name) });
+        const windows_test::ProgramResult result = run_in_prepared_game(game, after_name);
         const std::string name(after_name.begin(), after_name.end());
         EXPECT_EQ(result.exit_code, 0u) << name;
         EXPECT_EQ(lines_of(result.output), expected_rows(Flow::two)) << name;
