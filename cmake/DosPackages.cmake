@@ -19,8 +19,8 @@
 # release, so that two builds of one tree give the same bytes. The changes
 # come from the tree's CHANGES.
 set(DOS_PACKAGE_NAME KESKRAND)
-set(DOS_PACKAGE_HOME_PAGE "https://kesk.invalid/randomizer/")
-set(DOS_PACKAGE_AUTHORS "The Kesk ENEMY Randomizer authors <randomizer@kesk.invalid>")
+set(DOS_PACKAGE_HOME_PAGE "${RANDOMIZER_RELEASE_SITE}")
+set(DOS_PACKAGE_AUTHORS "The Kesk ENEMY Randomizer authors")
 
 find_program(ZIP_EXECUTABLE zip)
 if(NOT ZIP_EXECUTABLE)

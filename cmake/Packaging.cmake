@@ -6,6 +6,8 @@
 #                    README.TXT and LICENSE.TXT (in a Windows build)
 # The Debian packages come from the source package in debian/, not from here.
 set(RANDOMIZER_RELEASE_DIR ${CMAKE_BINARY_DIR}/release CACHE PATH "Where the release packages are made")
+set(RANDOMIZER_RELEASE_SITE "not set: scripts/release --site URL names the download site"
+  CACHE STRING "The download site of the release, which the packages' descriptions name")
 set(RELEASE_DIR ${RANDOMIZER_RELEASE_DIR})
 set(RELEASE_NAME kesk-randomizer)
 set(RELEASE_TEXT_COLUMNS 78)
@@ -28,19 +30,25 @@ function(release_text output source columns)
 endfunction()
 
 # release_zip(target platform files...): a ZIP of the given files, which
-# lie in ${RELEASE_DIR}/platform/, stored under their names alone.
+# lie in ${RELEASE_DIR}/platform/, stored under their names alone, packed by
+# cmake/DosZip.cmake with fixed modes and every member dated at
+# SOURCE_DATE_EPOCH (as the configuration found it) or, without it, at the
+# start of 1980, so that the time and umask of a build leave no trace.
 function(release_zip target platform)
   set(archive ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}-${platform}.zip)
   set(stage ${RELEASE_DIR}/${platform})
+  set(epoch 315532800)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(epoch $ENV{SOURCE_DATE_EPOCH})
+  endif()
   set(staged)
   foreach(file IN LISTS ARGN)
     list(APPEND staged ${stage}/${file})
   endforeach()
   add_custom_command(OUTPUT ${archive}
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip ${ARGN}
-    WORKING_DIRECTORY ${stage}
-    DEPENDS ${staged}
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DARCHIVE=${archive} -DEPOCH=${epoch} "-DMEMBERS=${ARGN}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/DosZip.cmake
+    DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/cmake/DosZip.cmake
     COMMENT "Packing ${archive}"
     VERBATIM)
   add_custom_target(${target} DEPENDS ${archive})
@@ -56,6 +64,10 @@ endfunction()
 
 if(WIN32)
   if(TARGET randomizer)
+    # The PE header's TimeDateStamp is not the link's time (the linker puts
+    # SOURCE_DATE_EPOCH there when it is set, zero otherwise): the program's
+    # bytes do not change with the time of the build.
+    target_link_options(randomizer PRIVATE -Wl,--no-insert-timestamp)
     release_texts(windows)
     set(program ${RELEASE_DIR}/windows/randomizer.exe)
     add_custom_command(OUTPUT ${program}

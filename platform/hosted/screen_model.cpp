@@ -84,7 +84,7 @@ std::string sgr_sequence(uint8_t attribute)
     return out;
 }
 
-std::string plain_text(const PageCells& cells)
+std::string plain_text(const PageCells& cells, std::string_view row_end)
 {
     std::string text;
     std::size_t written_up_to = 0;  // the text's length after the last non-blank row
@@ -96,7 +96,7 @@ std::string plain_text(const PageCells& cells)
         for (int column = 0; column < end; ++column) {
             append_cp437(text, cells[row * screen_columns + column] & 0xFF);
         }
-        text += '\n';
+        text += row_end;
         if (end > 0) {
             written_up_to = text.size();
         }
@@ -241,11 +241,11 @@ void Screen::take_back()
     attribute_in_force_ = -1;
 }
 
-void Screen::finish(LineEnd line_end)
+void Screen::finish(LineEnd line_end, std::string_view row_end)
 {
     if (!escapes()) {
         out_.flush();
-        out_.put(plain_text(page_cells()));
+        out_.put(plain_text(page_cells(), row_end));
         out_.flush();
         return;
     }

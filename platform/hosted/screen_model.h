@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -51,8 +52,9 @@ Presentation choose_presentation(OutputKind output, const char* term, const char
 std::string sgr_sequence(uint8_t attribute);
 
 // Rows 1 to the last one holding a non-blank cell, each without its
-// trailing blanks and ended by a line feed, in UTF-8.
-std::string plain_text(const PageCells& cells);
+// trailing blanks and ended by row_end (a line feed, or CR LF on Windows), in
+// UTF-8.
+std::string plain_text(const PageCells& cells, std::string_view row_end = "\n");
 
 class Screen {
 public:
@@ -75,8 +77,8 @@ public:
 
     // The end of the run: the terminal given back, the cursor at its place
     // (or on a fresh line) and shown; for plain output the screen as text,
-    // each row ended by a line feed.
-    void finish(LineEnd line_end = LineEnd::at_cursor);
+    // each row ended by row_end.
+    void finish(LineEnd line_end = LineEnd::at_cursor, std::string_view row_end = "\n");
 
     PageCells page_cells() const;
 

@@ -53,7 +53,8 @@ void hand_over()
 void finish(LineEnd line_end)
 {
     if (!console) {
-        screen().finish(line_end);
+        // Redirected, the transcript is Windows text, as the help is.
+        screen().finish(line_end, "\r\n");
         return;
     }
     console->finish(screen().page_cells(), screen().cursor(0), line_end);

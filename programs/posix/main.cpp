@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     host::open_missing_standard_handles();
     if (const host::Request request = host::request_of(argc, argv); request != host::Request::run) {
-        return host::answer(request);
+        return host::answer(request, argc, argv);
     }
     host::start_machine(argc, argv, environ);
     process::process_entry(randomizer::run_sequence);

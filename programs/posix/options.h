@@ -9,7 +9,8 @@ namespace host {
 // What the arguments ask for (the program's name, argv[0], not among them).
 Request request_of(int argc, char** argv);
 
-// Writes the help or the version to standard output. The exit status.
-int answer(Request request);
+// Writes the help or the version to standard output, or the refusal of an
+// option to standard error. The exit status.
+int answer(Request request, int argc, char** argv);
 
 }  // namespace host

@@ -11,7 +11,7 @@ int main()
 {
     const std::vector<std::wstring> arguments = host::arguments_of(GetCommandLineW());
     if (const host::Request request = host::request_of(arguments); request != host::Request::run) {
-        return host::answer(request);
+        return host::answer(request, arguments);
     }
     host::start_machine(arguments);
     process::process_entry(randomizer::run_sequence);

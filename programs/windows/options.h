@@ -10,10 +10,12 @@
 namespace host {
 
 // What the arguments ask for (platform/windows/command_line.h). A word with
-// a character beyond ASCII is none of the help and version words.
+// a character beyond ASCII is none of the help and version words; it is
+// refused when it starts with - or /.
 Request request_of(const std::vector<std::wstring>& arguments);
 
-// Writes the help or the version to standard output. The exit status.
-int answer(Request request);
+// Writes the help or the version to standard output, or the refusal of an
+// option to standard error. The exit status.
+int answer(Request request, const std::vector<std::wstring>& arguments);
 
 }  // namespace host

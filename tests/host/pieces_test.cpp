@@ -208,6 +208,7 @@ TEST(PlainText, WritesRowsUpToTheLastNonBlankOne)
     cells[2 * 80 + 3] = 0x0200 | 0xC4;
     cells[2 * 80 + 4] = 0x0700;  // a zero byte shows as a blank
     EXPECT_EQ(host::plain_text(cells), "A\n\n   \xE2\x94\x80\n");
+    EXPECT_EQ(host::plain_text(cells, "\r\n"), "A\r\n\r\n   \xE2\x94\x80\r\n");
 
     cells[24 * 80 + 79] = 0x0701;
     const std::string text = host::plain_text(cells);

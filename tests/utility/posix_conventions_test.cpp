@@ -180,9 +180,36 @@ TEST(PlainWords, HelpAndVersionGoToStandardOutputAndTouchNoFile)
     }
 }
 
-TEST(PlainWords, AnythingElseIsTheUtilitysOwnArgument)
+TEST(PlainWords, AnyOtherWordStartingWithADashIsRefusedWithStatusTwoAndTouchesNothing)
 {
-    for (const char* arguments : { "--HELP", "--help 3", "'-h '", "-v", "/h", "--version=1", "' --help'" }) {
+    struct Case {
+        const char* arguments;
+        const char* first_line;
+    };
+    const Case cases[] = {
+        { "--dry-run", "randomizer: --dry-run is no option of randomizer (--help lists them)" },
+        { "-v", "randomizer: -v is no option of randomizer (--help lists them)" },
+        { "--HELP", "randomizer: --HELP is no option of randomizer (--help lists them)" },
+        { "'-h '", "randomizer: -h  is no option of randomizer (--help lists them)" },
+        { "--version=1", "randomizer: --version=1 is no option of randomizer (--help lists them)" },
+        { "-", "randomizer: - is no option of randomizer (--help lists them)" },
+        { "3 -n", "randomizer: -n is no option of randomizer (--help lists them)" },
+        { "--help 3", "randomizer: --help is not given alone" },
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        const auto before = game.contents();
+        const ShellResult result = run_shell(game.folder.path(), randomizer_command(c.arguments), interpreter);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.output, "") << c.arguments;
+        EXPECT_EQ(result.errors, std::string(c.first_line) + "\nUsage: randomizer [2|3|4]\n") << c.arguments;
+        EXPECT_EQ(game.contents(), before) << c.arguments;
+    }
+}
+
+TEST(PlainWords, WordsNotStartingWithADashAreTheUtilitysOwnArgument)
+{
+    for (const char* arguments : { "/h", "' --help'", "x-v", "5" }) {
         GameFolder game;
         const ShellResult result = run_shell(game.folder.path(), randomizer_command(arguments), interpreter);
         EXPECT_EQ(result.status, 0) << arguments;

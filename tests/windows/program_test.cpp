@@ -39,6 +39,24 @@ void prepare_game(const ScratchFolder& game, int variants = 4)
     game.write("kenemy.bak", old_backup);
 }
 
+// The program run in game, prepared first, with after_name after its name.
+windows_test::ProgramResult run_in_prepared_game(const ScratchFolder& game, const std::wstring& after_name)
+{
+    prepare_game(game);
+    return windows_test::run_program(game, ProgramRun { randomizer_command_line(after_name) });
+}
+
+// Windows text: every line feed ends a CR LF.
+bool every_line_ends_with_cr_lf(const std::string& text)
+{
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        if (at == 0 || text[at - 1] != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> game_names(int variants = 4)
 {
     std::vector<std::string> names;
@@ -73,12 +91,11 @@ TEST(Flows, EachFlowRotatesTheFilesByteForByteAndShowsItsScreen)
     };
     for (const Case& c : cases) {
         ScratchFolder game;
-        prepare_game(game);
-        const windows_test::ProgramResult result
-            = windows_test::run_program(game, ProgramRun { randomizer_command_line(c.after_name) });
+        const windows_test::ProgramResult result = run_in_prepared_game(game, c.after_name);
         const std::string name(c.after_name.begin(), c.after_name.end());
         EXPECT_EQ(result.exit_code, 0u) << name;
         EXPECT_EQ(lines_of(result.output), expected_rows(c.flow)) << name;
+        EXPECT_TRUE(every_line_ends_with_cr_lf(result.output)) << name << ": redirected, the screen is Windows text";
         EXPECT_EQ(result.errors, "") << name;
         EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(c.drawn)) << name;
         EXPECT_EQ(game.read("kenemy.bak"), live_data) << name;
@@ -149,18 +166,41 @@ TEST(Options, TheHelpNamesEveryWordAndEndsItsLinesAsWindowsDoes)
         EXPECT_NE(help.output.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(help.output.find("doscmd"), std::string::npos) << "no doscmd on Windows";
-    for (std::size_t at = help.output.find('\n'); at != std::string::npos; at = help.output.find('\n', at + 1)) {
-        ASSERT_TRUE(at > 0 && help.output[at - 1] == '\r') << help.output;
+    EXPECT_TRUE(every_line_ends_with_cr_lf(help.output)) << help.output;
+}
+
+TEST(Options, AnyOtherWordStartingWithADashOrSlashIsRefusedWithStatusTwoAndTouchesNothing)
+{
+    struct Case {
+        std::wstring after_name;
+        const char* first_line;
+    };
+    const Case cases[] = {
+        { L" /h", "randomizer: /h is no option of randomizer (--help lists them)" },
+        { L" -v", "randomizer: -v is no option of randomizer (--help lists them)" },
+        { L" --HELP", "randomizer: --HELP is no option of randomizer (--help lists them)" },
+        { L" \"-h \"", "randomizer: -h  is no option of randomizer (--help lists them)" },
+        { L" 3 /dry-run", "randomizer: /dry-run is no option of randomizer (--help lists them)" },
+        { L" /\u00E9", "randomizer: /? is no option of randomizer (--help lists them)" },
+        { L" -h 3", "randomizer: -h is not given alone" },
+    };
+    for (const Case& c : cases) {
+        ScratchFolder game;
+        const windows_test::ProgramResult result = run_in_prepared_game(game, c.after_name);
+        const std::string name(c.after_name.begin(), c.after_name.end());
+        EXPECT_EQ(result.exit_code, 2u) << name;
+        EXPECT_EQ(result.output, "") << name;
+        EXPECT_EQ(result.errors, std::string(c.first_line) + "\r\nUsage: randomizer [2|3|4]\r\n") << name;
+        EXPECT_EQ(game.read("kenemy.dat"), live_data) << name;
+        EXPECT_EQ(game.read("kenemy.bak"), old_backup) << name;
     }
 }
 
-TEST(Options, AnyOtherWordIsTheUtilitysOwnArgument)
+TEST(Options, WordsNotStartingWithADashOrSlashAreTheUtilitysOwnArgument)
 {
-    for (const std::wstring& after_name : { L" --HELP", L" -h 3", L" /h", L" -v", L" --version=1", L" \"-h \"" }) {
+    for (const std::wstring& after_name : { L" x-v", L" 5" }) {
         ScratchFolder game;
-        prepare_game(game);
-        const windows_test::ProgramResult result
-            = windows_test::run_program(game, ProgramRun { randomizer_command_line(after_name) });
+        const windows_test::ProgramResult result = run_in_prepared_game(game, after_name);
         const std::string name(after_name.begin(), after_name.end());
         EXPECT_EQ(result.exit_code, 0u) << name;
         EXPECT_EQ(lines_of(result.output), expected_rows(Flow::two)) << name;
