@@ -4,8 +4,9 @@
 // interpreter meets while it runs, since no INT 24h can reach this process
 // from another one. Before each child starts, the parent makes a pipe and
 // puts the number of its write end into the child's environment as
-// DOSCMD_CRITICAL_FD=<descriptor>; that descriptor is the only one the
-// parent hands on (every other one of its own is close-on-exec). The
+// DOSCMD_CRITICAL_FD=<descriptor>; that descriptor and the folder's lock
+// (folder_lock.cpp) are the only ones the parent hands on (every other one
+// of its own is close-on-exec). The
 // interpreter writes one byte per critical error, holding the DOS code 0-15
 // in it, where DOS would have called vector 24h. The parent closes its copy
 // of the write end at once, reads until the child itself has ended (not
@@ -38,6 +39,12 @@ namespace {
 // How often the wait looks at the child where no descriptor tells its end.
 constexpr int look_interval_milliseconds = 20;
 
+// What the child is sent when this process ends before it (killed with
+// SIGKILL, which no handler sees): the signal that an ending signal of this
+// process's own would have passed on, so that the interpreter ends as it
+// would then, and the folder's lock, which it holds too, with it.
+constexpr int parent_ended_signal = SIGTERM;
+
 bool folder_exists(const std::string& path)
 {
     struct stat status { };
@@ -67,8 +74,8 @@ struct Channel {
 [[nodiscard]] int open_channel(Channel& channel)
 {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        return errno;
+    if (const int error = open_pipe_closed_on_exec(ends); error != 0) {
+        return error;
     }
     channel.read_end = ends[0];
     channel.write_end = ends[1];
@@ -102,10 +109,12 @@ struct Started {
 // shares this process's memory, so it only makes system calls. The signals
 // this process took over go back to their default (the child does not
 // inherit its ignored SIGPIPE); a signal that was ignored when this process
-// started stays ignored in the child. A failed exec is told through
-// exec_error, which the two share.
-[[noreturn]] void become_child(
-    const char* path, char* const* argv, char* const* envp, int channel_descriptor, volatile int* exec_error)
+// started stays ignored in the child. The child is sent parent_ended_signal
+// when parent ends before it; a parent that is gone already (killed during
+// the vfork) leaves it to end without running anything. A failed exec is
+// told through exec_error, which the two share.
+[[noreturn]] void become_child(const char* path, char* const* argv, char* const* envp, int channel_descriptor,
+    pid_t parent, volatile int* exec_error)
 {
     const sigset_t& taken_over = signals_taken_over();
     struct sigaction default_action { };
@@ -114,6 +123,9 @@ struct Started {
         if (sigismember(&taken_over, signal_number) == 1) {
             ::sigaction(signal_number, &default_action, nullptr);
         }
+    }
+    if (signal_when_parent_ends(parent_ended_signal, parent) == ParentWatch::parent_gone) {
+        ::_exit(127);
     }
     // The channel is the one descriptor the child inherits.
     ::fcntl(channel_descriptor, F_SETFD, 0);
@@ -140,9 +152,10 @@ struct Started {
     sigfillset(&all_signals);
     ::sigprocmask(SIG_SETMASK, &all_signals, &before);
     volatile int exec_error = 0;
+    const pid_t parent = ::getpid();
     const pid_t child = ::vfork();
     if (child == 0) {
-        become_child(path, argv.data(), envp.data(), channel_descriptor, &exec_error);
+        become_child(path, argv.data(), envp.data(), channel_descriptor, parent, &exec_error);
     }
     const int error = child < 0 ? errno : exec_error;
     if (child > 0 && error == 0) {
