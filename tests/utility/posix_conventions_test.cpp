@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -500,6 +501,31 @@ TEST(FolderLock, AnInterpreterThatOutlivesAKilledRunKeepsTheFolderLocked)
     EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
     EXPECT_EQ(game.folder.names(),
         (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }));
+}
+
+// strace holds the new interpreter process at its request to be told of
+// the run's end, for two seconds; the run is killed meanwhile, so that the
+// request takes effect only after the run has gone and no signal will ever
+// come. The interpreter must then end without running at all.
+TEST(FolderLock, AnInterpreterWhoseRunDiedBeforeItStartedNeverRuns)
+{
+    if (std::system("strace -f -qq -o /dev/null true") != 0) {
+        GTEST_SKIP() << "needs strace, allowed to trace its children";
+    }
+    GameFolder game;
+    ScratchFolder tools;
+    const auto before = game.contents();
+    const std::string log = quoted((tools.path() / "log").string());
+    const std::string recorder = stand_in(tools, "recorder", "echo ran >> " + log + "\n" + file_work());
+    const ShellResult result = run_shell(game.folder.path(),
+        "strace -f -qq -o /dev/null -e trace=prctl -e inject=prctl:delay_enter=2000000 " + randomizer_command("4")
+            + " >/dev/null & tracer=$!; for i in $(seq 500); do run=$(pgrep -P $tracer) && break; sleep 0.01; done; "
+              "for i in $(seq 500); do pgrep -P $run >/dev/null && break; sleep 0.01; done; "
+              "kill -KILL $run; wait $tracer; echo ended",
+        recorder);
+    EXPECT_EQ(lines_of(result.output), std::vector<std::string> { "ended" });
+    EXPECT_FALSE(tools.read("log").has_value()) << *tools.read("log");
+    EXPECT_EQ(game.contents(), before);
 }
 
 TEST(FolderLock, HelpDoesNotWaitForARunInTheFolder)
