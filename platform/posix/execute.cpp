@@ -152,7 +152,7 @@ struct Started {
     sigfillset(&all_signals);
     ::sigprocmask(SIG_SETMASK, &all_signals, &before);
     volatile int exec_error = 0;
-    const pid_t parent = ::getpid();
+    static const pid_t parent = ::getpid();
     const pid_t child = ::vfork();
     if (child == 0) {
         become_child(path, argv.data(), envp.data(), channel_descriptor, parent, &exec_error);
@@ -177,20 +177,33 @@ bool has_ended(pid_t child)
 
 enum class ChannelState { open, ended };
 
-// Takes what the channel holds now without waiting for more.
-ChannelState drain(int read_end, std::vector<uint8_t>& reports)
+// One read of a channel that poll has found ready, which therefore cannot
+// wait: the channel stays a blocking one, as the child inherits it.
+ChannelState take_ready(int read_end, std::vector<uint8_t>& reports)
 {
     uint8_t buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(read_end, buffer, sizeof buffer)) < 0 && errno == EINTR) { }
+    if (got <= 0) {
+        return ChannelState::ended;
+    }
+    reports.insert(reports.end(), buffer, buffer + got);
+    return ChannelState::open;
+}
+
+// What the channel still holds once the child has ended, without waiting
+// for the writers it may have left behind.
+void take_rest(int read_end, std::vector<uint8_t>& reports)
+{
     for (;;) {
-        const ssize_t got = ::read(read_end, buffer, sizeof buffer);
-        if (got > 0) {
-            reports.insert(reports.end(), buffer, buffer + got);
+        struct pollfd channel = { read_end, POLLIN, 0 };
+        const int ready = ::poll(&channel, 1, 0);
+        if (ready < 0 && errno == EINTR) {
             continue;
         }
-        if (got < 0 && errno == EINTR) {
-            continue;
+        if (ready != 1 || take_ready(read_end, reports) == ChannelState::ended) {
+            return;
         }
-        return got < 0 && errno == EAGAIN ? ChannelState::open : ChannelState::ended;
     }
 }
 
@@ -199,22 +212,24 @@ ChannelState drain(int read_end, std::vector<uint8_t>& reports)
 std::vector<uint8_t> read_reports(int read_end, pid_t child)
 {
     std::vector<uint8_t> reports;
-    ::fcntl(read_end, F_SETFL, ::fcntl(read_end, F_GETFL) | O_NONBLOCK);
     const int process = open_process_descriptor(child);
     const bool process_tells_its_end = process >= 0;
     for (;;) {
         struct pollfd watched[2] = { { read_end, POLLIN, 0 }, { process, POLLIN, 0 } };
         const int ready
             = ::poll(watched, process_tells_its_end ? 2 : 1, process_tells_its_end ? -1 : look_interval_milliseconds);
-        if (ready < 0 && errno != EINTR) {
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             break;
         }
-        if (drain(read_end, reports) == ChannelState::ended) {
+        if (watched[0].revents != 0 && take_ready(read_end, reports) == ChannelState::ended) {
             break;
         }
         const bool ended = process_tells_its_end ? (watched[1].revents & POLLIN) != 0 : has_ended(child);
         if (ended) {
-            static_cast<void>(drain(read_end, reports));
+            take_rest(read_end, reports);
             break;
         }
     }
