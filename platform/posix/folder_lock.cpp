@@ -93,11 +93,13 @@ std::string lock_failure_sentence(const FolderLock& lock)
               "and run randomizer again";
     }
     if (lock.error == EACCES || lock.error == EPERM) {
-        return std::string("randomizer: the game folder could not be opened to lock it (") + std::strerror(static_cast<int>(lock.error))
+        return std::string("randomizer: the game folder could not be opened to lock it (")
+            + std::strerror(static_cast<int>(lock.error))
             + "), so nothing was touched: without the lock another run could work in it at the same time; "
               "allow yourself to read the folder (chmod u+r .) and run randomizer again";
     }
-    return std::string("randomizer: the game folder could not be locked (") + std::strerror(static_cast<int>(lock.error))
+    return std::string("randomizer: the game folder could not be locked (")
+        + std::strerror(static_cast<int>(lock.error))
         + "), so nothing was touched: without the lock another run could work in it at the same time";
 }
 

@@ -477,27 +477,25 @@ TEST(FolderLock, AnInterpreterThatOutlivesAKilledRunKeepsTheFolderLocked)
     const std::string log = quoted((tools.path() / "log").string());
     const std::string errors = quoted((tools.path() / "errors").string());
     const std::string outliving = stand_in(tools, "outliving",
-        "trap 'echo told >> " + log + "; sleep 1; " + quoted(interpreter.string()) + " \"$@\"; echo end first >> "
-            + log + "; exit' TERM\necho begin first >> " + log
+        "trap 'echo told >> " + log + "; sleep 1; " + quoted(interpreter.string()) + " \"$@\"; echo end first >> " + log
+            + "; exit' TERM\necho begin first >> " + log
             + "\nkill -KILL $PPID\nfor i in $(seq 100); do sleep 0.05; done\necho never told >> " + log + "\n"
             + file_work() + "echo end first >> " + log + "\n");
-    const std::string second
-        = stand_in(tools, "second", "echo begin second >> " + log + "\n" + file_work());
+    const std::string second = stand_in(tools, "second", "echo begin second >> " + log + "\n" + file_work());
     const ShellResult result = run_shell(game.folder.path(),
         randomizer_command("4") + " >/dev/null 2>&1; echo first=$?; COMSPEC=" + quoted(second) + " "
-            + randomizer_command("4") + " >/dev/null 2>" + errors + "; echo second=$?; until grep -q 'end first' "
-            + log + "; do sleep 0.05; done",
+            + randomizer_command("4") + " >/dev/null 2>" + errors + "; echo second=$?; until grep -q 'end first' " + log
+            + "; do sleep 0.05; done",
         outliving);
-    EXPECT_EQ(lines_of(result.output),
-        (std::vector<std::string> { "first=" + std::to_string(128 + SIGKILL), "second=0" }));
+    EXPECT_EQ(
+        lines_of(result.output), (std::vector<std::string> { "first=" + std::to_string(128 + SIGKILL), "second=0" }));
     const std::vector<std::string> steps = lines_of(tools.read("log").value_or(""));
     ASSERT_GE(steps.size(), 4u) << tools.read("log").value_or("");
     EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 3),
         (std::vector<std::string> { "begin first", "told", "end first" }));
     EXPECT_EQ(std::count(steps.begin() + 3, steps.end(), "begin second"), steps.size() - 3)
         << tools.read("log").value_or("");
-    EXPECT_EQ(lines_of(tools.read("errors").value_or("")),
-        (std::vector<std::string> { "randomizer: waiting for another run in this folder to end (at most 60 seconds)" }));
+    EXPECT_EQ(tools.read("errors"), "randomizer: waiting for another run in this folder to end (at most 60 seconds)\n");
     EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
     EXPECT_EQ(game.folder.names(),
         (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }));
@@ -632,8 +630,8 @@ TEST(Signals, AnEndingSignalEndsTheRunOnlyAfterItsInterpreterHasEnded)
     ScratchFolder tools;
     const std::string log = quoted((tools.path() / "log").string());
     const std::string slow_to_end = stand_in(tools, "slow-to-end",
-        "trap 'sleep 0.3; if kill -0 $PPID; then echo run-there; else echo run-gone; fi >> " + log
-            + "; echo ended >> " + log + "; exit 1' TERM\nkill -TERM $PPID\nsleep 5 & wait\n");
+        "trap 'sleep 0.3; if kill -0 $PPID; then echo run-there; else echo run-gone; fi >> " + log + "; echo ended >> "
+            + log + "; exit 1' TERM\nkill -TERM $PPID\nsleep 5 & wait\n");
     const ShellResult result
         = run_shell(game.folder.path(), randomizer_command() + " >/dev/null; echo status=$? >> " + log, slow_to_end);
     EXPECT_EQ(lines_of(tools.read("log").value_or("")),

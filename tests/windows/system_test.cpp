@@ -144,8 +144,7 @@ ACCESS_MASK everyone_may(HANDLE mutex)
 {
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR security = nullptr;
-    if (GetSecurityInfo(mutex, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
-            &security)
+    if (GetSecurityInfo(mutex, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr, &security)
             != ERROR_SUCCESS
         || dacl == nullptr) {
         return 0;
