@@ -585,8 +585,9 @@ TEST(FolderLock, ALockHeldByAnotherIsWaitedForABoundedTimeWithANotice)
     const ShellResult result = run_shell(game.folder.path(),
         std::string(as_nobody) + "sh -c 'exec 9<" + folder + "; flock -x 9; exec sleep 60' & holder=$!; "
             + "until ! flock -n " + folder + " true; do sleep 0.01; done; " + "faketime -f '+0 x30' "
-            + randomizer_command("4") + " 2>" + errors + " & run=$!; " + "until grep -q waiting " + errors
-            + "; do sleep 0.01; done; " + "kill -0 $run && echo waiting-shown; wait $run; echo status=$?; "
+            + randomizer_command("4") + " 2>" + errors + " & run=$!; "
+            + "for i in $(seq 1000); do grep -q waiting " + errors + " && break; sleep 0.01; done; "
+            + "kill -0 $run && echo waiting-shown; wait $run; echo status=$?; "
             + "kill -0 $holder && echo still-held; kill $holder",
         interpreter);
     EXPECT_EQ(lines_of(result.output), (std::vector<std::string> { "waiting-shown", "status=1", "still-held" }));
