@@ -35,4 +35,12 @@ std::vector<std::string> with_default_interpreter(std::vector<std::string> entri
     return entries;
 }
 
+std::vector<std::string> with_default_interpreter(std::vector<std::string> entries)
+{
+    if (variable_value(entries, interpreter_variable)) {
+        return entries;
+    }
+    return with_default_interpreter(std::move(entries), interpreter_beside_program());
+}
+
 }  // namespace host

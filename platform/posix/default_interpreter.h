@@ -16,4 +16,8 @@ std::string interpreter_beside_program();
 // the entries as they are.
 std::vector<std::string> with_default_interpreter(std::vector<std::string> entries, const std::string& interpreter);
 
+// The same with interpreter_beside_program, which is looked for only where
+// the entries hold no COMSPEC.
+std::vector<std::string> with_default_interpreter(std::vector<std::string> entries);
+
 }  // namespace host

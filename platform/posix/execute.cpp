@@ -4,8 +4,9 @@
 // interpreter meets while it runs, since no INT 24h can reach this process
 // from another one. Before each child starts, the parent makes a pipe and
 // puts the number of its write end into the child's environment as
-// DOSCMD_CRITICAL_FD=<descriptor>; that descriptor is the only one the
-// parent hands on (every other one of its own is close-on-exec). The
+// DOSCMD_CRITICAL_FD=<descriptor>; that descriptor and the folder's lock
+// (folder_lock.cpp) are the only ones the parent hands on (every other one
+// of its own is close-on-exec). The
 // interpreter writes one byte per critical error, holding the DOS code 0-15
 // in it, where DOS would have called vector 24h. The parent closes its copy
 // of the write end at once, reads until the child itself has ended (not
@@ -38,6 +39,12 @@ namespace {
 // How often the wait looks at the child where no descriptor tells its end.
 constexpr int look_interval_milliseconds = 20;
 
+// What the child is sent when this process ends before it (killed with
+// SIGKILL, which no handler sees): the signal that an ending signal of this
+// process's own would have passed on, so that the interpreter ends as it
+// would then, and the folder's lock, which it holds too, with it.
+constexpr int parent_ended_signal = SIGTERM;
+
 bool folder_exists(const std::string& path)
 {
     struct stat status { };
@@ -68,8 +75,8 @@ struct Channel {
 [[nodiscard]] int open_channel(Channel& channel)
 {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        return errno;
+    if (const int error = open_pipe_closed_on_exec(ends); error != 0) {
+        return error;
     }
     channel.read_end = ends[0];
     channel.write_end = ends[1];
@@ -103,10 +110,12 @@ struct Started {
 // shares this process's memory, so it only makes system calls. The signals
 // this process took over go back to their default (the child does not
 // inherit its ignored SIGPIPE); a signal that was ignored when this process
-// started stays ignored in the child. A failed exec is told through
-// exec_error, which the two share.
-[[noreturn]] void become_child(
-    const char* path, char* const* argv, char* const* envp, int channel_descriptor, volatile int* exec_error)
+// started stays ignored in the child. The child is sent parent_ended_signal
+// when parent ends before it; a parent that is gone already (killed during
+// the vfork) leaves it to end without running anything. A failed exec is
+// told through exec_error, which the two share.
+[[noreturn]] void become_child(const char* path, char* const* argv, char* const* envp, int channel_descriptor,
+    pid_t parent, volatile int* exec_error)
 {
     const sigset_t& taken_over = signals_taken_over();
     struct sigaction default_action { };
@@ -115,6 +124,9 @@ struct Started {
         if (sigismember(&taken_over, signal_number) == 1) {
             ::sigaction(signal_number, &default_action, nullptr);
         }
+    }
+    if (signal_when_parent_ends(parent_ended_signal, parent) == ParentWatch::parent_gone) {
+        ::_exit(127);
     }
     // The channel is the one descriptor the child inherits.
     ::fcntl(channel_descriptor, F_SETFD, 0);
@@ -141,9 +153,10 @@ struct Started {
     sigfillset(&all_signals);
     ::sigprocmask(SIG_SETMASK, &all_signals, &before);
     volatile int exec_error = 0;
+    static const pid_t parent = ::getpid();
     const pid_t child = ::vfork();
     if (child == 0) {
-        become_child(path, argv.data(), envp.data(), channel_descriptor, &exec_error);
+        become_child(path, argv.data(), envp.data(), channel_descriptor, parent, &exec_error);
     }
     const int error = child < 0 ? errno : exec_error;
     if (child > 0 && error == 0) {
@@ -165,20 +178,33 @@ bool has_ended(pid_t child)
 
 enum class ChannelState { open, ended };
 
-// Takes what the channel holds now without waiting for more.
-ChannelState drain(int read_end, std::vector<uint8_t>& reports)
+// One read of a channel that poll has found ready, which therefore cannot
+// wait: the channel stays a blocking one, as the child inherits it.
+ChannelState take_ready(int read_end, std::vector<uint8_t>& reports)
 {
     uint8_t buffer[256];
+    ssize_t got = 0;
+    while ((got = ::read(read_end, buffer, sizeof buffer)) < 0 && errno == EINTR) { }
+    if (got <= 0) {
+        return ChannelState::ended;
+    }
+    reports.insert(reports.end(), buffer, buffer + got);
+    return ChannelState::open;
+}
+
+// What the channel still holds once the child has ended, without waiting
+// for the writers it may have left behind.
+void take_rest(int read_end, std::vector<uint8_t>& reports)
+{
     for (;;) {
-        const ssize_t got = ::read(read_end, buffer, sizeof buffer);
-        if (got > 0) {
-            reports.insert(reports.end(), buffer, buffer + got);
+        struct pollfd channel = { read_end, POLLIN, 0 };
+        const int ready = ::poll(&channel, 1, 0);
+        if (ready < 0 && errno == EINTR) {
             continue;
         }
-        if (got < 0 && errno == EINTR) {
-            continue;
+        if (ready != 1 || take_ready(read_end, reports) == ChannelState::ended) {
+            return;
         }
-        return got < 0 && errno == EAGAIN ? ChannelState::open : ChannelState::ended;
     }
 }
 
@@ -187,22 +213,24 @@ ChannelState drain(int read_end, std::vector<uint8_t>& reports)
 std::vector<uint8_t> read_reports(int read_end, pid_t child)
 {
     std::vector<uint8_t> reports;
-    ::fcntl(read_end, F_SETFL, ::fcntl(read_end, F_GETFL) | O_NONBLOCK);
     const int process = open_process_descriptor(child);
     const bool process_tells_its_end = process >= 0;
     for (;;) {
         struct pollfd watched[2] = { { read_end, POLLIN, 0 }, { process, POLLIN, 0 } };
         const int ready
             = ::poll(watched, process_tells_its_end ? 2 : 1, process_tells_its_end ? -1 : look_interval_milliseconds);
-        if (ready < 0 && errno != EINTR) {
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             break;
         }
-        if (drain(read_end, reports) == ChannelState::ended) {
+        if (watched[0].revents != 0 && take_ready(read_end, reports) == ChannelState::ended) {
             break;
         }
         const bool ended = process_tells_its_end ? (watched[1].revents & POLLIN) != 0 : has_ended(child);
         if (ended) {
-            static_cast<void>(drain(read_end, reports));
+            take_rest(read_end, reports);
             break;
         }
     }

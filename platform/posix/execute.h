@@ -37,7 +37,8 @@ struct ChildRun {
 
 // Starts the program at path with the command text of the argument block and
 // the inherited environment, the channel's variable added, and waits until
-// it has ended.
+// it has ended. The child inherits the folder's lock, and is sent SIGTERM
+// should this process end before it.
 ChildRun run_child(const char* path, const uint8_t* argument_block);
 
 // The DOS error code that stands for a refused start of the program at path

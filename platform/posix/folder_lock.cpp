@@ -63,12 +63,15 @@ FolderLock wait_for_lock(int folder)
 
 }  // namespace
 
-// The descriptor stays open, and the lock held, to the end of the process;
-// close-on-exec keeps it out of the command interpreter, so that the lock
-// ends with the run even when an interpreter outlives it.
+// The descriptor stays open, and the lock held, to the end of the process.
+// It is not closed on exec: each command interpreter inherits it, and with
+// it the lock (which belongs to the open folder, not to one process), so
+// that the lock ends with the last process of the run that may still change
+// the folder, an interpreter that outlives a killed run and anything it
+// leaves behind included.
 FolderLock lock_game_folder()
 {
-    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
     if (folder < 0) {
         return FolderLock { LockOutcome::cannot_lock, static_cast<uint32_t>(errno) };
     }
@@ -90,11 +93,13 @@ std::string lock_failure_sentence(const FolderLock& lock)
               "and run randomizer again";
     }
     if (lock.error == EACCES || lock.error == EPERM) {
-        return std::string("randomizer: the game folder could not be opened to lock it (") + std::strerror(static_cast<int>(lock.error))
+        return std::string("randomizer: the game folder could not be opened to lock it (")
+            + std::strerror(static_cast<int>(lock.error))
             + "), so nothing was touched: without the lock another run could work in it at the same time; "
               "allow yourself to read the folder (chmod u+r .) and run randomizer again";
     }
-    return std::string("randomizer: the game folder could not be locked (") + std::strerror(static_cast<int>(lock.error))
+    return std::string("randomizer: the game folder could not be locked (")
+        + std::strerror(static_cast<int>(lock.error))
         + "), so nothing was touched: without the lock another run could work in it at the same time";
 }
 

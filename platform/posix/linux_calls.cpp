@@ -1,5 +1,7 @@
 #include "platform/posix/linux_calls.h"
 
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -32,6 +34,21 @@ int open_process_descriptor(pid_t child)
     errno = ENOSYS;
     return -1;
 #endif
+}
+
+int open_pipe_closed_on_exec(int ends[2])
+{
+    return ::pipe2(ends, O_CLOEXEC) == 0 ? 0 : errno;
+}
+
+ParentWatch signal_when_parent_ends(int signal_number, pid_t parent)
+{
+    if (::prctl(PR_SET_PDEATHSIG, static_cast<unsigned long>(signal_number)) != 0) {
+        return ParentWatch::not_offered;
+    }
+    // A parent that ended before the request was made has given this
+    // process to another one already.
+    return ::getppid() == parent ? ParentWatch::watched : ParentWatch::parent_gone;
 }
 
 }  // namespace host

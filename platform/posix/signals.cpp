@@ -56,29 +56,31 @@ void on_termination(int signal_number)
     die_of(signal_number);
 }
 
-void install(int signal_number, void (*handler)(int))
+// Gives signal_number handler and tells the disposition it had before.
+struct sigaction install(int signal_number, void (*handler)(int))
 {
     struct sigaction action { };
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(signal_number, &action, nullptr);
+    struct sigaction before { };
+    sigaction(signal_number, &action, &before);
+    return before;
 }
 
-bool ignored_at_start(int signal_number)
-{
-    struct sigaction current { };
-    sigaction(signal_number, nullptr, &current);
-    return current.sa_handler == SIG_IGN;
-}
-
-// Gives signal_number its handler (or SIG_IGN) unless it is ignored already.
+// Gives signal_number its handler (or SIG_IGN) unless it is ignored already,
+// in one call where it is not: the disposition before is read as the new
+// one is set, and an ignored one is put back at once. The caller holds the
+// signals meanwhile, so that none meets a handler it was not meant for.
 void take_over(int signal_number, void (*handler)(int))
 {
-    if (ignored_at_start(signal_number)) {
+    const struct sigaction before = install(signal_number, handler);
+    if (before.sa_handler == SIG_IGN) {
+        if (handler != SIG_IGN) {
+            sigaction(signal_number, &before, nullptr);
+        }
         return;
     }
-    install(signal_number, handler);
     sigaddset(&taken_over, signal_number);
 }
 
@@ -90,7 +92,7 @@ void on_stop(int signal_number)
     }
     die_of(signal_number);
     // Continued: the handler is needed again for the next Ctrl-Z.
-    install(SIGTSTP, on_stop);
+    static_cast<void>(install(SIGTSTP, on_stop));
 }
 
 void on_continue(int)
@@ -121,17 +123,21 @@ void restore_terminal()
 
 void install_signal_handlers(TerminalSignals terminal_signals)
 {
+    sigset_t all_signals;
+    sigset_t before;
+    sigfillset(&all_signals);
+    sigprocmask(SIG_SETMASK, &all_signals, &before);
     sigemptyset(&taken_over);
     take_over(SIGPIPE, SIG_IGN);
     take_over(SIGFPE, on_arithmetic_fault);
     for (const int ending : { SIGINT, SIGTERM, SIGHUP, SIGQUIT }) {
         take_over(ending, on_termination);
     }
-    if (terminal_signals != TerminalSignals::handled) {
-        return;
+    if (terminal_signals == TerminalSignals::handled) {
+        take_over(SIGTSTP, on_stop);
+        take_over(SIGCONT, on_continue);
     }
-    take_over(SIGTSTP, on_stop);
-    take_over(SIGCONT, on_continue);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 const sigset_t& signals_taken_over()

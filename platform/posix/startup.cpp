@@ -23,7 +23,7 @@ void start_machine(int argc, char** argv, char** envp)
         arguments.emplace_back(argv[i]);
     }
     set_command_tail(command_tail(arguments));
-    set_environment(with_default_interpreter(environment_entries(envp), interpreter_beside_program()));
+    set_environment(with_default_interpreter(environment_entries(envp)));
 
     const OutputKind output = output_kind(STDOUT_FILENO);
     const Presentation presentation = choose_presentation(output, std::getenv("TERM"), std::getenv("NO_COLOR"));

@@ -2,14 +2,23 @@
 // folder's final path (GetFinalPathNameByHandleW, so that every spelling of
 // one folder, a drive letter of SUBST or a short name among them, meets the
 // same mutex), in lower case, with each backslash, which an object's name may
-// not hold, as a slash. Windows keeps the folder a process works in open
-// with shared reading, and the interpreter lists it, so an open of the
-// folder itself that shares nothing would shut out the run's own commands.
-// The mutex is owned to the end of the process; one left by a run that was
-// ended is taken over at once.
+// not hold, as a slash. It lives in the namespace that every session shares
+// (Global\), so that runs of other users, of a scheduled task or of a service
+// take turns with this one too, and it lets everyone wait for it (and do
+// nothing else with it), so that a run of another user can take it after
+// this one, which the default security of the creator's alone would refuse.
+// Windows keeps the folder a process works in open with shared reading, and
+// the interpreter lists it and renames in it, so no open of the folder
+// itself could exclude a second run without shutting out the run's own
+// commands. The mutex is owned to the end of the process; one left by a run
+// that was ended is taken over at once.
+#include "platform/windows/folder_lock.h"
+
 #include "platform/hosted/folder_lock.h"
 
 #include <windows.h>
+
+#include <sddl.h>
 
 #include <cwctype>
 #include <string>
@@ -17,7 +26,10 @@
 namespace host {
 namespace {
 
-constexpr wchar_t mutex_name_prefix[] = L"Local\\kesk-randomizer-folder:";
+constexpr wchar_t mutex_name_prefix[] = L"Global\\kesk-randomizer-folder:";
+// Everyone may wait for the mutex (SYNCHRONIZE), which is all a run asks of
+// it; its creator may also read and change its security, as any owner may.
+constexpr wchar_t everyone_may_wait[] = L"D:(A;;0x00100000;;;WD)";
 constexpr DWORD lock_wait_milliseconds = lock_wait_seconds * 1000;
 
 std::wstring folder_path()
@@ -63,15 +75,37 @@ FolderLock owned_after(DWORD wait_result)
     return FolderLock { LockOutcome::cannot_lock, GetLastError() };
 }
 
+// Creates the mutex, or opens it where another run has, for waiting only;
+// nullptr, with the cause in GetLastError, where neither can be done.
+HANDLE open_mutex(const std::wstring& name)
+{
+    PSECURITY_DESCRIPTOR security = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(everyone_may_wait, SDDL_REVISION_1, &security, nullptr)) {
+        return nullptr;
+    }
+    SECURITY_ATTRIBUTES attributes { sizeof attributes, security, FALSE };
+    const HANDLE mutex = CreateMutexExW(&attributes, name.c_str(), 0, SYNCHRONIZE);
+    const DWORD error = GetLastError();
+    LocalFree(security);
+    SetLastError(error);
+    return mutex;
+}
+
 }  // namespace
+
+std::wstring folder_lock_name()
+{
+    const std::wstring path = folder_path();
+    return path.empty() ? std::wstring() : mutex_name(path);
+}
 
 FolderLock lock_game_folder()
 {
-    const std::wstring path = folder_path();
-    if (path.empty()) {
+    const std::wstring name = folder_lock_name();
+    if (name.empty()) {
         return FolderLock { LockOutcome::cannot_lock, GetLastError() };
     }
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name(path).c_str());
+    const HANDLE mutex = open_mutex(name);
     if (mutex == nullptr) {
         return FolderLock { LockOutcome::cannot_lock, GetLastError() };
     }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -489,6 +490,69 @@ TEST(FolderLock, ASecondRunWaitsForTheFirstToEnd)
     EXPECT_EQ(steps, expected);
 }
 
+// The first run's interpreter kills the run outright (SIGKILL, which no
+// handler sees) at its first command line and goes on alone: told of the
+// run's end by SIGTERM, it works a second longer and only then does that
+// line's file work, the removal of the old backup. A second run started the
+// moment the first has died must wait for it (had it not, that late removal
+// would take the backup it had just made of the live data) and find the
+// folder as the first run's interpreter left it.
+TEST(FolderLock, AnInterpreterThatOutlivesAKilledRunKeepsTheFolderLocked)
+{
+    GameFolder game;
+    ScratchFolder tools;
+    const std::string log = quoted((tools.path() / "log").string());
+    const std::string errors = quoted((tools.path() / "errors").string());
+    const std::string outliving = stand_in(tools, "outliving",
+        "trap 'echo told >> " + log + "; sleep 1; " + quoted(interpreter.string()) + " \"$@\"; echo end first >> " + log
+            + "; exit' TERM\necho begin first >> " + log
+            + "\nkill -KILL $PPID\nfor i in $(seq 100); do sleep 0.05; done\necho never told >> " + log + "\n"
+            + file_work() + "echo end first >> " + log + "\n");
+    const std::string second = stand_in(tools, "second", "echo begin second >> " + log + "\n" + file_work());
+    const ShellResult result = run_shell(game.folder.path(),
+        randomizer_command("4") + " >/dev/null 2>&1; echo first=$?; COMSPEC=" + quoted(second) + " "
+            + randomizer_command("4") + " >/dev/null 2>" + errors + "; echo second=$?; until grep -q 'end first' " + log
+            + "; do sleep 0.05; done",
+        outliving);
+    EXPECT_EQ(
+        lines_of(result.output), (std::vector<std::string> { "first=" + std::to_string(128 + SIGKILL), "second=0" }));
+    const std::vector<std::string> steps = lines_of(tools.read("log").value_or(""));
+    ASSERT_GE(steps.size(), 4u) << tools.read("log").value_or("");
+    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 3),
+        (std::vector<std::string> { "begin first", "told", "end first" }));
+    EXPECT_EQ(std::count(steps.begin() + 3, steps.end(), "begin second"), steps.size() - 3)
+        << tools.read("log").value_or("");
+    EXPECT_EQ(tools.read("errors"), "randomizer: waiting for another run in this folder to end (at most 60 seconds)\n");
+    EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
+    EXPECT_EQ(game.folder.names(),
+        (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }));
+}
+
+// strace holds the new interpreter process at its request to be told of
+// the run's end, for two seconds; the run is killed meanwhile, so that the
+// request takes effect only after the run has gone and no signal will ever
+// come. The interpreter must then end without running at all.
+TEST(FolderLock, AnInterpreterWhoseRunDiedBeforeItStartedNeverRuns)
+{
+    if (std::system("strace -f -qq -o /dev/null true") != 0) {
+        GTEST_SKIP() << "needs strace, allowed to trace its children";
+    }
+    GameFolder game;
+    ScratchFolder tools;
+    const auto before = game.contents();
+    const std::string log = quoted((tools.path() / "log").string());
+    const std::string recorder = stand_in(tools, "recorder", "echo ran >> " + log + "\n" + file_work());
+    const ShellResult result = run_shell(game.folder.path(),
+        "strace -f -qq -o /dev/null -e trace=prctl -e inject=prctl:delay_enter=2000000 " + randomizer_command("4")
+            + " >/dev/null & tracer=$!; for i in $(seq 500); do run=$(pgrep -P $tracer) && break; sleep 0.01; done; "
+              "for i in $(seq 500); do pgrep -P $run >/dev/null && break; sleep 0.01; done; "
+              "kill -KILL $run; wait $tracer; echo ended",
+        recorder);
+    EXPECT_EQ(lines_of(result.output), std::vector<std::string> { "ended" });
+    EXPECT_FALSE(tools.read("log").has_value()) << *tools.read("log");
+    EXPECT_EQ(game.contents(), before);
+}
+
 TEST(FolderLock, HelpDoesNotWaitForARunInTheFolder)
 {
     GameFolder game;
@@ -548,8 +612,9 @@ TEST(FolderLock, ALockHeldByAnotherIsWaitedForABoundedTimeWithANotice)
     const ShellResult result = run_shell(game.folder.path(),
         std::string(as_nobody) + "sh -c 'exec 9<" + folder + "; flock -x 9; exec sleep 60' & holder=$!; "
             + "until ! flock -n " + folder + " true; do sleep 0.01; done; " + "faketime -f '+0 x30' "
-            + randomizer_command("4") + " 2>" + errors + " & run=$!; " + "until grep -q waiting " + errors
-            + "; do sleep 0.01; done; " + "kill -0 $run && echo waiting-shown; wait $run; echo status=$?; "
+            + randomizer_command("4") + " 2>" + errors + " & run=$!; "
+            + "for i in $(seq 1000); do grep -q waiting " + errors + " && break; sleep 0.01; done; "
+            + "kill -0 $run && echo waiting-shown; wait $run; echo status=$?; "
             + "kill -0 $holder && echo still-held; kill $holder",
         interpreter);
     EXPECT_EQ(lines_of(result.output), (std::vector<std::string> { "waiting-shown", "status=1", "still-held" }));
@@ -561,10 +626,11 @@ TEST(FolderLock, ALockHeldByAnotherIsWaitedForABoundedTimeWithANotice)
 }
 
 // A wrapper used as COMSPEC that leaves a process behind, which holds the
-// critical-error channel (and nothing else of the run) for as long as it
-// lives: each command line ends with the wrapper, so that all three
-// processes are still there when the run has ended.
-TEST(Interpreter, ARunNeverWaitsForWhatItsInterpreterLeavesBehind)
+// critical-error channel and the folder's lock for as long as it lives:
+// each command line ends with the wrapper, so that all three processes are
+// still there when the run has ended. The run does not wait for them, but
+// the folder stays locked until the last of them has ended.
+TEST(Interpreter, ARunNeverWaitsForWhatItsInterpreterLeavesBehindWhichHoldsTheLock)
 {
     GameFolder game;
     ScratchFolder tools;
@@ -572,20 +638,19 @@ TEST(Interpreter, ARunNeverWaitsForWhatItsInterpreterLeavesBehind)
     const std::string wrapper
         = stand_in(tools, "wrapper", "(sleep 20) >/dev/null 2>&1 </dev/null & echo $! >> " + left + "\n" + file_work());
     const ShellResult result = run_shell(game.folder.path(),
-        randomizer_command("4") + "; echo status=$?; for pid in $(cat " + left
-            + "); do kill $pid && echo was-still-there; done",
+        randomizer_command("4") + "; echo status=$?; flock -n . true || echo locked; for pid in $(cat " + left
+            + "); do kill $pid && echo was-still-there; done; flock -w 10 . true && echo unlocked",
         wrapper);
-    EXPECT_EQ(lines_of(result.output).back(), "was-still-there") << result.output;
-    EXPECT_NE(result.output.find("RANDOMIZATION complete\nstatus=0\nwas-still-there\nwas-still-there\n"
-                                 "was-still-there\n"),
+    EXPECT_NE(result.output.find("RANDOMIZATION complete\nstatus=0\nlocked\nwas-still-there\nwas-still-there\n"
+                                 "was-still-there\nunlocked\n"),
         std::string::npos)
         << result.output;
     EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
 }
 
 // The stand-in has the program sent SIGTERM while it works, and ends only
-// after a while on its own SIGTERM, noting whether the folder is still
-// locked: the run must have passed the signal on, and end by it only after
+// after a while on its own SIGTERM, noting whether the program is still
+// there: the run must have passed the signal on, and end by it only after
 // the stand-in has ended.
 TEST(Signals, AnEndingSignalEndsTheRunOnlyAfterItsInterpreterHasEnded)
 {
@@ -593,12 +658,12 @@ TEST(Signals, AnEndingSignalEndsTheRunOnlyAfterItsInterpreterHasEnded)
     ScratchFolder tools;
     const std::string log = quoted((tools.path() / "log").string());
     const std::string slow_to_end = stand_in(tools, "slow-to-end",
-        "trap 'sleep 0.3; if flock -n . true; then echo unlocked; else echo locked; fi >> " + log + "; echo ended >> "
+        "trap 'sleep 0.3; if kill -0 $PPID; then echo run-there; else echo run-gone; fi >> " + log + "; echo ended >> "
             + log + "; exit 1' TERM\nkill -TERM $PPID\nsleep 5 & wait\n");
     const ShellResult result
         = run_shell(game.folder.path(), randomizer_command() + " >/dev/null; echo status=$? >> " + log, slow_to_end);
     EXPECT_EQ(lines_of(tools.read("log").value_or("")),
-        (std::vector<std::string> { "locked", "ended", "status=" + std::to_string(128 + SIGTERM) }));
+        (std::vector<std::string> { "run-there", "ended", "status=" + std::to_string(128 + SIGTERM) }));
     EXPECT_EQ(game.folder.read("kenemy.dat"), "live data");
 }
 

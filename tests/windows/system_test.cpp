@@ -1,7 +1,10 @@
 // The Windows back-end's services on the real system: the get-attributes
-// call on real files and folders, and the start of a command interpreter.
+// call on real files and folders, the start of a command interpreter, and
+// the folder's lock.
+#include "platform/hosted/folder_lock.h"
 #include "platform/machine.h"
 #include "platform/windows/execute.h"
+#include "platform/windows/folder_lock.h"
 #include "tests/windows/core_stand_ins.h"
 #include "tests/windows/scratch_folder.h"
 
@@ -9,7 +12,12 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -102,6 +110,151 @@ TEST(Execute, ARefusedStartGivesTheDosCodeOfItsCause)
     for (const Case& c : cases) {
         EXPECT_EQ(host::run_child(c.path.c_str(), argument_block("/C rem").data()), c.error) << c.path;
         EXPECT_EQ(host::last_command_outcome(), host::CommandOutcome::start_refused) << c.path;
+    }
+}
+
+// The current folder set to folder while it lasts.
+class InFolder {
+public:
+    explicit InFolder(const ScratchFolder& folder)
+    {
+        GetCurrentDirectoryW(MAX_PATH, before_);
+        SetCurrentDirectoryW(folder.path().wstring().c_str());
+    }
+    ~InFolder() { SetCurrentDirectoryW(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    wchar_t before_[MAX_PATH] {};
+};
+
+bool is_everyone(PSID sid)
+{
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+    const bool same = EqualSid(sid, everyone) != FALSE;
+    FreeSid(everyone);
+    return same;
+}
+
+// What the mutex's security lets everyone do, from its allowing entries.
+ACCESS_MASK everyone_may(HANDLE mutex)
+{
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR security = nullptr;
+    if (GetSecurityInfo(mutex, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr, &security)
+            != ERROR_SUCCESS
+        || dacl == nullptr) {
+        return 0;
+    }
+    ACCESS_MASK allowed = 0;
+    for (DWORD index = 0; index < dacl->AceCount; ++index) {
+        void* entry = nullptr;
+        if (GetAce(dacl, index, &entry) && static_cast<ACE_HEADER*>(entry)->AceType == ACCESS_ALLOWED_ACE_TYPE) {
+            auto* allowing = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+            if (is_everyone(&allowing->SidStart)) {
+                allowed |= allowing->Mask;
+            }
+        }
+    }
+    LocalFree(security);
+    return allowed;
+}
+
+// A run of another session or user meets the same object: the lock is a
+// mutex in the namespace that every session shares, which everyone may wait
+// for (a creator's default security would shut out other users).
+TEST(FolderLock, IsAMutexOfEverySessionThatEveryoneMayWaitFor)
+{
+    ScratchFolder game;
+    const InFolder in_game(game);
+    ASSERT_EQ(host::lock_game_folder().outcome, host::LockOutcome::held);
+    const std::wstring name = host::folder_lock_name();
+    EXPECT_TRUE(name.starts_with(L"Global\\")) << std::string(name.begin(), name.end());
+    const HANDLE mutex = OpenMutexW(READ_CONTROL | SYNCHRONIZE, FALSE, name.c_str());
+    ASSERT_NE(mutex, nullptr) << GetLastError();
+    EXPECT_EQ(everyone_may(mutex), static_cast<ACCESS_MASK>(SYNCHRONIZE));
+    CloseHandle(mutex);
+}
+
+struct Holder {
+    PROCESS_INFORMATION process {};
+    HANDLE input = nullptr;  // the write end of its standard input
+};
+
+// Starts folder_lock_holder in game and waits until it holds the lock.
+Holder start_holder(const ScratchFolder& game, const ScratchFolder& tools)
+{
+    Holder holder;
+    SECURITY_ATTRIBUTES inherited { sizeof inherited, nullptr, TRUE };
+    HANDLE input_read = nullptr;
+    CreatePipe(&input_read, &holder.input, &inherited, 0);
+    SetHandleInformation(holder.input, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input_read;
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::wstring program = L"Z:";
+    for (const char character : std::string(FOLDER_LOCK_HOLDER)) {
+        program += character == '/' ? L'\\' : static_cast<wchar_t>(character);
+    }
+    std::wstring command_line = L"\"" + program + L"\" \"" + (tools.path() / "held").wstring() + L"\"";
+    CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+        game.path().wstring().c_str(), &startup, &holder.process);
+    CloseHandle(input_read);
+    for (int tries = 0; tries < 200 && tools.read("held") != "held"; ++tries) {
+        Sleep(50);
+    }
+    return holder;
+}
+
+void end_by_closing_its_input(Holder& holder)
+{
+    CloseHandle(holder.input);
+    holder.input = nullptr;
+}
+
+void kill(Holder& holder)
+{
+    TerminateProcess(holder.process.hProcess, 9);
+}
+
+// Another process holds the lock: a second taker waits (it has not returned
+// a while later), and takes the lock as soon as that process ends, whether
+// it ends by itself or is killed (its mutex then abandoned).
+TEST(FolderLock, ASecondTakerWaitsWhileAnotherProcessHoldsItAndTakesItWhenThatOneEnds)
+{
+    struct Case {
+        const char* name;
+        void (*end)(Holder&);
+    };
+    for (const Case& c : { Case { "ended", end_by_closing_its_input }, Case { "killed", kill } }) {
+        ScratchFolder game;
+        ScratchFolder tools;
+        Holder holder = start_holder(game, tools);
+        ASSERT_EQ(tools.read("held"), "held") << c.name;
+        std::atomic<bool> returned = false;
+        host::FolderLock taken { host::LockOutcome::cannot_lock, 0 };
+        std::thread taker([&] {
+            const InFolder in_game(game);
+            taken = host::lock_game_folder();
+            returned = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_FALSE(returned) << c.name << ": taken while another process held it";
+        c.end(holder);
+        taker.join();
+        EXPECT_EQ(taken.outcome, host::LockOutcome::held) << c.name;
+        EXPECT_EQ(WaitForSingleObject(holder.process.hProcess, 10'000), WAIT_OBJECT_0) << c.name;
+        if (holder.input != nullptr) {
+            CloseHandle(holder.input);
+        }
+        CloseHandle(holder.process.hThread);
+        CloseHandle(holder.process.hProcess);
     }
 }
 
