@@ -111,6 +111,29 @@ TEST(DoscmdRename, RenamesWithoutReplacingOnAFileSystemWithoutLinks)
     EXPECT_EQ(folder.contents(), (Files { { "b", "B" }, { "c", "A" } }));
 }
 
+// Where the file system has hard links but no RENAME_NOREPLACE, REN gives
+// the file its new name and takes the old one away; an ending signal that
+// comes between the two acts only after both, so that the file is never left
+// under both names (which the next run would take for two files).
+TEST(DoscmdRename, AnEndingSignalNeverLeavesTheFileUnderBothNames)
+{
+    for (const int signal_number : { SIGINT, SIGTERM, SIGHUP, SIGPIPE }) {
+        TemporaryFolder folder;
+        folder.write("kenemy.dat", "live");
+        RunOptions options;
+        options.renames = Renames::without_exclusive_rename;
+        options.ignored_signals = {};
+        options.signal_at_call = signal_number;
+        options.signalled_call = SignalledCall::unlink;
+        const RunResult result = run_line(folder, "ren kenemy.dat kenemy.bak", options);
+        EXPECT_EQ(result.signal, signal_number) << strsignal(signal_number);
+        EXPECT_EQ(folder.contents(), (Files { { "kenemy.bak", "live" } })) << strsignal(signal_number);
+        struct stat status { };
+        ASSERT_EQ(lstat((folder.path() / "kenemy.bak").c_str(), &status), 0);
+        EXPECT_EQ(status.st_nlink, 1U) << strsignal(signal_number);
+    }
+}
+
 struct CommandCase {
     const char* line;
     Files before;
@@ -487,7 +510,7 @@ TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull)
 RunOptions with_signal_at_fsync(int signal_number, std::vector<int> ignored)
 {
     RunOptions options;
-    options.signal_at_fsync = signal_number;
+    options.signal_at_call = signal_number;
     options.ignored_signals = std::move(ignored);
     return options;
 }

@@ -9,6 +9,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,8 +42,10 @@ constexpr unsigned unnamed_file_flags = O_TMPFILE;
 std::vector<Rule> rules_of(const RunOptions& options)
 {
     std::vector<Rule> rules;
-    if (options.renames == Renames::without_links) {
+    if (options.renames != Renames::native) {
         rules.push_back({ SYS_renameat2, SECCOMP_RET_ERRNO | EINVAL });
+    }
+    if (options.renames == Renames::without_links) {
         rules.push_back({ SYS_linkat, SECCOMP_RET_ERRNO | EPERM });
 #ifdef SYS_link
         rules.push_back({ SYS_link, SECCOMP_RET_ERRNO | EPERM });
@@ -54,8 +57,14 @@ std::vector<Rule> rules_of(const RunOptions& options)
         rules.push_back({ SYS_open, SECCOMP_RET_ERRNO | EOPNOTSUPP, unnamed_file_flags, 1 });
 #endif
     }
-    if (options.signal_at_fsync != 0) {
+    if (options.signal_at_call != 0 && options.signalled_call == SignalledCall::fsync) {
         rules.push_back({ SYS_fsync, SECCOMP_RET_USER_NOTIF });
+    }
+    if (options.signal_at_call != 0 && options.signalled_call == SignalledCall::unlink) {
+        rules.push_back({ SYS_unlinkat, SECCOMP_RET_USER_NOTIF });
+#ifdef SYS_unlink
+        rules.push_back({ SYS_unlink, SECCOMP_RET_USER_NOTIF });
+#endif
     }
     return rules;
 }
@@ -130,16 +139,29 @@ int receive_descriptor(int channel)
     return descriptor;
 }
 
+// Until child has ended, or a tenth of a second at most (a signal that
+// doscmd holds or ignores does not end it); the child is left to be reaped.
+void wait_for_end(pid_t child)
+{
+    for (int waited = 0; waited < 100; ++waited) {
+        siginfo_t ending {};
+        if (waitid(P_PID, static_cast<id_t>(child), &ending, WEXITED | WNOHANG | WNOWAIT) != 0 || ending.si_pid != 0) {
+            return;
+        }
+        usleep(1000);
+    }
+}
+
 }  // namespace
 
 Faults::Faults(const RunOptions& options)
-    : signal_at_fsync_(options.signal_at_fsync)
+    : signal_at_call_(options.signal_at_call)
 {
     const std::vector<Rule> rules = rules_of(options);
     if (!rules.empty()) {
         program_ = program_of(rules);
     }
-    if (signal_at_fsync_ != 0 && socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel_) != 0) {
+    if (signal_at_call_ != 0 && socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel_) != 0) {
         throw std::runtime_error("socketpair");
     }
 }
@@ -162,12 +184,12 @@ bool Faults::take_on_in_child() const
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
         return false;
     }
-    const unsigned long flags = signal_at_fsync_ != 0 ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0;
+    const unsigned long flags = signal_at_call_ != 0 ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0;
     const long listener = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &filter);
     if (listener == -1) {
         return false;
     }
-    if (signal_at_fsync_ == 0) {
+    if (signal_at_call_ == 0) {
         return true;
     }
     const bool sent = send_descriptor(channel_[1], static_cast<int>(listener));
@@ -175,9 +197,9 @@ bool Faults::take_on_in_child() const
     return sent;
 }
 
-int Faults::fsync_listener()
+int Faults::call_listener()
 {
-    if (signal_at_fsync_ == 0 || listener_ != -1) {
+    if (signal_at_call_ == 0 || listener_ != -1) {
         return listener_;
     }
     close(channel_[1]);
@@ -186,15 +208,16 @@ int Faults::fsync_listener()
     return listener_;
 }
 
-// The fsync goes on after the signal: when the signal ends doscmd first, the
-// answer finds the call gone, which is as it should be.
-void Faults::answer_fsync(pid_t child) const
+// The call goes on after the signal has had its time to act: a signal that
+// ends doscmd ends it in the call, and the answer then finds the call gone.
+void Faults::answer_call(pid_t child) const
 {
     seccomp_notif call {};
     if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
         return;
     }
-    kill(child, signal_at_fsync_);
+    kill(child, signal_at_call_);
+    wait_for_end(child);
     seccomp_notif_resp answer {};
     answer.id = call.id;
     answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;

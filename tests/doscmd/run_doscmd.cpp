@@ -105,12 +105,12 @@ int input_file(const std::string& input)
 }
 
 // Reads until doscmd closes its output or the time is up, and answers each
-// fsync of doscmd that the faults watch meanwhile.
+// call of doscmd that the faults watch meanwhile.
 std::string read_until_end(int descriptor, pid_t child, Faults& faults, std::chrono::steady_clock::time_point deadline)
 {
     std::string bytes;
     char buffer[4096];
-    pollfd waiting[] = { { descriptor, POLLIN, 0 }, { faults.fsync_listener(), POLLIN, 0 } };
+    pollfd waiting[] = { { descriptor, POLLIN, 0 }, { faults.call_listener(), POLLIN, 0 } };
     for (;;) {
         const auto left
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -118,7 +118,7 @@ std::string read_until_end(int descriptor, pid_t child, Faults& faults, std::chr
             return bytes;
         }
         if ((waiting[1].revents & POLLIN) != 0) {
-            faults.answer_fsync(child);
+            faults.answer_call(child);
         }
         if (waiting[0].revents == 0) {
             continue;

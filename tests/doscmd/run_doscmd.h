@@ -18,9 +18,12 @@ enum class User { caller, nobody };
 inline constexpr int ending_signals[] = { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ };
 
 // How renames go: as the file system does them, or (through the faults of
-// faults.h) as on a file system that offers neither RENAME_NOREPLACE (EINVAL)
-// nor hard links (EPERM).
-enum class Renames { native, without_links };
+// faults.h) as on a file system that offers no RENAME_NOREPLACE (EINVAL) but
+// hard links (ntfs-3g, NFS), or neither (hard links refused with EPERM).
+enum class Renames { native, without_exclusive_rename, without_links };
+
+// The call of doscmd at which the test sends it a signal (faults.h).
+enum class SignalledCall { fsync, unlink };
 
 // Whether the file system offers unnamed files (O_TMPFILE) as Linux's own
 // do, or (through the faults of faults.h) refuses them with EOPNOTSUPP, as
@@ -37,7 +40,8 @@ struct RunOptions {
     std::optional<std::string> critical_descriptor;  // DOSCMD_CRITICAL_FD, unset when empty
     Renames renames = Renames::native;
     UnnamedFiles unnamed_files = UnnamedFiles::offered;
-    int signal_at_fsync = 0;  // through faults.h: a signal sent to doscmd each time it flushes a file
+    int signal_at_call = 0;  // through faults.h: a signal sent to doscmd each time it makes signalled_call
+    SignalledCall signalled_call = SignalledCall::fsync;
 };
 
 struct RunResult {
