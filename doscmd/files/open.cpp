@@ -10,8 +10,6 @@
 namespace doscmd {
 namespace {
 
-constexpr mode_t new_file_permissions = 0666;
-
 // Lets a file opened without waiting be read with waiting from now on.
 Result<Done> wait_when_reading(const Descriptor& file)
 {
@@ -24,9 +22,9 @@ Result<Done> wait_when_reading(const Descriptor& file)
 
 }  // namespace
 
-Result<Descriptor> open_file(const char* path, int flags, Access access)
+Result<Descriptor> open_file(const char* path, int flags, Access access, mode_t permissions)
 {
-    const int number = open(path, flags | O_CLOEXEC, new_file_permissions);
+    const int number = open(path, flags | O_CLOEXEC, permissions);
     if (number == -1) {
         return failed(access);
     }

@@ -7,13 +7,17 @@
 #include "doscmd/files/names.h"
 #include "doscmd/text/result.h"
 
+#include <sys/types.h>
+
 namespace doscmd {
 
 inline constexpr const char* null_device_path = "/dev/null";
 
-// Opens path, closed on exec, with new files readable and writable by all
-// that the umask leaves.
-Result<Descriptor> open_file(const char* path, int flags, Access access);
+inline constexpr mode_t readable_and_writable_by_all = 0666;
+
+// Opens path, closed on exec; a new file gets permissions less the umask.
+Result<Descriptor> open_file(
+    const char* path, int flags, Access access, mode_t permissions = readable_and_writable_by_all);
 
 // Opens a regular file for reading; any other file (a FIFO, a device, a
 // folder) is refused with "Access denied" before anything is read from it.

@@ -131,8 +131,31 @@ std::string read_until_end(int descriptor, pid_t child, Faults& faults, std::chr
     }
 }
 
-RunResult ending_of(pid_t child, std::chrono::steady_clock::time_point deadline)
+// Waits for the child's end without reaping it.
+RunResult unreaped_ending_of(pid_t child, std::chrono::steady_clock::time_point deadline)
 {
+    siginfo_t ending {};
+    while (waitid(P_PID, static_cast<id_t>(child), &ending, WEXITED | WNOHANG | WNOWAIT) == 0 && ending.si_pid == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+        }
+        usleep(1000);
+    }
+    RunResult result;
+    result.unreaped = child;
+    if (ending.si_code == CLD_EXITED) {
+        result.status = ending.si_status;
+    } else {
+        result.signal = ending.si_status;
+    }
+    return result;
+}
+
+RunResult ending_of(pid_t child, std::chrono::steady_clock::time_point deadline, Reaping reaping)
+{
+    if (reaping == Reaping::left_to_caller) {
+        return unreaped_ending_of(child, deadline);
+    }
     int wait_status = 0;
     while (waitpid(child, &wait_status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -173,7 +196,7 @@ RunResult run_doscmd(
     close(output[1]);
     const std::string shown = read_until_end(output[0], child, faults, deadline);
     close(output[0]);
-    RunResult result = ending_of(child, deadline);
+    RunResult result = ending_of(child, deadline, options.reaping);
     result.output = shown;
     return result;
 }

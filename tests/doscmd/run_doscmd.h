@@ -30,6 +30,10 @@ enum class SignalledCall { fsync, unlink };
 // many FUSE and network file systems do.
 enum class UnnamedFiles { offered, missing };
 
+// Whether the test waits for doscmd's end and reaps it, or only waits and
+// leaves it a zombie, for the caller to reap.
+enum class Reaping { at_end, left_to_caller };
+
 struct RunOptions {
     std::string input;                             // standard input of the run
     rlim_t file_size_limit = 64 * 1024 * 1024;     // RLIMIT_FSIZE, so that a runaway copy cannot fill the disk
@@ -42,12 +46,14 @@ struct RunOptions {
     UnnamedFiles unnamed_files = UnnamedFiles::offered;
     int signal_at_call = 0;  // through faults.h: a signal sent to doscmd each time it makes signalled_call
     SignalledCall signalled_call = SignalledCall::fsync;
+    Reaping reaping = Reaping::at_end;
 };
 
 struct RunResult {
     int status = -1;  // the exit status; -1 when doscmd did not exit
     int signal = 0;   // the signal that ended doscmd (SIGKILL when it ran out of time); 0 when it exited
     std::string output;
+    pid_t unreaped = 0;  // with Reaping::left_to_caller: doscmd, ended but not reaped
 };
 
 // Runs doscmd and waits for it to end, at most a few seconds: then it is killed.
