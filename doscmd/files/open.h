@@ -19,8 +19,10 @@ inline constexpr mode_t readable_and_writable_by_all = 0666;
 Result<Descriptor> open_file(
     const char* path, int flags, Access access, mode_t permissions = readable_and_writable_by_all);
 
-// Opens a regular file for reading; any other file (a FIFO, a device, a
-// folder) is refused with "Access denied" before anything is read from it.
+// Opens a regular file for reading, without waiting: any other file (a FIFO,
+// a device, a folder) is refused with "Access denied" before anything is
+// read from it, and a read that would wait (a file such as /proc/kmsg)
+// fails with "Access denied".
 Result<Descriptor> open_regular_file(const char* path);
 
 // The files that COPY and TYPE read from: NUL reads as an empty file, as on

@@ -737,6 +737,26 @@ const SpecialFile special_files[] = {
         "File not found\n" },
 };
 
+// A variant that is a regular file whose read waits for ever (/proc/kmsg,
+// which the test cannot use: it is not readable everywhere, and reading it
+// takes the kernel's messages from the system's log) is refused at its first
+// read as COPY's failure, and nothing is left behind.
+TEST(DoscmdCopy, RefusesASourceWhoseReadWouldWaitForEver)
+{
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        TemporaryFolder folder;
+        folder.write("kenemy.1", "");
+        RunOptions options;
+        options.reads = Reads::waiting_for_ever;
+        options.unnamed_files = unnamed_files;
+        const RunResult result = run_line(folder, "copy kenemy.1 kenemy.dat", options);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.output, "Access denied\n" + std::string(none_copied));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(folder.contents(), (Files { { "kenemy.1", "" } }));
+    }
+}
+
 // A FIFO would keep COPY and TYPE waiting for a writer and a device may never
 // end: they read regular files only, refuse any other at once and create nothing.
 TEST(DoscmdCopy, ReadsOnlyRegularFiles)

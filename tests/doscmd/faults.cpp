@@ -14,7 +14,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace doscmd_test {
 namespace {
@@ -56,6 +58,9 @@ std::vector<Rule> rules_of(const RunOptions& options)
 #ifdef SYS_open
         rules.push_back({ SYS_open, SECCOMP_RET_ERRNO | EOPNOTSUPP, unnamed_file_flags, 1 });
 #endif
+    }
+    if (options.reads == Reads::waiting_for_ever) {
+        rules.push_back({ SYS_read, SECCOMP_RET_USER_NOTIF });
     }
     if (options.signal_at_call != 0 && options.signalled_call == SignalledCall::fsync) {
         rules.push_back({ SYS_fsync, SECCOMP_RET_USER_NOTIF });
@@ -152,16 +157,32 @@ void wait_for_end(pid_t child)
     }
 }
 
+// Whether descriptor of process was opened with O_NONBLOCK.
+bool is_open_without_waiting(pid_t process, unsigned long long descriptor)
+{
+    std::ifstream information("/proc/" + std::to_string(process) + "/fdinfo/" + std::to_string(descriptor));
+    std::string field;
+    while (information >> field) {
+        if (field == "flags:") {
+            unsigned flags = 0;
+            information >> std::oct >> flags;
+            return (flags & O_NONBLOCK) != 0;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Faults::Faults(const RunOptions& options)
     : signal_at_call_(options.signal_at_call)
+    , reads_(options.reads)
 {
     const std::vector<Rule> rules = rules_of(options);
     if (!rules.empty()) {
         program_ = program_of(rules);
     }
-    if (signal_at_call_ != 0 && socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel_) != 0) {
+    if (watches_calls() && socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel_) != 0) {
         throw std::runtime_error("socketpair");
     }
 }
@@ -175,6 +196,11 @@ Faults::~Faults()
     }
 }
 
+bool Faults::watches_calls() const
+{
+    return signal_at_call_ != 0 || reads_ == Reads::waiting_for_ever;
+}
+
 bool Faults::take_on_in_child() const
 {
     if (program_.empty()) {
@@ -184,12 +210,12 @@ bool Faults::take_on_in_child() const
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
         return false;
     }
-    const unsigned long flags = signal_at_call_ != 0 ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0;
+    const unsigned long flags = watches_calls() ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0;
     const long listener = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &filter);
     if (listener == -1) {
         return false;
     }
-    if (signal_at_call_ == 0) {
+    if (!watches_calls()) {
         return true;
     }
     const bool sent = send_descriptor(channel_[1], static_cast<int>(listener));
@@ -199,7 +225,7 @@ bool Faults::take_on_in_child() const
 
 int Faults::call_listener()
 {
-    if (signal_at_call_ == 0 || listener_ != -1) {
+    if (!watches_calls() || listener_ != -1) {
         return listener_;
     }
     close(channel_[1]);
@@ -216,11 +242,28 @@ void Faults::answer_call(pid_t child) const
     if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
         return;
     }
+    if (reads_ == Reads::waiting_for_ever) {
+        answer_read(call);
+        return;
+    }
     kill(child, signal_at_call_);
     wait_for_end(child);
     seccomp_notif_resp answer {};
     answer.id = call.id;
     answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+}
+
+// A read of a file open without waiting fails with EAGAIN; any other is
+// never answered, and waits until doscmd is killed.
+void Faults::answer_read(const seccomp_notif& call) const
+{
+    if (!is_open_without_waiting(static_cast<pid_t>(call.pid), call.data.args[0])) {
+        return;
+    }
+    seccomp_notif_resp answer {};
+    answer.id = call.id;
+    answer.error = -EAGAIN;
     ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &answer);
 }
 

@@ -12,6 +12,9 @@
 //                              as on a FUSE file system that has neither
 //                              RENAME_NOREPLACE nor hard links;
 //   UnnamedFiles::missing      an open with O_TMPFILE fails with EOPNOTSUPP;
+//   Reads::waiting_for_ever   a read waits until doscmd is killed, or fails
+//                              with EAGAIN when its file is open without
+//                              waiting (the flags in /proc/PID/fdinfo);
 //   a signal at a call         each fsync (or unlink) waits until the test has
 //                              sent doscmd the signal, so that it arrives
 //                              while COPY's file is written but not yet in
@@ -21,6 +24,7 @@
 #include "tests/doscmd/run_doscmd.h"
 
 #include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/types.h>
 
 #include <vector>
@@ -46,8 +50,12 @@ public:
     void answer_call(pid_t child) const;
 
 private:
+    bool watches_calls() const;
+    void answer_read(const seccomp_notif& call) const;
+
     std::vector<sock_filter> program_;
     int signal_at_call_ = 0;
+    Reads reads_ = Reads::native;
     int channel_[2] = { -1, -1 };  // the child sends the listener through it
     int listener_ = -1;
 };
