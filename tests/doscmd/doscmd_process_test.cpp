@@ -747,7 +747,7 @@ TEST(DoscmdCopy, RefusesASourceWhoseReadWouldWaitForEver)
         TemporaryFolder folder;
         folder.write("kenemy.1", "");
         RunOptions options;
-        options.reads = Reads::waiting_for_ever;
+        options.waiting_file = folder.path() / "kenemy.1";
         options.unnamed_files = unnamed_files;
         const RunResult result = run_line(folder, "copy kenemy.1 kenemy.dat", options);
         EXPECT_EQ(result.signal, 0);

@@ -59,7 +59,7 @@ std::vector<Rule> rules_of(const RunOptions& options)
         rules.push_back({ SYS_open, SECCOMP_RET_ERRNO | EOPNOTSUPP, unnamed_file_flags, 1 });
 #endif
     }
-    if (options.reads == Reads::waiting_for_ever) {
+    if (!options.waiting_file.empty()) {
         rules.push_back({ SYS_read, SECCOMP_RET_USER_NOTIF });
     }
     if (options.signal_at_call != 0 && options.signalled_call == SignalledCall::fsync) {
@@ -157,10 +157,15 @@ void wait_for_end(pid_t child)
     }
 }
 
+std::filesystem::path descriptor_entry(pid_t process, const char* kind, unsigned long long descriptor)
+{
+    return "/proc/" + std::to_string(process) + "/" + kind + "/" + std::to_string(descriptor);
+}
+
 // Whether descriptor of process was opened with O_NONBLOCK.
 bool is_open_without_waiting(pid_t process, unsigned long long descriptor)
 {
-    std::ifstream information("/proc/" + std::to_string(process) + "/fdinfo/" + std::to_string(descriptor));
+    std::ifstream information(descriptor_entry(process, "fdinfo", descriptor));
     std::string field;
     while (information >> field) {
         if (field == "flags:") {
@@ -176,7 +181,8 @@ bool is_open_without_waiting(pid_t process, unsigned long long descriptor)
 
 Faults::Faults(const RunOptions& options)
     : signal_at_call_(options.signal_at_call)
-    , reads_(options.reads)
+    , waiting_file_(
+          options.waiting_file.empty() ? std::filesystem::path() : std::filesystem::canonical(options.waiting_file))
 {
     const std::vector<Rule> rules = rules_of(options);
     if (!rules.empty()) {
@@ -198,7 +204,7 @@ Faults::~Faults()
 
 bool Faults::watches_calls() const
 {
-    return signal_at_call_ != 0 || reads_ == Reads::waiting_for_ever;
+    return signal_at_call_ != 0 || !waiting_file_.empty();
 }
 
 bool Faults::take_on_in_child() const
@@ -242,7 +248,7 @@ void Faults::answer_call(pid_t child) const
     if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
         return;
     }
-    if (reads_ == Reads::waiting_for_ever) {
+    if (!waiting_file_.empty()) {
         answer_read(call);
         return;
     }
@@ -254,16 +260,24 @@ void Faults::answer_call(pid_t child) const
     ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &answer);
 }
 
-// A read of a file open without waiting fails with EAGAIN; any other is
-// never answered, and waits until doscmd is killed.
+// A read of the waiting file open without waiting fails with EAGAIN, one
+// open with waiting is never answered and waits until doscmd is killed; a
+// read of any other file goes on.
 void Faults::answer_read(const seccomp_notif& call) const
 {
-    if (!is_open_without_waiting(static_cast<pid_t>(call.pid), call.data.args[0])) {
-        return;
-    }
+    const pid_t process = static_cast<pid_t>(call.pid);
+    std::error_code unknown;
+    const std::filesystem::path file
+        = std::filesystem::read_symlink(descriptor_entry(process, "fd", call.data.args[0]), unknown);
     seccomp_notif_resp answer {};
     answer.id = call.id;
-    answer.error = -EAGAIN;
+    if (file != waiting_file_) {
+        answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    } else if (is_open_without_waiting(process, call.data.args[0])) {
+        answer.error = -EAGAIN;
+    } else {
+        return;
+    }
     ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &answer);
 }
 

@@ -12,8 +12,8 @@
 //                              as on a FUSE file system that has neither
 //                              RENAME_NOREPLACE nor hard links;
 //   UnnamedFiles::missing      an open with O_TMPFILE fails with EOPNOTSUPP;
-//   Reads::waiting_for_ever   a read waits until doscmd is killed, or fails
-//                              with EAGAIN when its file is open without
+//   a waiting file             a read of it waits until doscmd is killed, or
+//                              fails with EAGAIN when the file is open without
 //                              waiting (the flags in /proc/PID/fdinfo);
 //   a signal at a call         each fsync (or unlink) waits until the test has
 //                              sent doscmd the signal, so that it arrives
@@ -27,6 +27,7 @@
 #include <linux/seccomp.h>
 #include <sys/types.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace doscmd_test {
@@ -55,7 +56,7 @@ private:
 
     std::vector<sock_filter> program_;
     int signal_at_call_ = 0;
-    Reads reads_ = Reads::native;
+    std::filesystem::path waiting_file_;
     int channel_[2] = { -1, -1 };  // the child sends the listener through it
     int listener_ = -1;
 };

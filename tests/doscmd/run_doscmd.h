@@ -22,11 +22,6 @@ inline constexpr int ending_signals[] = { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGP
 // hard links (ntfs-3g, NFS), or neither (hard links refused with EPERM).
 enum class Renames { native, without_exclusive_rename, without_links };
 
-// Whether reads go as the file system does them, or (through the faults of
-// faults.h) as from a file such as /proc/kmsg: a regular file whose read waits
-// for ever, and fails with EAGAIN where the file is open without waiting.
-enum class Reads { native, waiting_for_ever };
-
 // The call of doscmd at which the test sends it a signal (faults.h).
 enum class SignalledCall { fsync, unlink };
 
@@ -52,7 +47,10 @@ struct RunOptions {
     int signal_at_call = 0;  // through faults.h: a signal sent to doscmd each time it makes signalled_call
     SignalledCall signalled_call = SignalledCall::fsync;
     Reaping reaping = Reaping::at_end;
-    Reads reads = Reads::native;
+    // When not empty, through faults.h: the file whose reads go as from a file
+    // such as /proc/kmsg, waiting for ever, or failing with EAGAIN where the
+    // file is open without waiting; other files are read as ever.
+    std::filesystem::path waiting_file;
 };
 
 struct RunResult {
