@@ -155,6 +155,18 @@ Result<Done> name_over_existing(Temporary& temporary, const char* destination_pa
     return settled;
 }
 
+// Gives file the permissions of model where they differ (an existing
+// destination's, which the copy keeps).
+Result<Done> take_permissions(const Descriptor& file, const Descriptor& model)
+{
+    const struct stat wanted = TRY(descriptor_status(model));
+    const struct stat current = TRY(descriptor_status(file));
+    if ((wanted.st_mode & kept_permission_bits) == (current.st_mode & kept_permission_bits)) {
+        return Done {};
+    }
+    return set_permissions(file, wanted.st_mode & kept_permission_bits);
+}
+
 // Where the unnamed file can be given no name, its bytes go into a named
 // file after all, which then takes the destination's name; the ending
 // signals wait meanwhile, as they do for every settling.
@@ -163,11 +175,10 @@ Result<Done> name_by_copying(Temporary& unnamed, const char* destination_path)
     if (lseek(unnamed.file.number(), 0, SEEK_SET) != 0) {
         return failed(Access::reading);
     }
-    const struct stat status = TRY(descriptor_status(unnamed.file));
     Temporary named = TRY(create_named(destination_path, unnamed.permissions));
     Result<Done> filled = copy_all(unnamed.file, named.file.number());
     if (filled.ok()) {
-        filled = set_permissions(named.file, status.st_mode & kept_permission_bits);
+        filled = take_permissions(named.file, unnamed.file);
     }
     if (filled.ok()) {
         filled = flush_to_disk(named.file);
