@@ -114,6 +114,30 @@ TEST(DoscmdRename, RenamesWithoutReplacingOnAFileSystemWithoutLinks)
     EXPECT_EQ(folder.contents(), (Files { { "b", "B" }, { "c", "A" } }));
 }
 
+// A name that exists as written is found without a listing of its folder,
+// and COPY finds the leftovers of earlier copies without one: the utility's
+// lines list the game folder only for a name missing as written.
+TEST(DoscmdRotation, ListsNoFolderForNamesThatExistAsWritten)
+{
+    TemporaryFolder folder;
+    for (const char* name : { "kenemy.1", "kenemy.bak", "kenemy.dat" }) {
+        folder.write(name, name);
+    }
+    RunOptions options;
+    options.listings = Listings::forbidden;
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        options.unnamed_files = unnamed_files;
+        for (const char* line : { "if exist kenemy.bak type kenemy.bak >NUL", "copy kenemy.1 kenemy.dat >NUL" }) {
+            const RunResult result = run_line(folder, line, options);
+            EXPECT_EQ(result.signal, 0) << line;
+            EXPECT_EQ(result.status, 0) << line;
+        }
+    }
+    const RunResult deleted = run_line(folder, "if exist kenemy.bak del kenemy.bak >NUL", options);
+    EXPECT_EQ(deleted.status, 0);
+    EXPECT_EQ(folder.contents(), (Files { { "kenemy.1", "kenemy.1" }, { "kenemy.dat", "kenemy.1" } }));
+}
+
 // Where the file system has hard links but no RENAME_NOREPLACE, REN gives
 // the file its new name and takes the old one away; an ending signal that
 // comes between the two acts only after both, so that the file is never left

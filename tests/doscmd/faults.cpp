@@ -59,6 +59,9 @@ std::vector<Rule> rules_of(const RunOptions& options)
         rules.push_back({ SYS_open, SECCOMP_RET_ERRNO | EOPNOTSUPP, unnamed_file_flags, 1 });
 #endif
     }
+    if (options.listings == Listings::forbidden) {
+        rules.push_back({ SYS_getdents64, SECCOMP_RET_KILL_PROCESS });
+    }
     if (!options.waiting_file.empty()) {
         rules.push_back({ SYS_read, SECCOMP_RET_USER_NOTIF });
     }

@@ -12,6 +12,7 @@
 //                              as on a FUSE file system that has neither
 //                              RENAME_NOREPLACE nor hard links;
 //   UnnamedFiles::missing      an open with O_TMPFILE fails with EOPNOTSUPP;
+//   Listings::forbidden        getdents64 kills doscmd (SIGSYS);
 //   a waiting file             a read of it waits until doscmd is killed, or
 //                              fails with EAGAIN when the file is open without
 //                              waiting (the flags in /proc/PID/fdinfo);

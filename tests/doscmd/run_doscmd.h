@@ -30,6 +30,10 @@ enum class SignalledCall { fsync, unlink };
 // many FUSE and network file systems do.
 enum class UnnamedFiles { offered, missing };
 
+// Whether doscmd may list folders, or (through the faults of faults.h) is
+// killed by SIGSYS at its first listing.
+enum class Listings { allowed, forbidden };
+
 // Whether the test waits for doscmd's end and reaps it, or only waits and
 // leaves it a zombie, for the caller to reap.
 enum class Reaping { at_end, left_to_caller };
@@ -47,6 +51,7 @@ struct RunOptions {
     int signal_at_call = 0;  // through faults.h: a signal sent to doscmd each time it makes signalled_call
     SignalledCall signalled_call = SignalledCall::fsync;
     Reaping reaping = Reaping::at_end;
+    Listings listings = Listings::allowed;
     // When not empty, through faults.h: the file whose reads go as from a file
     // such as /proc/kmsg, waiting for ever, or failing with EAGAIN where the
     // file is open without waiting; other files are read as ever.
