@@ -103,9 +103,12 @@ Result<Done> close_file(Descriptor& file)
 }
 
 // A named file takes the destination's name by a rename, which replaces what
-// is there.
+// is there. It is closed first, so that a failure the close reports (of a
+// network file system) is the copy's; a second descriptor of it keeps its
+// lock until it has left its temporary name.
 Result<Done> settle_named(Temporary& temporary, const Result<Done>& filled, const char* destination_path)
 {
+    const Descriptor lock_keeper(fcntl(temporary.file.number(), F_DUPFD_CLOEXEC, 0));
     Result<Done> settled = filled.ok() ? close_file(temporary.file) : filled;
     if (settled.ok()) {
         settled = rename_replacing(temporary.path.c_string(), destination_path);

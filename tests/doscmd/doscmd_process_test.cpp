@@ -653,6 +653,35 @@ TEST(DoscmdCopy, RemovesALeftoverWhoseWriterIsAZombieOrWhoseNumberIsTaken)
     }
 }
 
+// Until the temporary file has left its name for the destination's, its
+// writer holds it: another doscmd never takes it for a leftover, also after
+// the writer has closed it for the rename.
+TEST(DoscmdCopy, HoldsItsTemporaryFileUntilItIsInPlace)
+{
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        TemporaryFolder folder;
+        folder.write("new", "N");
+        folder.write("dest", "previous");
+        std::vector<std::string> free_at_rename;
+        RunOptions options;
+        options.unnamed_files = unnamed_files;
+        options.signalled_call = SignalledCall::rename;
+        options.at_call = [&] {
+            const std::filesystem::path temporary = folder.path() / ".doscmd-dest-1.tmp";
+            const int file = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+            if (file == -1 || flock(file, LOCK_SH | LOCK_NB) == 0) {
+                free_at_rename.push_back(file == -1 ? "missing" : "unlocked");
+            }
+            if (file != -1) {
+                close(file);
+            }
+        };
+        EXPECT_EQ(run_line(folder, "copy new dest", options).output, one_copied);
+        EXPECT_THAT(free_at_rename, testing::IsEmpty()) << (unnamed_files == UnnamedFiles::offered);
+        EXPECT_EQ(folder.contents(), (Files { { "dest", "N" }, { "new", "N" } }));
+    }
+}
+
 // Only a file of one of the destination's temporary names that is a regular
 // file of this user with no writer holding it: not one a writer holds, not a
 // folder, not another user's file (when the test may make one), not a name

@@ -65,13 +65,21 @@ std::vector<Rule> rules_of(const RunOptions& options)
     if (!options.waiting_file.empty()) {
         rules.push_back({ SYS_read, SECCOMP_RET_USER_NOTIF });
     }
-    if (options.signal_at_call != 0 && options.signalled_call == SignalledCall::fsync) {
+    const bool watched = options.signal_at_call != 0 || options.at_call;
+    if (watched && options.signalled_call == SignalledCall::fsync) {
         rules.push_back({ SYS_fsync, SECCOMP_RET_USER_NOTIF });
     }
-    if (options.signal_at_call != 0 && options.signalled_call == SignalledCall::unlink) {
+    if (watched && options.signalled_call == SignalledCall::unlink) {
         rules.push_back({ SYS_unlinkat, SECCOMP_RET_USER_NOTIF });
 #ifdef SYS_unlink
         rules.push_back({ SYS_unlink, SECCOMP_RET_USER_NOTIF });
+#endif
+    }
+    if (watched && options.signalled_call == SignalledCall::rename) {
+        rules.push_back({ SYS_renameat, SECCOMP_RET_USER_NOTIF });
+        rules.push_back({ SYS_renameat2, SECCOMP_RET_USER_NOTIF });
+#ifdef SYS_rename
+        rules.push_back({ SYS_rename, SECCOMP_RET_USER_NOTIF });
 #endif
     }
     return rules;
@@ -184,6 +192,7 @@ bool is_open_without_waiting(pid_t process, unsigned long long descriptor)
 
 Faults::Faults(const RunOptions& options)
     : signal_at_call_(options.signal_at_call)
+    , at_call_(options.at_call)
     , waiting_file_(
           options.waiting_file.empty() ? std::filesystem::path() : std::filesystem::canonical(options.waiting_file))
 {
@@ -207,7 +216,7 @@ Faults::~Faults()
 
 bool Faults::watches_calls() const
 {
-    return signal_at_call_ != 0 || !waiting_file_.empty();
+    return signal_at_call_ != 0 || at_call_ || !waiting_file_.empty();
 }
 
 bool Faults::take_on_in_child() const
@@ -255,8 +264,13 @@ void Faults::answer_call(pid_t child) const
         answer_read(call);
         return;
     }
-    kill(child, signal_at_call_);
-    wait_for_end(child);
+    if (at_call_) {
+        at_call_();
+    }
+    if (signal_at_call_ != 0) {
+        kill(child, signal_at_call_);
+        wait_for_end(child);
+    }
     seccomp_notif_resp answer {};
     answer.id = call.id;
     answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;

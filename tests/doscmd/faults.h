@@ -16,10 +16,11 @@
 //   a waiting file             a read of it waits until doscmd is killed, or
 //                              fails with EAGAIN when the file is open without
 //                              waiting (the flags in /proc/PID/fdinfo);
-//   a signal at a call         each fsync (or unlink) waits until the test has
-//                              sent doscmd the signal, so that it arrives
-//                              while COPY's file is written but not yet in
-//                              place (or between REN's link and unlink).
+//   a signal at a call         each fsync (or unlink, or rename) waits until
+//                              the test has looked at the files and sent
+//                              doscmd the signal, so that it arrives while
+//                              COPY's file is written but not yet in place
+//                              (or between REN's link and unlink).
 #pragma once
 
 #include "tests/doscmd/run_doscmd.h"
@@ -29,6 +30,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace doscmd_test {
@@ -57,6 +59,7 @@ private:
 
     std::vector<sock_filter> program_;
     int signal_at_call_ = 0;
+    std::function<void()> at_call_;
     std::filesystem::path waiting_file_;
     int channel_[2] = { -1, -1 };  // the child sends the listener through it
     int listener_ = -1;

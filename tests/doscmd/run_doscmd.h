@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ inline constexpr int ending_signals[] = { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGP
 enum class Renames { native, without_exclusive_rename, without_links };
 
 // The call of doscmd at which the test sends it a signal (faults.h).
-enum class SignalledCall { fsync, unlink };
+enum class SignalledCall { fsync, unlink, rename };
 
 // Whether the file system offers unnamed files (O_TMPFILE) as Linux's own
 // do, or (through the faults of faults.h) refuses them with EOPNOTSUPP, as
@@ -50,6 +51,7 @@ struct RunOptions {
     UnnamedFiles unnamed_files = UnnamedFiles::offered;
     int signal_at_call = 0;  // through faults.h: a signal sent to doscmd each time it makes signalled_call
     SignalledCall signalled_call = SignalledCall::fsync;
+    std::function<void()> at_call;  // when set, called at signalled_call too, before any signal
     Reaping reaping = Reaping::at_end;
     Listings listings = Listings::allowed;
     // When not empty, through faults.h: the file whose reads go as from a file
