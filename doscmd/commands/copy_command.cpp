@@ -45,11 +45,6 @@ bool takes_a_new_file(const HostName& destination)
     return destination.kind == Kind::missing || destination.kind == Kind::dangling_link;
 }
 
-bool is_same_file(const struct stat& left, const struct stat& right)
-{
-    return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
-}
-
 // The copy replaces only a regular file, and never the source itself.
 Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& destination)
 {

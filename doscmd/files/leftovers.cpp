@@ -1,6 +1,7 @@
 #include "doscmd/files/leftovers.h"
 
 #include "doscmd/files/name_parts.h"
+#include "doscmd/files/status.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -16,11 +17,6 @@ namespace {
 // the rest of the temporary name is the prefix, a hyphen, one digit and the
 // suffix.
 constexpr size_t longest_destination_part = NAME_MAX - temporary_prefix.size() - 2 - temporary_suffix.size();
-
-bool is_same_file(const struct stat& left, const struct stat& right)
-{
-    return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
-}
 
 // Whether path is still the name of the file open on descriptor.
 bool still_named(int descriptor, const char* path)

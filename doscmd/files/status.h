@@ -19,4 +19,7 @@ Result<struct stat> descriptor_status(const Descriptor& file);
 Result<Done> check_writable(const char* path);
 Result<Done> set_permissions(const Descriptor& file, mode_t permissions);
 
+// Whether two statuses are of one file.
+[[nodiscard]] bool is_same_file(const struct stat& left, const struct stat& right);
+
 }  // namespace doscmd
