@@ -16,8 +16,6 @@
 namespace doscmd {
 namespace {
 
-constexpr mode_t permission_bits = 07777;
-
 constexpr Text one_file_copied = "        1 file(s) copied";
 constexpr Text no_file_copied = "        0 file(s) copied";
 
@@ -45,11 +43,6 @@ Result<HostName> destination_of(const HostName& source, Text destination_name)
 bool takes_a_new_file(const HostName& destination)
 {
     return destination.kind == Kind::missing || destination.kind == Kind::dangling_link;
-}
-
-bool is_same_file(const struct stat& left, const struct stat& right)
-{
-    return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
 }
 
 // The copy replaces only a regular file, and never the source itself.
@@ -88,7 +81,7 @@ Result<Permissions> permissions_to_keep(const HostName& destination)
     }
     TRY(check_writable(destination.path.c_string()));
     const struct stat status = TRY(file_status(destination.path.c_string()));
-    return Permissions { PermissionSource::kept, status.st_mode & permission_bits };
+    return Permissions { PermissionSource::kept, status.st_mode & kept_permission_bits };
 }
 
 Result<Done> fill(const Descriptor& source, Temporary& temporary, const Permissions& permissions)
@@ -100,6 +93,15 @@ Result<Done> fill(const Descriptor& source, Temporary& temporary, const Permissi
     return flush_to_disk(temporary.file);
 }
 
+// A new file is never more open than its source: it is made with the
+// source's permissions, less the umask (as cp makes it), but never its
+// set-user-ID, set-group-ID or sticky bit.
+Result<mode_t> permissions_of_source(const Descriptor& source)
+{
+    const struct stat status = TRY(descriptor_status(source));
+    return status.st_mode & access_permission_bits;
+}
+
 // Writes the copy for the destination's folder and puts it in the
 // destination's place only when all of it is on the disk; on any failure the
 // destination stays as it was and the new file is gone, also when a signal
@@ -107,7 +109,8 @@ Result<Done> fill(const Descriptor& source, Temporary& temporary, const Permissi
 Result<Done> replace_with_copy(const Descriptor& source, const HostName& destination)
 {
     const Permissions permissions = TRY(permissions_to_keep(destination));
-    Temporary temporary = TRY(create_temporary(folder_of(destination.path.text())));
+    const mode_t new_file_permissions = TRY(permissions_of_source(source));
+    Temporary temporary = TRY(create_temporary(destination.path.text(), new_file_permissions));
     return settle(temporary, fill(source, temporary, permissions), destination.path.c_string());
 }
 

@@ -41,8 +41,6 @@ constexpr CriticalRow critical_table[] = {
     { EROFS, CriticalCode::write_protected },
     { ENXIO, CriticalCode::unknown_unit },
     { ENODEV, CriticalCode::unknown_unit },
-    { no_medium_error, CriticalCode::drive_not_ready },
-    { unknown_medium_error, CriticalCode::unknown_media },
 };
 
 constexpr int no_channel = -1;
@@ -79,6 +77,19 @@ int descriptor_number(const char* text)
     return number;
 }
 
+CriticalCode medium_code(MediumFault fault)
+{
+    switch (fault) {
+    case MediumFault::missing:
+        return CriticalCode::drive_not_ready;
+    case MediumFault::unknown_type:
+        return CriticalCode::unknown_media;
+    case MediumFault::none:
+        break;
+    }
+    return CriticalCode::not_critical;
+}
+
 }  // namespace
 
 CriticalCode critical_error_code(int error_number, Access access)
@@ -91,7 +102,7 @@ CriticalCode critical_error_code(int error_number, Access access)
             return row.code;
         }
     }
-    return CriticalCode::not_critical;
+    return medium_code(medium_fault_of(error_number));
 }
 
 void open_critical_channel(const char* descriptor_text)

@@ -2,7 +2,8 @@
 //
 //   1. renameat2 with RENAME_NOREPLACE, which the kernel carries out at once;
 //   2. where the file system does not offer that, a second link under the new
-//      name (which fails when the name is taken) and the removal of the old;
+//      name (which fails when the name is taken) and the removal of the old,
+//      with the ending signals held from the one to the other;
 //   3. where it has no links either (some FUSE file systems), a plain rename,
 //      but only once a look-up right before it found nothing at the new name.
 //
@@ -13,6 +14,7 @@
 #include "doscmd/files/exclusive_rename.h"
 
 #include "doscmd/files/linux_calls.h"
+#include "doscmd/files/signals.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -53,6 +55,24 @@ int checked_rename(const char* old_path, const char* new_path, const RenameCalls
     return calls.rename(old_path, new_path) == 0 ? 0 : errno;
 }
 
+// The second name and the removal of the first, with the ending signals held
+// between them, so that an interrupt never leaves the file under both names;
+// when the first cannot be removed, the second goes again and the file keeps
+// its old name alone.
+int renamed_by_link(const char* old_path, const char* new_path, const RenameCalls& calls)
+{
+    const EndingSignalsHeld held;
+    if (calls.link(old_path, new_path) != 0) {
+        return errno;
+    }
+    if (calls.unlink(old_path) == 0) {
+        return 0;
+    }
+    const int error_number = errno;
+    static_cast<void>(calls.unlink(new_path));
+    return error_number;
+}
+
 }  // namespace
 
 const RenameCalls system_rename_calls = {
@@ -71,11 +91,9 @@ int exclusive_rename(const char* old_path, const char* new_path, const RenameCal
     if (!lacks_exclusive_rename(errno)) {
         return errno;
     }
-    if (calls.link(old_path, new_path) == 0) {
-        return calls.unlink(old_path) == 0 ? 0 : errno;
-    }
-    if (!lacks_links(errno)) {
-        return errno;
+    const int error_number = renamed_by_link(old_path, new_path, calls);
+    if (!lacks_links(error_number)) {
+        return error_number;
     }
     return checked_rename(old_path, new_path, calls);
 }

@@ -20,6 +20,7 @@ constexpr MessageRow message_table[] = {
     { EISDIR, "Access denied" },
     { EBUSY, "Access denied" },
     { ETXTBSY, "Access denied" },
+    { EAGAIN, "Access denied" },  // a read that would wait for ever
     { ENOSPC, "Insufficient disk space" },
     { EFBIG, "Insufficient disk space" },
     { EDQUOT, "Insufficient disk space" },

@@ -1,93 +1,94 @@
 #include "doscmd/files/leftovers.h"
 
-#include "doscmd/files/listing.h"
-#include "doscmd/files/names.h"
+#include "doscmd/files/name_parts.h"
+#include "doscmd/files/status.h"
 
 #include <errno.h>
-#include <signal.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace doscmd {
 namespace {
 
-// Process numbers on Linux stay below 2^22; a longer run of digits is no
-// name of ours.
-constexpr unsigned long largest_process_number = 1UL << 22;
+// The longest part of the destination's name that a temporary name carries:
+// the rest of the temporary name is the prefix, a hyphen, one digit and the
+// suffix.
+constexpr size_t longest_destination_part = NAME_MAX - temporary_prefix.size() - 2 - temporary_suffix.size();
 
-bool is_digit(char character)
+// Whether path is still the name of the file open on descriptor.
+bool still_named(int descriptor, const char* path)
 {
-    return character >= '0' && character <= '9';
+    struct stat opened { };
+    struct stat named { };
+    return fstat(descriptor, &opened) == 0 && lstat(path, &named) == 0 && is_same_file(opened, named);
 }
 
-// Takes a run of digits off the front of text: false when there is none or
-// it is too long to be a process number.
-bool take_number(Text& text, unsigned long& number)
-{
-    number = 0;
-    size_t length = 0;
-    while (length < text.size() && is_digit(text[length])) {
-        number = number * 10 + static_cast<unsigned long>(text[length] - '0');
-        if (number > largest_process_number) {
-            return false;
-        }
-        ++length;
-    }
-    text.drop_first(length);
-    return length > 0;
-}
-
-bool take_text(Text& text, Text expected)
-{
-    if (text.first(expected.size()) == expected) {
-        text.drop_first(expected.size());
-        return true;
-    }
-    return false;
-}
-
-// The process number in a name of the pattern, or 0 for any other name.
-unsigned long maker_of(Text name)
-{
-    unsigned long process = 0;
-    unsigned long serial = 0;
-    if (take_text(name, temporary_prefix) && take_number(name, process) && take_text(name, "-")
-        && take_number(name, serial) && name == temporary_suffix) {
-        return process;
-    }
-    return 0;
-}
-
-bool is_gone(unsigned long process)
-{
-    return kill(static_cast<pid_t>(process), 0) == -1 && errno == ESRCH;
-}
-
-bool is_own_regular_file(const char* path)
+bool is_own_regular_file(int descriptor)
 {
     struct stat status { };
-    return lstat(path, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
+}
+
+// The lock is taken only to find out whether a writer holds it, and goes
+// with the descriptor; a shared one, which a file opened for reading can
+// take on every file system (NFS emulates these locks by byte-range ones).
+// While it is held, no writer can hold the file, and no writer removes or
+// renames a file it does not hold, so the name stays the file's until it is
+// removed here, or by another doscmd that found the same.
+void remove_if_left_over(const char* path)
+{
+    const int descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor == -1) {
+        return;
+    }
+    if (is_own_regular_file(descriptor) && flock(descriptor, LOCK_SH | LOCK_NB) == 0 && still_named(descriptor, path)) {
+        static_cast<void>(unlink(path));
+    }
+    close(descriptor);
+}
+
+bool has_no_locks(int error_number)
+{
+    return error_number == ENOLCK || error_number == EINVAL || error_number == EOPNOTSUPP || error_number == ENOSYS;
 }
 
 }  // namespace
 
-void remove_leftover_temporaries(const char* folder)
+Path temporary_slot_path(Text destination_path, unsigned slot)
 {
-    const Listing listing(folder);
-    if (listing.folder() == nullptr) {
-        return;
-    }
-    const unsigned long this_process = static_cast<unsigned long>(getpid());
-    while (const dirent* entry = readdir(listing.folder())) {
-        const unsigned long process = maker_of(entry->d_name);
-        if (process == 0 || process == this_process || !is_gone(process)) {
-            continue;
+    const Text destination_name = last_part_of(destination_path);
+    Path path = joined(folder_of(destination_path), temporary_prefix);
+    path.append(destination_name.first(longest_destination_part));
+    path.append('-');
+    path.append_decimal(slot);
+    path.append(temporary_suffix);
+    return path;
+}
+
+void remove_leftover_temporaries(Text destination_path)
+{
+    for (unsigned slot = 1; slot <= temporary_slots; ++slot) {
+        const Path path = temporary_slot_path(destination_path, slot);
+        if (path.fit() == Fit::whole) {
+            remove_if_left_over(path.c_string());
         }
-        const Path path = joined(folder, entry->d_name);
-        if (path.fit() == Fit::whole && is_own_regular_file(path.c_string())) {
-            static_cast<void>(unlink(path.c_string()));
-        }
     }
+}
+
+Locking lock_new_temporary(int descriptor, const char* path)
+{
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && !has_no_locks(errno)) {
+        return Locking::taken_by_another;
+    }
+    return still_named(descriptor, path) ? Locking::held : Locking::taken_by_another;
+}
+
+void lock_unnamed_temporary(int descriptor)
+{
+    static_cast<void>(flock(descriptor, LOCK_EX | LOCK_NB));
 }
 
 }  // namespace doscmd

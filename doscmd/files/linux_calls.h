@@ -2,7 +2,6 @@
 // system would use in its place. Everything else doscmd calls is POSIX.
 #pragma once
 
-#include <errno.h>
 #include <sys/types.h>
 
 namespace doscmd {
@@ -27,10 +26,12 @@ namespace doscmd {
 // where a system allows it unprivileged.) 0, or the errno of the failure.
 [[nodiscard]] int name_unnamed_file(int descriptor, const char* path);
 
-// Linux's errno values for a drive without a medium and for a medium of a type
-// it does not know. Other POSIX systems have neither: a missing medium shows
-// there as ENXIO or EIO, which doscmd reports as critical errors already.
-inline constexpr int no_medium_error = ENOMEDIUM;
-inline constexpr int unknown_medium_error = EMEDIUMTYPE;
+enum class MediumFault { none, missing, unknown_type };
+
+// Whether error_number is Linux's answer for a drive without a medium
+// (ENOMEDIUM) or for a medium of a type it does not know (EMEDIUMTYPE).
+// Other POSIX systems have neither: a missing medium shows there as ENXIO or
+// EIO, which doscmd reports as critical errors already, and this is none.
+[[nodiscard]] MediumFault medium_fault_of(int error_number);
 
 }  // namespace doscmd

@@ -8,25 +8,10 @@
 #include <sys/stat.h>
 
 namespace doscmd {
-namespace {
 
-constexpr mode_t new_file_permissions = 0666;
-
-// Lets a file opened without waiting be read with waiting from now on.
-Result<Done> wait_when_reading(const Descriptor& file)
+Result<Descriptor> open_file(const char* path, int flags, Access access, mode_t permissions)
 {
-    const int status_flags = fcntl(file.number(), F_GETFL);
-    if (status_flags == -1 || fcntl(file.number(), F_SETFL, status_flags & ~O_NONBLOCK) == -1) {
-        return failed(Access::reading);
-    }
-    return Done {};
-}
-
-}  // namespace
-
-Result<Descriptor> open_file(const char* path, int flags, Access access)
-{
-    const int number = open(path, flags | O_CLOEXEC, new_file_permissions);
+    const int number = open(path, flags | O_CLOEXEC, permissions);
     if (number == -1) {
         return failed(access);
     }
@@ -34,7 +19,9 @@ Result<Descriptor> open_file(const char* path, int flags, Access access)
 }
 
 // Opening without waiting lets a FIFO that no one writes to be opened and
-// refused like any other file that is not a regular one.
+// refused like any other file that is not a regular one; and the file stays
+// so, so that a read of a regular file that would wait for ever (/proc/kmsg)
+// fails at once. A regular file of a disk never waits in that sense.
 Result<Descriptor> open_regular_file(const char* path)
 {
     Descriptor file = TRY(open_file(path, O_RDONLY | O_NONBLOCK, Access::reading));
@@ -42,7 +29,6 @@ Result<Descriptor> open_regular_file(const char* path)
     if (!S_ISREG(status.st_mode)) {
         return file_failure(EACCES, Access::reading);
     }
-    TRY(wait_when_reading(file));
     return file;
 }
 

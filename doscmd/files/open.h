@@ -7,16 +7,22 @@
 #include "doscmd/files/names.h"
 #include "doscmd/text/result.h"
 
+#include <sys/types.h>
+
 namespace doscmd {
 
 inline constexpr const char* null_device_path = "/dev/null";
 
-// Opens path, closed on exec, with new files readable and writable by all
-// that the umask leaves.
-Result<Descriptor> open_file(const char* path, int flags, Access access);
+inline constexpr mode_t readable_and_writable_by_all = 0666;
 
-// Opens a regular file for reading; any other file (a FIFO, a device, a
-// folder) is refused with "Access denied" before anything is read from it.
+// Opens path, closed on exec; a new file gets permissions less the umask.
+Result<Descriptor> open_file(
+    const char* path, int flags, Access access, mode_t permissions = readable_and_writable_by_all);
+
+// Opens a regular file for reading, without waiting: any other file (a FIFO,
+// a device, a folder) is refused with "Access denied" before anything is
+// read from it, and a read that would wait (a file such as /proc/kmsg)
+// fails with "Access denied".
 Result<Descriptor> open_regular_file(const char* path);
 
 // The files that COPY and TYPE read from: NUL reads as an empty file, as on

@@ -40,4 +40,9 @@ Result<Done> set_permissions(const Descriptor& file, mode_t permissions)
     return Done {};
 }
 
+bool is_same_file(const struct stat& left, const struct stat& right)
+{
+    return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
+}
+
 }  // namespace doscmd

@@ -7,67 +7,68 @@
 #include "doscmd/files/name_parts.h"
 #include "doscmd/files/open.h"
 #include "doscmd/files/signals.h"
+#include "doscmd/files/status.h"
 #include "doscmd/files/transfer.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace doscmd {
 namespace {
 
-constexpr int temporary_name_attempts = 100;
-constexpr mode_t new_file_permissions = 0666;
-
-// Counts the temporary files of this process, so that each has a name of its own.
-unsigned temporary_serial = 0;
-
-// FOLDER.doscmd-PID-SERIAL.tmp
-Path temporary_path(Text folder)
-{
-    Path path = joined(folder, temporary_prefix);
-    path.append_decimal(static_cast<unsigned long>(getpid()));
-    path.append('-');
-    path.append_decimal(++temporary_serial);
-    path.append(temporary_suffix);
-    return path;
-}
-
 // Creates the file exclusively and never through a link, with its path
-// recorded first, so that an ending signal always finds it.
-Result<Descriptor> create_recorded(const Path& path)
+// recorded first and its lock taken, so that an ending signal always finds
+// it and no other doscmd takes it for a leftover; a file that another doscmd
+// took for one meanwhile is given up (that doscmd removes it).
+Result<Descriptor> create_recorded(const Path& path, mode_t permissions)
 {
     const EndingSignalsHeld held;
     if (record_temporary(path.text()) == Recorded::too_long) {
         return file_failure(ENAMETOOLONG, Access::writing);
     }
-    auto file = open_file(path.c_string(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, Access::writing);
+    auto file = open_file(path.c_string(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, Access::writing, permissions);
     if (!file.ok()) {
         forget_temporary();
+        return file;
+    }
+    if (lock_new_temporary(file->number(), path.c_string()) == Locking::taken_by_another) {
+        forget_temporary();
+        return file_failure(EEXIST, Access::writing);
     }
     return file;
 }
 
-Result<Temporary> create_named(Text folder)
+// The first of the destination's temporary names that is free.
+Result<Temporary> create_named(Text destination_path, mode_t permissions)
 {
-    for (int attempt = 0;; ++attempt) {
-        Path path = temporary_path(folder);
-        auto file = create_recorded(path);
-        if (file.ok()) {
-            return Temporary { Naming::named, path, file.take() };
+    for (unsigned slot = 1;; ++slot) {
+        const Path path = temporary_slot_path(destination_path, slot);
+        if (path.fit() == Fit::cut) {
+            return file_failure(ENAMETOOLONG, Access::writing);
         }
-        if (file.failure().error_number != EEXIST || attempt == temporary_name_attempts) {
+        auto file = create_recorded(path, permissions);
+        if (file.ok()) {
+            return Temporary { Naming::named, path, file.take(), permissions };
+        }
+        if (file.failure().error_number != EEXIST || slot == temporary_slots) {
             return file.failure();
         }
     }
 }
 
-// A file in folder that has no name (see linux_calls.h); -1 with errno set
-// where there is none.
-int open_unnamed_in(Text folder)
+// A file in folder that has no name (see linux_calls.h), locked from the
+// start, so that the name it may take for a moment is never taken for a
+// leftover's; -1 with errno set where there is none.
+int open_unnamed_in(Text folder, mode_t permissions)
 {
     const Path folder_path = path_of(folder.empty() ? Text(".") : folder);
-    return open_unnamed_file(folder_path.c_string(), new_file_permissions);
+    const int descriptor = open_unnamed_file(folder_path.c_string(), permissions);
+    if (descriptor >= 0) {
+        lock_unnamed_temporary(descriptor);
+    }
+    return descriptor;
 }
 
 // The answers of an open with O_TMPFILE where the kernel or the file system
@@ -102,9 +103,12 @@ Result<Done> close_file(Descriptor& file)
 }
 
 // A named file takes the destination's name by a rename, which replaces what
-// is there.
+// is there. It is closed first, so that a failure the close reports (of a
+// network file system) is the copy's; a second descriptor of it keeps its
+// lock until it has left its temporary name.
 Result<Done> settle_named(Temporary& temporary, const Result<Done>& filled, const char* destination_path)
 {
+    const Descriptor lock_keeper(fcntl(temporary.file.number(), F_DUPFD_CLOEXEC, 0));
     Result<Done> settled = filled.ok() ? close_file(temporary.file) : filled;
     if (settled.ok()) {
         settled = rename_replacing(temporary.path.c_string(), destination_path);
@@ -116,17 +120,34 @@ Result<Done> settle_named(Temporary& temporary, const Result<Done>& filled, cons
     return settled;
 }
 
+// Gives the unnamed file the first free one of the destination's temporary
+// names, recorded for the ending signals: 0, or the errno of the failure.
+int name_temporarily(Temporary& temporary, Text destination_path)
+{
+    for (unsigned slot = 1; slot <= temporary_slots; ++slot) {
+        const Path path = temporary_slot_path(destination_path, slot);
+        if (path.fit() == Fit::cut || record_temporary(path.text()) == Recorded::too_long) {
+            return ENAMETOOLONG;
+        }
+        const int error_number = name_unnamed_file(temporary.file.number(), path.c_string());
+        if (error_number == 0) {
+            temporary.path = path;
+            return 0;
+        }
+        forget_temporary();
+        if (error_number != EEXIST) {
+            return error_number;
+        }
+    }
+    return EEXIST;
+}
+
 // Over an existing destination (or one that came meanwhile) the unnamed file
-// passes through a name of the pattern of leftovers: a rename is the one
-// call that replaces a file, and a link never does.
+// passes through one of the destination's temporary names: a rename is the
+// one call that replaces a file, and a link never does.
 Result<Done> name_over_existing(Temporary& temporary, const char* destination_path)
 {
-    if (record_temporary(temporary.path.text()) == Recorded::too_long) {
-        return file_failure(ENAMETOOLONG, Access::writing);
-    }
-    if (const int error_number = name_unnamed_file(temporary.file.number(), temporary.path.c_string());
-        error_number != 0) {
-        forget_temporary();
+    if (const int error_number = name_temporarily(temporary, destination_path); error_number != 0) {
         return failure_of(error_number);
     }
     Result<Done> settled = rename_replacing(temporary.path.c_string(), destination_path);
@@ -137,6 +158,18 @@ Result<Done> name_over_existing(Temporary& temporary, const char* destination_pa
     return settled;
 }
 
+// Gives file the permissions of model where they differ (an existing
+// destination's, which the copy keeps).
+Result<Done> take_permissions(const Descriptor& file, const Descriptor& model)
+{
+    const struct stat wanted = TRY(descriptor_status(model));
+    const struct stat current = TRY(descriptor_status(file));
+    if ((wanted.st_mode & kept_permission_bits) == (current.st_mode & kept_permission_bits)) {
+        return Done {};
+    }
+    return set_permissions(file, wanted.st_mode & kept_permission_bits);
+}
+
 // Where the unnamed file can be given no name, its bytes go into a named
 // file after all, which then takes the destination's name; the ending
 // signals wait meanwhile, as they do for every settling.
@@ -145,8 +178,11 @@ Result<Done> name_by_copying(Temporary& unnamed, const char* destination_path)
     if (lseek(unnamed.file.number(), 0, SEEK_SET) != 0) {
         return failed(Access::reading);
     }
-    Temporary named = TRY(create_named(folder_of(unnamed.path.text())));
+    Temporary named = TRY(create_named(destination_path, unnamed.permissions));
     Result<Done> filled = copy_all(unnamed.file, named.file.number());
+    if (filled.ok()) {
+        filled = take_permissions(named.file, unnamed.file);
+    }
     if (filled.ok()) {
         filled = flush_to_disk(named.file);
     }
@@ -176,19 +212,18 @@ Result<Done> settle_unnamed(Temporary& temporary, const Result<Done>& filled, co
 
 }  // namespace
 
-Result<Temporary> create_temporary(Text folder)
+Result<Temporary> create_temporary(Text destination_path, mode_t permissions)
 {
     catch_ending_signals();
-    const Path folder_path = path_of(folder);
-    remove_leftover_temporaries(folder_path.c_string());
-    const int unnamed = open_unnamed_in(folder);
+    remove_leftover_temporaries(destination_path);
+    const int unnamed = open_unnamed_in(folder_of(destination_path), permissions);
     if (unnamed >= 0) {
-        return Temporary { Naming::unnamed, temporary_path(folder), Descriptor(unnamed) };
+        return Temporary { Naming::unnamed, path_of(destination_path), Descriptor(unnamed), permissions };
     }
     if (!lacks_unnamed_files(errno)) {
         return failed(Access::writing);
     }
-    return create_named(folder);
+    return create_named(destination_path, permissions);
 }
 
 Result<Done> settle(Temporary& temporary, const Result<Done>& filled, const char* destination_path)

@@ -4,14 +4,16 @@
 // written: a doscmd killed outright (SIGKILL) leaves nothing behind, and the
 // file gets a name only once it is whole and on the disk. Elsewhere it is a
 // named file beside the destination, which an ending signal removes (see
-// signals.h) and which a later COPY into that folder removes when its
-// process has gone (see leftovers.h).
+// signals.h) and which a later COPY onto that destination removes when its
+// writer has gone (see leftovers.h).
 #pragma once
 
 #include "doscmd/files/descriptor.h"
 #include "doscmd/files/names.h"
 #include "doscmd/text/result.h"
 #include "doscmd/text/text.h"
+
+#include <sys/types.h>
 
 namespace doscmd {
 
@@ -22,16 +24,18 @@ enum class Naming {
 
 struct Temporary {
     Naming naming;
-    // The named file; for an unnamed one, the name it takes for the moment
-    // of a rename over an existing destination.
+    // The named file; for an unnamed one, the destination, until it takes a
+    // temporary name for the moment of a rename over an existing destination.
     Path path;
     Descriptor file;
+    mode_t permissions;  // those it was made with, before the umask
 };
 
-// A new file for folder's destination that nobody else has opened, after
-// the leftovers of killed doscmds in folder are removed. A named file's path
-// is recorded for the ending signals first.
-Result<Temporary> create_temporary(Text folder);
+// A new file for destination_path that nobody else has opened, with the
+// given permissions less the umask, after the leftovers of killed doscmds at
+// the destination's temporary names are removed. A named file's path is
+// recorded for the ending signals first.
+Result<Temporary> create_temporary(Text destination_path, mode_t permissions);
 
 // Puts the filled temporary file, flushed to the disk and still open, at
 // destination_path, or removes it when filling or naming failed; either way

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +16,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <tuple>
 
 namespace doscmd_test {
 namespace {
@@ -109,6 +112,53 @@ TEST(DoscmdRename, RenamesWithoutReplacingOnAFileSystemWithoutLinks)
     EXPECT_EQ(refused.output, "Duplicate file name or file not found\n");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(folder.contents(), (Files { { "b", "B" }, { "c", "A" } }));
+}
+
+// A name that exists as written is found without a listing of its folder,
+// and COPY finds the leftovers of earlier copies without one: the utility's
+// lines list the game folder only for a name missing as written.
+TEST(DoscmdRotation, ListsNoFolderForNamesThatExistAsWritten)
+{
+    TemporaryFolder folder;
+    for (const char* name : { "kenemy.1", "kenemy.bak", "kenemy.dat" }) {
+        folder.write(name, name);
+    }
+    RunOptions options;
+    options.listings = Listings::forbidden;
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        options.unnamed_files = unnamed_files;
+        for (const char* line : { "if exist kenemy.bak type kenemy.bak >NUL", "copy kenemy.1 kenemy.dat >NUL" }) {
+            const RunResult result = run_line(folder, line, options);
+            EXPECT_EQ(result.signal, 0) << line;
+            EXPECT_EQ(result.status, 0) << line;
+        }
+    }
+    const RunResult deleted = run_line(folder, "if exist kenemy.bak del kenemy.bak >NUL", options);
+    EXPECT_EQ(deleted.status, 0);
+    EXPECT_EQ(folder.contents(), (Files { { "kenemy.1", "kenemy.1" }, { "kenemy.dat", "kenemy.1" } }));
+}
+
+// Where the file system has hard links but no RENAME_NOREPLACE, REN gives
+// the file its new name and takes the old one away; an ending signal that
+// comes between the two acts only after both, so that the file is never left
+// under both names (which the next run would take for two files).
+TEST(DoscmdRename, AnEndingSignalNeverLeavesTheFileUnderBothNames)
+{
+    for (const int signal_number : { SIGINT, SIGTERM, SIGHUP, SIGPIPE }) {
+        TemporaryFolder folder;
+        folder.write("kenemy.dat", "live");
+        RunOptions options;
+        options.renames = Renames::without_exclusive_rename;
+        options.ignored_signals = {};
+        options.signal_at_call = signal_number;
+        options.signalled_call = SignalledCall::unlink;
+        const RunResult result = run_line(folder, "ren kenemy.dat kenemy.bak", options);
+        EXPECT_EQ(result.signal, signal_number) << strsignal(signal_number);
+        EXPECT_EQ(folder.contents(), (Files { { "kenemy.bak", "live" } })) << strsignal(signal_number);
+        struct stat status { };
+        ASSERT_EQ(lstat((folder.path() / "kenemy.bak").c_str(), &status), 0);
+        EXPECT_EQ(status.st_nlink, 1U) << strsignal(signal_number);
+    }
 }
 
 struct CommandCase {
@@ -487,7 +537,7 @@ TEST(DoscmdCopy, LeavesTheDestinationIntactWhenTheDiskIsFull)
 RunOptions with_signal_at_fsync(int signal_number, std::vector<int> ignored)
 {
     RunOptions options;
-    options.signal_at_fsync = signal_number;
+    options.signal_at_call = signal_number;
     options.ignored_signals = std::move(ignored);
     return options;
 }
@@ -520,8 +570,8 @@ bool is_temporary_name(const std::string& name)
 
 // SIGKILL, which no handler sees, while COPY's file is written: a file
 // without a name vanishes with doscmd; where the file system has none, the
-// named file stays until the next COPY into the folder, which removes it
-// since its process is gone.
+// named file stays until the next COPY onto that destination, which removes
+// it since no writer holds it any more.
 TEST(DoscmdSignals, NoFileOfACopyKilledOutrightOutlivesTheNextCopy)
 {
     for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
@@ -539,42 +589,121 @@ TEST(DoscmdSignals, NoFileOfACopyKilledOutrightOutlivesTheNextCopy)
             << named;
         RunOptions next;
         next.unnamed_files = unnamed_files;
-        EXPECT_EQ(run_line(folder, "copy new other", next).output, one_copied) << named;
-        EXPECT_EQ(folder.contents(), (Files { { "dest", "previous" }, { "new", "N" }, { "other", "N" } })) << named;
+        folder.write("newer", "M");
+        EXPECT_EQ(run_line(folder, "copy newer dest", next).output, one_copied) << named;
+        EXPECT_EQ(folder.contents(), (Files { { "dest", "M" }, { "new", "N" }, { "newer", "M" } })) << named;
     }
 }
 
-// The number of a process that has ended.
-pid_t gone_process()
+// The process number of a process that has ended, taken again by a new one
+// that sleeps until it is killed: 0 where the system does not let the test
+// choose the next number (it must be root), or others took it first.
+pid_t process_under_number(pid_t number)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(0);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::ofstream last("/proc/sys/kernel/ns_last_pid");
+        if (!(last << number - 1 << std::flush)) {
+            return 0;
+        }
+        last.close();
+        const pid_t child = fork();
+        if (child == 0) {
+            pause();
+            _exit(0);
+        }
+        if (child == number) {
+            return child;
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
     }
-    waitpid(child, nullptr, 0);
-    return child;
+    return 0;
 }
 
-// Only files of exactly the pattern, of this user, whose process is gone;
-// not a folder, not another user's file (when the test may make one), not
-// one of a running process, no name that only looks like one.
-TEST(DoscmdCopy, RemovesOnlyItsOwnLeftoversWhoseProcessIsGone)
+// A temporary file whose writer has gone is known as such whatever became of
+// the writer: killed and not yet reaped (a zombie), or reaped and its process
+// number given to another program that runs on; the next COPY onto the
+// destination removes it and puts the copy in place.
+TEST(DoscmdCopy, RemovesALeftoverWhoseWriterIsAZombieOrWhoseNumberIsTaken)
+{
+    for (const bool number_taken : { false, true }) {
+        TemporaryFolder folder;
+        folder.write("new", "N");
+        folder.write("dest", "previous");
+        RunOptions killed = with_signal_at_fsync(SIGKILL, {});
+        killed.unnamed_files = UnnamedFiles::missing;
+        killed.reaping = Reaping::left_to_caller;
+        const RunResult writer = run_line(folder, "copy new dest", killed);
+        ASSERT_EQ(writer.signal, SIGKILL);
+        ASSERT_EQ(folder.contents().size(), 3U) << "the killed copy's temporary file";
+        pid_t holder = 0;
+        if (number_taken) {
+            waitpid(writer.unreaped, nullptr, 0);
+            holder = process_under_number(writer.unreaped);
+            if (holder == 0) {
+                GTEST_SKIP() << "the test cannot give the writer's process number to another process";
+            }
+        }
+        RunOptions next;
+        next.unnamed_files = UnnamedFiles::missing;
+        EXPECT_EQ(run_line(folder, "copy new dest", next).output, one_copied) << number_taken;
+        EXPECT_EQ(folder.contents(), (Files { { "dest", "N" }, { "new", "N" } })) << number_taken;
+        kill(number_taken ? holder : writer.unreaped, SIGKILL);
+        waitpid(number_taken ? holder : writer.unreaped, nullptr, 0);
+    }
+}
+
+// Until the temporary file has left its name for the destination's, its
+// writer holds it: another doscmd never takes it for a leftover, also after
+// the writer has closed it for the rename.
+TEST(DoscmdCopy, HoldsItsTemporaryFileUntilItIsInPlace)
+{
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        TemporaryFolder folder;
+        folder.write("new", "N");
+        folder.write("dest", "previous");
+        std::vector<std::string> free_at_rename;
+        RunOptions options;
+        options.unnamed_files = unnamed_files;
+        options.signalled_call = SignalledCall::rename;
+        options.at_call = [&] {
+            const std::filesystem::path temporary = folder.path() / ".doscmd-dest-1.tmp";
+            const int file = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+            if (file == -1 || flock(file, LOCK_SH | LOCK_NB) == 0) {
+                free_at_rename.push_back(file == -1 ? "missing" : "unlocked");
+            }
+            if (file != -1) {
+                close(file);
+            }
+        };
+        EXPECT_EQ(run_line(folder, "copy new dest", options).output, one_copied);
+        EXPECT_THAT(free_at_rename, testing::IsEmpty()) << (unnamed_files == UnnamedFiles::offered);
+        EXPECT_EQ(folder.contents(), (Files { { "dest", "N" }, { "new", "N" } }));
+    }
+}
+
+// Only a file of one of the destination's temporary names that is a regular
+// file of this user with no writer holding it: not one a writer holds, not a
+// folder, not another user's file (when the test may make one), not a name
+// of another destination or one that only looks like a temporary name.
+TEST(DoscmdCopy, RemovesOnlyItsOwnLeftoversThatNoWriterHolds)
 {
     TemporaryFolder folder;
-    const std::string gone = ".doscmd-" + std::to_string(gone_process());
-    const std::string running = ".doscmd-" + std::to_string(getpid());
-    const std::vector<std::string> removed = { gone + "-1.tmp", gone + "-27.tmp" };
+    const std::vector<std::string> removed = { ".doscmd-dest-1.tmp", ".doscmd-dest-8.tmp" };
     for (const std::string& name : removed) {
         folder.write(name, "left");
     }
-    for (const std::string& name : { running + "-1.tmp", gone + "-1.tmp.keep", gone + "-x.tmp", gone + ".tmp",
-             gone + "-1-1.tmp", gone.substr(1) + "-1.tmp", ".DOSCMD-" + gone.substr(8) + "-1.TMP" }) {
+    for (const char* name : { ".doscmd-dest-2.tmp", ".doscmd-dest-9.tmp", ".doscmd-other-1.tmp",
+             ".doscmd-dest-1.tmp.keep", ".DOSCMD-DEST-4.TMP", "doscmd-dest-5.tmp" }) {
         folder.write(name, "kept");
     }
-    std::filesystem::create_directory(folder.path() / (gone + "-2.tmp"));
+    const int held = open((folder.path() / ".doscmd-dest-2.tmp").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_NE(held, -1);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    std::filesystem::create_directory(folder.path() / ".doscmd-dest-3.tmp");
     if (geteuid() == 0) {
-        folder.write(gone + "-3.tmp", "another user's");
-        ASSERT_EQ(::chown((folder.path() / (gone + "-3.tmp")).c_str(), 65534, 65534), 0);
+        folder.write(".doscmd-dest-6.tmp", "another user's");
+        ASSERT_EQ(::chown((folder.path() / ".doscmd-dest-6.tmp").c_str(), 65534, 65534), 0);
     }
     folder.write("new", "N");
     Files expected = folder.contents();
@@ -582,8 +711,13 @@ TEST(DoscmdCopy, RemovesOnlyItsOwnLeftoversWhoseProcessIsGone)
         expected.erase(name);
     }
     expected["dest"] = "N";
-    EXPECT_EQ(run_line(folder, "copy new dest").output, one_copied);
-    EXPECT_EQ(folder.contents(), expected);
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        RunOptions options;
+        options.unnamed_files = unnamed_files;
+        EXPECT_EQ(run_line(folder, "copy new dest", options).output, one_copied);
+        EXPECT_EQ(folder.contents(), expected);
+    }
+    close(held);
 }
 
 TEST(DoscmdSignals, ASignalIgnoredAtTheStartStaysIgnored)
@@ -656,6 +790,26 @@ const SpecialFile special_files[] = {
         "File not found\n" },
 };
 
+// A variant that is a regular file whose read waits for ever (/proc/kmsg,
+// which the test cannot use: it is not readable everywhere, and reading it
+// takes the kernel's messages from the system's log) is refused at its first
+// read as COPY's failure, and nothing is left behind.
+TEST(DoscmdCopy, RefusesASourceWhoseReadWouldWaitForEver)
+{
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        TemporaryFolder folder;
+        folder.write("kenemy.1", "");
+        RunOptions options;
+        options.waiting_file = folder.path() / "kenemy.1";
+        options.unnamed_files = unnamed_files;
+        const RunResult result = run_line(folder, "copy kenemy.1 kenemy.dat", options);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.output, "Access denied\n" + std::string(none_copied));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(folder.contents(), (Files { { "kenemy.1", "" } }));
+    }
+}
+
 // A FIFO would keep COPY and TYPE waiting for a writer and a device may never
 // end: they read regular files only, refuse any other at once and create nothing.
 TEST(DoscmdCopy, ReadsOnlyRegularFiles)
@@ -671,6 +825,67 @@ TEST(DoscmdCopy, ReadsOnlyRegularFiles)
         EXPECT_EQ(typed.output, special.message) << special.name;
         EXPECT_EQ(typed.status, 1) << special.name;
         EXPECT_EQ(folder.contents(), before) << special.name;
+    }
+}
+
+struct PermissionCase {
+    const char* name;
+    mode_t source;
+    mode_t umask;
+    bool through_link;                  // the source is a symbolic link to the file of that mode
+    std::optional<mode_t> destination;  // an existing destination of that mode
+    mode_t expected;
+};
+
+mode_t permissions_of(const std::filesystem::path& path)
+{
+    struct stat status { };
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// A new file is never more open than its source: the source's permissions
+// less the umask, without set-user-ID, set-group-ID or sticky bits; an
+// existing destination keeps its own; whatever kind of file COPY writes first.
+TEST(DoscmdCopy, GivesANewFileNoMoreThanItsSourcesPermissions)
+{
+    const PermissionCase cases[] = {
+        { "private", 0600, 022, false, {}, 0600 },
+        { "private through a link", 0600, 022, true, {}, 0600 },
+        { "group readable", 0640, 022, false, {}, 0640 },
+        { "open, less the umask", 0666, 027, false, {}, 0640 },
+        { "set-user-ID and set-group-ID", 06755, 022, false, {}, 0755 },
+        { "sticky", 01644, 0, false, {}, 0644 },
+        { "existing destination", 0600, 022, false, 06604, 06604 },
+    };
+    for (const PermissionCase& permission_case : cases) {
+        for (const auto& [unnamed_files, renames, way] :
+            { std::tuple { UnnamedFiles::offered, Renames::native, ", unnamed file" },
+                std::tuple { UnnamedFiles::offered, Renames::without_links, ", unnamed file copied to a named one" },
+                std::tuple { UnnamedFiles::missing, Renames::native, ", named file" } }) {
+            const std::string name = std::string(permission_case.name) + way;
+            TemporaryFolder folder;
+            folder.write("private", "P");
+            ASSERT_EQ(chmod((folder.path() / "private").c_str(), permission_case.source), 0);
+            if (permission_case.through_link) {
+                std::filesystem::create_symlink("private", folder.path() / "kenemy.1");
+            } else {
+                std::filesystem::rename(folder.path() / "private", folder.path() / "kenemy.1");
+            }
+            if (permission_case.destination) {
+                folder.write("kenemy.dat", "old");
+                ASSERT_EQ(chmod((folder.path() / "kenemy.dat").c_str(), *permission_case.destination), 0);
+            }
+            RunOptions options;
+            options.unnamed_files = unnamed_files;
+            options.renames = renames;
+            const mode_t previous_umask = umask(permission_case.umask);
+            const RunResult result = run_line(folder, "copy kenemy.1 kenemy.dat", options);
+            umask(previous_umask);
+            EXPECT_EQ(result.output, one_copied) << name;
+            EXPECT_EQ(folder.read("kenemy.dat"), "P") << name;
+            EXPECT_EQ(permissions_of(folder.path() / "kenemy.dat"), permission_case.expected) << name;
+        }
     }
 }
 

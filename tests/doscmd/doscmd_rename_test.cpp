@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace doscmd {
@@ -26,9 +27,9 @@ struct Answers {
 Answers answers {};
 std::vector<std::string> calls_made;
 
-int answer(const char* call, int error_number)
+int answer(std::string call, int error_number)
 {
-    calls_made.emplace_back(call);
+    calls_made.push_back(std::move(call));
     errno = error_number;
     return error_number == 0 ? 0 : -1;
 }
@@ -36,7 +37,7 @@ int answer(const char* call, int error_number)
 const RenameCalls answering_calls {
     [](const char*, const char*) { return answer("renameat2", answers.rename_exclusively); },
     [](const char*, const char*) { return answer("link", answers.link); },
-    [](const char*) { return answer("unlink", answers.unlink); },
+    [](const char* path) { return answer(std::string("unlink ") + path, answers.unlink); },
     [](const char*) { return answer("lstat", answers.look_up); },
     [](const char*, const char*) { return answer("rename", answers.rename); },
 };
@@ -70,11 +71,12 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, DoscmdRenameWithoutReplacing,
     testing::Values(RenameCase { "kernel_renames", { fine, fine, fine, fine, fine }, 0, { "renameat2" } },
         RenameCase { "kernel_finds_the_name_taken", { EEXIST, fine, fine, fine, fine }, EEXIST, { "renameat2" } },
         RenameCase { "kernel_refuses", { EACCES, fine, fine, fine, fine }, EACCES, { "renameat2" } },
-        RenameCase { "links_instead", { EINVAL, fine, fine, fine, fine }, 0, { "renameat2", "link", "unlink" } },
+        RenameCase { "links_instead", { EINVAL, fine, fine, fine, fine }, 0, { "renameat2", "link", "unlink old" } },
         RenameCase {
             "link_finds_the_name_taken", { ENOSYS, EEXIST, fine, fine, fine }, EEXIST, { "renameat2", "link" } },
         RenameCase { "link_refuses", { EINVAL, EACCES, ENOENT, fine, fine }, EACCES, { "renameat2", "link" } },
-        RenameCase { "old_name_stays", { EINVAL, fine, fine, fine, EIO }, EIO, { "renameat2", "link", "unlink" } },
+        RenameCase { "old_name_stays_alone", { EINVAL, fine, fine, fine, EIO }, EIO,
+            { "renameat2", "link", "unlink old", "unlink new" } },
         RenameCase { "no_links_and_the_name_is_free", { EINVAL, EPERM, ENOENT, fine, fine }, 0,
             { "renameat2", "link", "lstat", "rename" } },
         RenameCase { "no_links_and_the_name_is_taken", { EINVAL, EPERM, fine, fine, fine }, EEXIST,

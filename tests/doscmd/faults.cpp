@@ -9,11 +9,14 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace doscmd_test {
 namespace {
@@ -41,8 +44,10 @@ constexpr unsigned unnamed_file_flags = O_TMPFILE;
 std::vector<Rule> rules_of(const RunOptions& options)
 {
     std::vector<Rule> rules;
-    if (options.renames == Renames::without_links) {
+    if (options.renames != Renames::native) {
         rules.push_back({ SYS_renameat2, SECCOMP_RET_ERRNO | EINVAL });
+    }
+    if (options.renames == Renames::without_links) {
         rules.push_back({ SYS_linkat, SECCOMP_RET_ERRNO | EPERM });
 #ifdef SYS_link
         rules.push_back({ SYS_link, SECCOMP_RET_ERRNO | EPERM });
@@ -54,8 +59,28 @@ std::vector<Rule> rules_of(const RunOptions& options)
         rules.push_back({ SYS_open, SECCOMP_RET_ERRNO | EOPNOTSUPP, unnamed_file_flags, 1 });
 #endif
     }
-    if (options.signal_at_fsync != 0) {
+    if (options.listings == Listings::forbidden) {
+        rules.push_back({ SYS_getdents64, SECCOMP_RET_KILL_PROCESS });
+    }
+    if (!options.waiting_file.empty()) {
+        rules.push_back({ SYS_read, SECCOMP_RET_USER_NOTIF });
+    }
+    const bool watched = options.signal_at_call != 0 || options.at_call;
+    if (watched && options.signalled_call == SignalledCall::fsync) {
         rules.push_back({ SYS_fsync, SECCOMP_RET_USER_NOTIF });
+    }
+    if (watched && options.signalled_call == SignalledCall::unlink) {
+        rules.push_back({ SYS_unlinkat, SECCOMP_RET_USER_NOTIF });
+#ifdef SYS_unlink
+        rules.push_back({ SYS_unlink, SECCOMP_RET_USER_NOTIF });
+#endif
+    }
+    if (watched && options.signalled_call == SignalledCall::rename) {
+        rules.push_back({ SYS_renameat, SECCOMP_RET_USER_NOTIF });
+        rules.push_back({ SYS_renameat2, SECCOMP_RET_USER_NOTIF });
+#ifdef SYS_rename
+        rules.push_back({ SYS_rename, SECCOMP_RET_USER_NOTIF });
+#endif
     }
     return rules;
 }
@@ -130,16 +155,52 @@ int receive_descriptor(int channel)
     return descriptor;
 }
 
+// Until child has ended, or a tenth of a second at most (a signal that
+// doscmd holds or ignores does not end it); the child is left to be reaped.
+void wait_for_end(pid_t child)
+{
+    for (int waited = 0; waited < 100; ++waited) {
+        siginfo_t ending {};
+        if (waitid(P_PID, static_cast<id_t>(child), &ending, WEXITED | WNOHANG | WNOWAIT) != 0 || ending.si_pid != 0) {
+            return;
+        }
+        usleep(1000);
+    }
+}
+
+std::filesystem::path descriptor_entry(pid_t process, const char* kind, unsigned long long descriptor)
+{
+    return "/proc/" + std::to_string(process) + "/" + kind + "/" + std::to_string(descriptor);
+}
+
+// Whether descriptor of process was opened with O_NONBLOCK.
+bool is_open_without_waiting(pid_t process, unsigned long long descriptor)
+{
+    std::ifstream information(descriptor_entry(process, "fdinfo", descriptor));
+    std::string field;
+    while (information >> field) {
+        if (field == "flags:") {
+            unsigned flags = 0;
+            information >> std::oct >> flags;
+            return (flags & O_NONBLOCK) != 0;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Faults::Faults(const RunOptions& options)
-    : signal_at_fsync_(options.signal_at_fsync)
+    : signal_at_call_(options.signal_at_call)
+    , at_call_(options.at_call)
+    , waiting_file_(
+          options.waiting_file.empty() ? std::filesystem::path() : std::filesystem::canonical(options.waiting_file))
 {
     const std::vector<Rule> rules = rules_of(options);
     if (!rules.empty()) {
         program_ = program_of(rules);
     }
-    if (signal_at_fsync_ != 0 && socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel_) != 0) {
+    if (watches_calls() && socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel_) != 0) {
         throw std::runtime_error("socketpair");
     }
 }
@@ -153,6 +214,11 @@ Faults::~Faults()
     }
 }
 
+bool Faults::watches_calls() const
+{
+    return signal_at_call_ != 0 || at_call_ || !waiting_file_.empty();
+}
+
 bool Faults::take_on_in_child() const
 {
     if (program_.empty()) {
@@ -162,12 +228,12 @@ bool Faults::take_on_in_child() const
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
         return false;
     }
-    const unsigned long flags = signal_at_fsync_ != 0 ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0;
+    const unsigned long flags = watches_calls() ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0;
     const long listener = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &filter);
     if (listener == -1) {
         return false;
     }
-    if (signal_at_fsync_ == 0) {
+    if (!watches_calls()) {
         return true;
     }
     const bool sent = send_descriptor(channel_[1], static_cast<int>(listener));
@@ -175,9 +241,9 @@ bool Faults::take_on_in_child() const
     return sent;
 }
 
-int Faults::fsync_listener()
+int Faults::call_listener()
 {
-    if (signal_at_fsync_ == 0 || listener_ != -1) {
+    if (!watches_calls() || listener_ != -1) {
         return listener_;
     }
     close(channel_[1]);
@@ -186,18 +252,49 @@ int Faults::fsync_listener()
     return listener_;
 }
 
-// The fsync goes on after the signal: when the signal ends doscmd first, the
-// answer finds the call gone, which is as it should be.
-void Faults::answer_fsync(pid_t child) const
+// The call goes on after the signal has had its time to act: a signal that
+// ends doscmd ends it in the call, and the answer then finds the call gone.
+void Faults::answer_call(pid_t child) const
 {
     seccomp_notif call {};
     if (ioctl(listener_, SECCOMP_IOCTL_NOTIF_RECV, &call) != 0) {
         return;
     }
-    kill(child, signal_at_fsync_);
+    if (!waiting_file_.empty()) {
+        answer_read(call);
+        return;
+    }
+    if (at_call_) {
+        at_call_();
+    }
+    if (signal_at_call_ != 0) {
+        kill(child, signal_at_call_);
+        wait_for_end(child);
+    }
     seccomp_notif_resp answer {};
     answer.id = call.id;
     answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+}
+
+// A read of the waiting file open without waiting fails with EAGAIN, one
+// open with waiting is never answered and waits until doscmd is killed; a
+// read of any other file goes on.
+void Faults::answer_read(const seccomp_notif& call) const
+{
+    const pid_t process = static_cast<pid_t>(call.pid);
+    std::error_code unknown;
+    const std::filesystem::path file
+        = std::filesystem::read_symlink(descriptor_entry(process, "fd", call.data.args[0]), unknown);
+    seccomp_notif_resp answer {};
+    answer.id = call.id;
+    if (file != waiting_file_) {
+        answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    } else if (is_open_without_waiting(process, call.data.args[0])) {
+        answer.error = -EAGAIN;
+    } else {
+        return;
+    }
     ioctl(listener_, SECCOMP_IOCTL_NOTIF_SEND, &answer);
 }
 

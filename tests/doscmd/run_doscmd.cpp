@@ -105,12 +105,12 @@ int input_file(const std::string& input)
 }
 
 // Reads until doscmd closes its output or the time is up, and answers each
-// fsync of doscmd that the faults watch meanwhile.
+// call of doscmd that the faults watch meanwhile.
 std::string read_until_end(int descriptor, pid_t child, Faults& faults, std::chrono::steady_clock::time_point deadline)
 {
     std::string bytes;
     char buffer[4096];
-    pollfd waiting[] = { { descriptor, POLLIN, 0 }, { faults.fsync_listener(), POLLIN, 0 } };
+    pollfd waiting[] = { { descriptor, POLLIN, 0 }, { faults.call_listener(), POLLIN, 0 } };
     for (;;) {
         const auto left
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -118,7 +118,7 @@ std::string read_until_end(int descriptor, pid_t child, Faults& faults, std::chr
             return bytes;
         }
         if ((waiting[1].revents & POLLIN) != 0) {
-            faults.answer_fsync(child);
+            faults.answer_call(child);
         }
         if (waiting[0].revents == 0) {
             continue;
@@ -131,8 +131,31 @@ std::string read_until_end(int descriptor, pid_t child, Faults& faults, std::chr
     }
 }
 
-RunResult ending_of(pid_t child, std::chrono::steady_clock::time_point deadline)
+// Waits for the child's end without reaping it.
+RunResult unreaped_ending_of(pid_t child, std::chrono::steady_clock::time_point deadline)
 {
+    siginfo_t ending {};
+    while (waitid(P_PID, static_cast<id_t>(child), &ending, WEXITED | WNOHANG | WNOWAIT) == 0 && ending.si_pid == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+        }
+        usleep(1000);
+    }
+    RunResult result;
+    result.unreaped = child;
+    if (ending.si_code == CLD_EXITED) {
+        result.status = ending.si_status;
+    } else {
+        result.signal = ending.si_status;
+    }
+    return result;
+}
+
+RunResult ending_of(pid_t child, std::chrono::steady_clock::time_point deadline, Reaping reaping)
+{
+    if (reaping == Reaping::left_to_caller) {
+        return unreaped_ending_of(child, deadline);
+    }
     int wait_status = 0;
     while (waitpid(child, &wait_status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -173,7 +196,7 @@ RunResult run_doscmd(
     close(output[1]);
     const std::string shown = read_until_end(output[0], child, faults, deadline);
     close(output[0]);
-    RunResult result = ending_of(child, deadline);
+    RunResult result = ending_of(child, deadline, options.reaping);
     result.output = shown;
     return result;
 }
