@@ -2,6 +2,7 @@
 
 #include "platform/hosted/cp437.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -26,6 +27,11 @@ constexpr char cursor_on[] = "\x1b[?25h";
 constexpr char new_line[] = "\r\n";
 // Erase in display, all of it (ED 2); ED 3 would wipe the scrollback too.
 constexpr char clear_whole_terminal[] = "\x1b[2J";
+// Erase from the cursor to the end of the display (ED 0) and of the line
+// (EL 0), in the colours in force.
+constexpr char erase_below[] = "\x1b[J";
+constexpr char erase_rest_of_line[] = "\x1b[K";
+constexpr int page_cell_count = screen_rows * screen_columns;
 
 std::unique_ptr<Screen> process_screen;
 
@@ -109,6 +115,8 @@ Screen::Screen(Presentation presentation, OutputKind output, int fd)
     : presentation_(presentation)
     , output_kind_(output)
     , out_(fd)
+    , sent_(page_cell_count, never_sent)
+    , changed_(page_cell_count, 0)
 {
     terminal_state.descriptor = fd;
     // Blank cells, put in a whole row of 80 at a time.
@@ -139,8 +147,10 @@ void Screen::store(uint16_t segment, uint16_t offset, uint16_t cell)
     // An odd address changes two cells.
     const uint32_t first = (linear - page_zero_base) / 2;
     const uint32_t last = (linear + 1 - page_zero_base) / 2;
-    for (uint32_t index = first; index <= last && index < screen_rows * screen_columns; ++index) {
-        emit_cell(static_cast<int>(index));
+    for (uint32_t index = first; index <= last && index < page_cell_count; ++index) {
+        changed_[index] = 1;
+        changed_first_ = std::min(changed_first_, static_cast<int>(index));
+        changed_last_ = std::max(changed_last_, static_cast<int>(index));
     }
 }
 
@@ -172,6 +182,7 @@ void Screen::place_cursor(uint8_t page, uint8_t row, uint8_t column)
     if (!escapes()) {
         return;
     }
+    send_changes();
     hold_terminal();
     emit_cursor_place();
     out_.flush();
@@ -183,6 +194,7 @@ void Screen::set_cursor_shape(uint16_t shape)
     if (!escapes()) {
         return;
     }
+    send_changes();
     hold_terminal();
     const bool hidden = (shape & cursor_hidden_bit) != 0;
     emit(hidden ? cursor_off : cursor_on);
@@ -200,9 +212,10 @@ void Screen::reset()
     if (!escapes()) {
         return;
     }
-    for (int index = 0; index < screen_rows * screen_columns; ++index) {
-        emit_cell(index);
-    }
+    std::fill(changed_.begin(), changed_.end(), 1);
+    changed_first_ = 0;
+    changed_last_ = page_cell_count - 1;
+    send_changes();
     emit_cursor_place();
     set_cursor_shape(usual_cursor_shape);
 }
@@ -212,6 +225,9 @@ void Screen::teletype(uint8_t character)
     // The teletype service acts on bell, backspace, line feed and carriage
     // return; everything else is a glyph.
     const bool control = character == 0x07 || character == 0x08 || character == 0x0A || character == 0x0D;
+    if (escapes()) {
+        send_changes();
+    }
     scratch_.clear();
     if (output_kind_ != OutputKind::other && !control) {
         append_cp437(scratch_, character);
@@ -223,6 +239,9 @@ void Screen::teletype(uint8_t character)
 
 void Screen::hand_over()
 {
+    if (escapes()) {
+        send_changes();
+    }
     if (escapes() && terminal_state.touched) {
         if (presentation_ == Presentation::colour) {
             emit(colours_off);
@@ -236,9 +255,15 @@ void Screen::hand_over()
 
 void Screen::take_back()
 {
-    // The child may have written anywhere in any colour.
+    // The child may have moved the cursor and changed colours, and written
+    // from the cursor's row on.
     last_row_ = -1;
     attribute_in_force_ = -1;
+    for (int index = cursor_.row * screen_columns; index < page_cell_count; ++index) {
+        if (sent_[index] != never_sent) {
+            sent_[index] = unknown;
+        }
+    }
 }
 
 void Screen::finish(LineEnd line_end)
@@ -249,6 +274,7 @@ void Screen::finish(LineEnd line_end)
         out_.flush();
         return;
     }
+    send_changes();
     if (terminal_state.touched) {
         if (presentation_ == Presentation::colour) {
             emit(colours_off);
@@ -297,6 +323,95 @@ void Screen::hold_terminal()
     }
 }
 
+void Screen::send_changes()
+{
+    for (int index = changed_first_; index <= changed_last_; ++index) {
+        if (!changed_[index] || !shown_differently(index)) {
+            continue;
+        }
+        if (const int erased_up_to = erase_blank_rest(index); erased_up_to > index) {
+            index = erased_up_to - 1;
+            continue;
+        }
+        emit_cell(index);
+    }
+    std::fill(changed_.begin() + std::min(changed_first_, page_cell_count), changed_.end(), 0);
+    changed_first_ = page_cell_count;
+    changed_last_ = -1;
+}
+
+uint16_t Screen::page_cell(int index) const
+{
+    const std::size_t at = page_zero_base - video_memory_base + 2 * static_cast<std::size_t>(index);
+    return static_cast<uint16_t>(video_memory_[at] | video_memory_[at + 1] << 8);
+}
+
+bool Screen::shown_differently(int index) const
+{
+    const int32_t sent = sent_[index];
+    if (sent < 0) {
+        return true;
+    }
+    const uint16_t cell = page_cell(index);
+    // Without colours only the character shows.
+    return presentation_ == Presentation::colour ? sent != cell : (sent & 0xFF) != (cell & 0xFF);
+}
+
+bool Screen::blank_in(int first, int end, uint8_t attribute) const
+{
+    for (int index = first; index < end; ++index) {
+        const uint16_t cell = page_cell(index);
+        if (!blank(cell & 0xFF) || (presentation_ == Presentation::colour && (cell >> 8) != attribute)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Screen::erase_blank_rest(int index)
+{
+    // Only what a child may have written over: the first paint sets every
+    // cell itself, whatever colours the terminal erases in.
+    if (sent_[index] != unknown || !blank(page_cell(index) & 0xFF)) {
+        return index;
+    }
+    const uint8_t attribute = page_cell(index) >> 8;
+    if (blank_in(index, page_cell_count, attribute)) {
+        erase(index, erase_below, page_cell_count);
+        return page_cell_count;
+    }
+    const int row_end = (index / screen_columns + 1) * screen_columns;
+    if (blank_in(index, row_end, attribute)) {
+        erase(index, erase_rest_of_line, row_end);
+        return row_end;
+    }
+    return index;
+}
+
+void Screen::erase(int index, std::string_view erase_sequence, int end)
+{
+    hold_terminal();
+    const int row = index / screen_columns;
+    const int column = index % screen_columns;
+    const uint8_t attribute = page_cell(index) >> 8;
+    scratch_.clear();
+    if (row != last_row_ || column != last_column_ + 1) {
+        append_placement(scratch_, row, column);
+    }
+    if (presentation_ == Presentation::colour && attribute != attribute_in_force_) {
+        scratch_ += sgr_sequence(attribute);
+        attribute_in_force_ = attribute;
+    }
+    scratch_ += erase_sequence;
+    out_.put(scratch_);
+    // The cursor stays where the erasure began.
+    last_row_ = row;
+    last_column_ = column - 1;
+    for (int erased = index; erased < end; ++erased) {
+        sent_[erased] = page_cell(erased);
+    }
+}
+
 void Screen::emit_cell(int index)
 {
     hold_terminal();
@@ -316,6 +431,7 @@ void Screen::emit_cell(int index)
     append_cp437(scratch_, character);
     last_row_ = row;
     last_column_ = column;
+    sent_[index] = page_cell(index);
     out_.put(scratch_);
 }
 

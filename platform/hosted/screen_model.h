@@ -1,10 +1,10 @@
 // The PC text screen of every hosted back-end: BIOS mode 3, page 0, 80
 // columns by 25 rows whatever the window's size. The screen keeps its own
 // video memory and BIOS cursor, which the Windows back-end shows through the
-// console (platform/windows/screen.h). On a terminal each cell the core
-// stores goes out at once as ECMA-48 text (placement, colour, the glyph in
-// UTF-8), collected in a buffer that is written when the cursor changes,
-// before a child program starts and at the end.
+// console (platform/windows/screen.h). On a terminal the cells the core has
+// stored go out as ECMA-48 text (placement, colour, the glyph in UTF-8) when
+// the cursor changes, before a child program starts and at the end: only
+// those that differ from what the terminal was last sent.
 //
 // Output that is no terminal, a terminal smaller than the screen, and a
 // terminal that says TERM=dumb get no escape sequence at all: the screen is
@@ -69,7 +69,8 @@ public:
     void teletype(uint8_t character);
 
     // Around a child program: the terminal in its ordinary modes with the
-    // output written, and afterwards nothing assumed about what it shows.
+    // output written, and afterwards nothing assumed about what it shows
+    // from the cursor's row down, where the child writes.
     void hand_over();
     void take_back();
 
@@ -83,6 +84,18 @@ public:
 private:
     bool escapes() const { return presentation_ != Presentation::plain_text; }
     void hold_terminal();
+    // The cells stored since the last time that differ from what the
+    // terminal was sent.
+    void send_changes();
+    [[nodiscard]] uint16_t page_cell(int index) const;
+    [[nodiscard]] bool shown_differently(int index) const;
+    [[nodiscard]] bool blank_in(int first, int end, uint8_t attribute) const;
+    // A cell that a child may have written over, with only blanks of its
+    // attribute from it to the end of the screen or of its row, repainted by
+    // erasing them all: returns the index after the last one erased (index
+    // itself when there were none).
+    [[nodiscard]] int erase_blank_rest(int index);
+    void erase(int index, std::string_view erase_sequence, int end);
     void emit_cell(int index);
     void emit_cursor_place();
     void emit(std::string_view text);
@@ -99,6 +112,15 @@ private:
     int last_row_ = -1;
     int last_column_ = -1;
     int attribute_in_force_ = -1;
+    // What each cell of page 0 was last sent as: a cell, or not yet sent,
+    // or unknown (a child may have written over it since).
+    static constexpr int32_t never_sent = -2;
+    static constexpr int32_t unknown = -1;
+    std::vector<int32_t> sent_;
+    // The cells stored since the changes were last sent, and their range.
+    std::vector<uint8_t> changed_;
+    int changed_first_ = screen_rows * screen_columns;
+    int changed_last_ = -1;
     std::string scratch_;
 };
 
