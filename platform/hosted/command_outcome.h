@@ -11,4 +11,8 @@ enum class CommandOutcome {
     critical_error,  // it ran and reported at least one critical error
 };
 
+// How the last command line went: each hosted back-end defines it beside
+// its start of a child program (execute.cpp).
+CommandOutcome last_command_outcome();
+
 }  // namespace host

@@ -1,6 +1,6 @@
 // The screen on a terminal: what goes out for cells, the cursor and the end
 // of the run, in each presentation.
-#include "platform/hosted/screen_model.h"
+#include "platform/posix/terminal_screen.h"
 #include "tests/host/output_capture.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
 
     host::Screen make(Presentation presentation, OutputKind kind = OutputKind::terminal)
     {
-        return host::Screen(presentation, kind, output.fd());
+        return host::terminal_screen(presentation, kind, output.fd());
     }
 
     OutputCapture output;
