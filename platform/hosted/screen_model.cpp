@@ -76,7 +76,8 @@ void Screen::store(uint16_t segment, uint16_t offset, uint16_t cell)
     const uint32_t first = linear < page_zero_base ? 0 : (linear - page_zero_base) / 2;
     const uint32_t last = (linear + 1 - page_zero_base) / 2;
     if (first < page_cell_count) {
-        renderer_->cells_stored(*this, static_cast<int>(first), static_cast<int>(last < page_cell_count ? last : page_cell_count - 1));
+        renderer_->cells_stored(
+            *this, static_cast<int>(first), static_cast<int>(last < page_cell_count ? last : page_cell_count - 1));
     }
 }
 

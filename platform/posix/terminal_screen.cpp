@@ -82,6 +82,9 @@ private:
     [[nodiscard]] int erase_blank_rest(Screen& model, int index);
     void erase(Screen& model, int index, std::string_view erase_sequence, int end);
     void emit_cell(Screen& model, int index);
+    // Begins the text for the cell at index: its placement unless it follows
+    // on from the last, and its colours unless they are in force.
+    void start_at(Screen& model, int index);
     void emit_cursor_place(Screen& model);
 
     Presentation presentation_;
@@ -236,6 +239,18 @@ int TerminalRenderer::erase_blank_rest(Screen& model, int index)
 
 void TerminalRenderer::erase(Screen& model, int index, std::string_view erase_sequence, int end)
 {
+    start_at(model, index);
+    scratch_ += erase_sequence;
+    model.output().put(scratch_);
+    // The cursor stays where the erasure began.
+    last_column_ = index % screen_columns - 1;
+    for (int erased = index; erased < end; ++erased) {
+        sent_[erased] = model.page_cell(erased);
+    }
+}
+
+void TerminalRenderer::start_at(Screen& model, int index)
+{
     hold_terminal(model);
     const int row = index / screen_columns;
     const int column = index % screen_columns;
@@ -248,14 +263,8 @@ void TerminalRenderer::erase(Screen& model, int index, std::string_view erase_se
         scratch_ += sgr_sequence(attribute);
         attribute_in_force_ = attribute;
     }
-    scratch_ += erase_sequence;
-    model.output().put(scratch_);
-    // The cursor stays where the erasure began.
     last_row_ = row;
-    last_column_ = column - 1;
-    for (int erased = index; erased < end; ++erased) {
-        sent_[erased] = model.page_cell(erased);
-    }
+    last_column_ = column;
 }
 
 void TerminalRenderer::hold_terminal(Screen& model)
@@ -282,23 +291,8 @@ void TerminalRenderer::hold_terminal(Screen& model)
 
 void TerminalRenderer::emit_cell(Screen& model, int index)
 {
-    hold_terminal(model);
-    const int row = index / screen_columns;
-    const int column = index % screen_columns;
-    const uint16_t cell = model.page_cell(index);
-    const uint8_t character = cell & 0xFF;
-    const uint8_t attribute = cell >> 8;
-    scratch_.clear();
-    if (row != last_row_ || column != last_column_ + 1) {
-        append_placement(scratch_, row, column);
-    }
-    if (presentation_ == Presentation::colour && attribute != attribute_in_force_) {
-        scratch_ += sgr_sequence(attribute);
-        attribute_in_force_ = attribute;
-    }
-    append_cp437(scratch_, character);
-    last_row_ = row;
-    last_column_ = column;
+    start_at(model, index);
+    append_cp437(scratch_, model.page_cell(index) & 0xFF);
     sent_[index] = model.page_cell(index);
     model.output().put(scratch_);
 }

@@ -460,12 +460,12 @@ TEST(TakeBack, GivesEveryCellBackAsTheConsoleStoredIt)
         sim::Adapter adapter;
         uint8_t mode;
     };
-    for (Case c : { Case { "80 columns on a plain CGA", sim::Adapter::cga, 3 },
-             Case { "40 columns", sim::Adapter::vga, 1 } }) {
+    for (Case c :
+        { Case { "80 columns on a plain CGA", sim::Adapter::cga, 3 }, Case { "40 columns", sim::Adapter::vga, 1 } }) {
         sim::Machine pc;
         pc.adapter = c.adapter;
         pc.set_video_mode(c.mode);
-        pc.set_environment({ "COMSPEC=C:\COMMAND.COM" });
+        pc.set_environment({ "COMSPEC=C:\\COMMAND.COM" });
         pc.child_hook = [&](sim::Child&) {
             for (int line = 1; line <= 30; ++line) {
                 for (char character : "the interpreter's line " + std::to_string(line) + "\r\n") {

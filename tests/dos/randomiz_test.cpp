@@ -142,17 +142,25 @@ Expected start_up_message(const std::string& message, const Screen& before)
     return Expected { screen, row, column + static_cast<int>(message.size()), before.cursor_shape };
 }
 
+// A 40-column screen with the title's pieces up to its "R", from column
+// first on.
+ExpectedScreen forty_column_title(int first)
+{
+    ExpectedScreen screen(screen_rows, 40);
+    screen.put(1, first, "K", bright_green);
+    screen.put(1, first + 1, "esk ", green);
+    screen.put(1, first + 5, "E", bright_green);
+    screen.put(1, first + 6, "NEMY", green);
+    screen.put(1, first + 11, "R", bright_green);
+    return screen;
+}
+
 // Flow 2 on a 40-column screen: "andomizer 1.5" does not fit behind column
 // 39 and starts row 2; the rule starts row 3 and wraps to row 4, where the
 // progress and completion lines cover its first cells and its rest stays.
 Expected finished_on_forty_columns(const Screen& before)
 {
-    ExpectedScreen screen(screen_rows, 40);
-    screen.put(1, 27, "K", bright_green);
-    screen.put(1, 28, "esk ", green);
-    screen.put(1, 32, "E", bright_green);
-    screen.put(1, 33, "NEMY", green);
-    screen.put(1, 38, "R", bright_green);
+    ExpectedScreen screen = forty_column_title(27);
     screen.put(2, 1, "andomizer 1.5", green);
     const std::string rule = rule_line();
     screen.put(3, 1, rule.substr(0, 40), bright_green);
@@ -166,12 +174,7 @@ Expected finished_on_forty_columns(const Screen& before)
 // its cursor place at column 41 fails with error 5, reported on row 4.
 Expected stopped_at_column_41(Flow flow, const Screen& before)
 {
-    ExpectedScreen screen(screen_rows, 40);
-    screen.put(1, 29, "K", bright_green);
-    screen.put(1, 30, "esk ", green);
-    screen.put(1, 34, "E", bright_green);
-    screen.put(1, 35, "NEMY", green);
-    screen.put(1, 40, "R", bright_green);
+    ExpectedScreen screen = forty_column_title(29);
     return reported(
         screen, 4, error_report(5, randomizer::piece_site(flow, 5, randomizer::PieceStatement::cursor)), before);
 }
@@ -421,14 +424,13 @@ std::vector<DosCase> dos_cases()
         // copy's command line, handed the cursor on row 4, leaves the
         // rule's rest there as it was.
         DosCase { "FortyColumnsBreakUpFlow2", On::both,
-            DosRun { .setup = { "SETMODE 1", freeze_clock[0], freeze_clock[1] }, .afterwards = start_clock },
-            nullptr, finished_on_forty_columns, rotated_to_the_frozen_draw(Flow::two) },
+            DosRun { .setup = { "SETMODE 1", freeze_clock[0], freeze_clock[1] }, .afterwards = start_clock }, nullptr,
+            finished_on_forty_columns, rotated_to_the_frozen_draw(Flow::two) },
         // An interpreter that writes 30 lines (SCROLL.COM, which carries out
         // nothing) scrolls the screen at each command line, the last time
         // with the heading on it: the heading is given back whole, and the
         // copy it did not make is reported as error 57 below it.
-        DosCase { "AnInterpreterThatScrollsTheScreen", On::both,
-            DosRun { .setup = { "set COMSPEC=\\SCROLL.COM" } },
+        DosCase { "AnInterpreterThatScrollsTheScreen", On::both, DosRun { .setup = { "set COMSPEC=\\SCROLL.COM" } },
             [](const DosFolder& folder) { std::filesystem::remove(folder.path() / "KENEMY.DAT"); },
             [](const Screen& before) {
                 return reported(heading_screen(Flow::two), 5,
