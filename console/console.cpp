@@ -111,22 +111,6 @@ void store_character(uint8_t character)
     }
 }
 
-// Whatever the interpreter wrote at and after the cursor handed to it (its
-// messages on standard error, an answered critical-error prompt) must not
-// mix with the rows the utility writes next; the rows above are the
-// utility's own and stay.
-void blank_from_print_position()
-{
-    uint16_t cell = make_cell(blank, start_attribute);
-    int16_t column = state.position.column;
-    for (int16_t row = state.position.row; row <= screen_rows; ++row) {
-        for (; column <= state.width; ++column) {
-            store_cell(row, column, cell);
-        }
-        column = 1;
-    }
-}
-
 bool in_range(Argument argument, int16_t lowest, int16_t highest)
 {
     return argument.value >= lowest && argument.value <= highest;
@@ -239,9 +223,12 @@ void console_hand_over()
     platform::video_set_cursor_shape(state.start_shape);
 }
 
+// The interpreter may have written anywhere (its messages on standard
+// error, an answered critical-error prompt) and scrolled the utility's rows
+// away: every cell gets back what the console had stored in it.
 void console_take_back()
 {
-    blank_from_print_position();
+    restore_page();
     platform::video_set_cursor_shape(cursor_hidden_shape);
 }
 

@@ -22,9 +22,25 @@ struct Layout {
 
 constinit Layout layout = { colour_video_segment, 0, 80, StoreTiming::immediate };
 
-uint16_t cell_offset(int16_t row, int16_t column)
+constexpr int16_t page_rows = 25;
+constexpr int16_t widest_page = 80;
+
+// The console's own record of the page, cell by cell.
+constinit uint16_t kept_cells[page_rows * widest_page] = {};
+
+uint16_t page_cells()
 {
-    return static_cast<uint16_t>(layout.page_offset + ((row - 1) * layout.width + (column - 1)) * bytes_per_cell);
+    return static_cast<uint16_t>(page_rows * layout.width);
+}
+
+uint16_t cell_index(int16_t row, int16_t column)
+{
+    return static_cast<uint16_t>((row - 1) * layout.width + (column - 1));
+}
+
+uint16_t cell_offset(uint16_t index)
+{
+    return static_cast<uint16_t>(layout.page_offset + index * bytes_per_cell);
 }
 
 bool in_horizontal_retrace()
@@ -44,6 +60,17 @@ void store_during_retrace(uint16_t offset, uint16_t cell)
     platform::restore_interrupts(before);
 }
 
+void store_indexed(uint16_t index, uint16_t cell)
+{
+    uint16_t offset = cell_offset(index);
+    kept_cells[index] = cell;
+    if (layout.timing == StoreTiming::during_horizontal_retrace) {
+        store_during_retrace(offset, cell);
+    } else {
+        platform::video_memory_store(layout.segment, offset, cell);
+    }
+}
+
 }  // namespace
 
 void video_memory_select(uint8_t mode, uint8_t page, int16_t width, StoreTiming timing)
@@ -54,6 +81,9 @@ void video_memory_select(uint8_t mode, uint8_t page, int16_t width, StoreTiming 
     layout.page_offset = static_cast<uint16_t>(page * page_bytes);
     layout.width = width;
     layout.timing = timing;
+    for (uint16_t index = 0; index < page_cells(); ++index) {
+        kept_cells[index] = platform::video_memory_load(layout.segment, cell_offset(index));
+    }
 }
 
 uint16_t make_cell(uint8_t character, uint8_t attribute)
@@ -63,17 +93,12 @@ uint16_t make_cell(uint8_t character, uint8_t attribute)
 
 void store_cell(int16_t row, int16_t column, uint16_t cell)
 {
-    uint16_t offset = cell_offset(row, column);
-    if (layout.timing == StoreTiming::during_horizontal_retrace) {
-        store_during_retrace(offset, cell);
-    } else {
-        platform::video_memory_store(layout.segment, offset, cell);
-    }
+    store_indexed(cell_index(row, column), cell);
 }
 
 uint16_t load_cell(int16_t row, int16_t column)
 {
-    return platform::video_memory_load(layout.segment, cell_offset(row, column));
+    return platform::video_memory_load(layout.segment, cell_offset(cell_index(row, column)));
 }
 
 void fill_row(int16_t row, uint16_t cell)
@@ -87,6 +112,13 @@ void copy_row(int16_t from, int16_t to)
 {
     for (int16_t column = 1; column <= layout.width; ++column) {
         store_cell(to, column, load_cell(from, column));
+    }
+}
+
+void restore_page()
+{
+    for (uint16_t index = 0; index < page_cells(); ++index) {
+        store_indexed(index, kept_cells[index]);
     }
 }
 

@@ -1,5 +1,7 @@
 // Text video memory of the page in use: cells stored one at a time, each
-// waiting for the horizontal retrace when snow avoidance is on.
+// waiting for the horizontal retrace when snow avoidance is on. What the
+// console has stored is kept beside it, so that the page can be given back
+// as it was after another program has written on it.
 #pragma once
 
 #include <stdint.h>
@@ -23,5 +25,9 @@ uint16_t load_cell(int16_t row, int16_t column);
 
 void fill_row(int16_t row, uint16_t cell);
 void copy_row(int16_t from, int16_t to);
+
+// Every cell of the page stored again as the console last stored it (the
+// page as found at start where it has stored nothing).
+void restore_page();
 
 }  // namespace console

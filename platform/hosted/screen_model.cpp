@@ -2,12 +2,7 @@
 
 #include "platform/hosted/cp437.h"
 
-#include <cstring>
-#include <memory>
-
 namespace host {
-
-TerminalState terminal_state;
 
 namespace {
 
@@ -16,72 +11,14 @@ constexpr uint32_t video_memory_size = 0x10000;
 constexpr uint32_t page_zero_base = 0xB8000;
 constexpr uint16_t blank_cell = 0x0720;
 constexpr uint16_t usual_cursor_shape = 0x0607;
-constexpr uint16_t cursor_hidden_bit = 0x2000;
-
-constexpr char colours_off[] = "\x1b[0m";
-constexpr char wrapping_off[] = "\x1b[?7l";
-constexpr char wrapping_on[] = "\x1b[?7h";
-constexpr char cursor_off[] = "\x1b[?25l";
-constexpr char cursor_on[] = "\x1b[?25h";
-constexpr char new_line[] = "\r\n";
-// Erase in display, all of it (ED 2); ED 3 would wipe the scrollback too.
-constexpr char clear_whole_terminal[] = "\x1b[2J";
 
 std::unique_ptr<Screen> process_screen;
 
-// The PC numbers its colours blue = 1, green = 2, red = 4; ECMA-48 numbers
-// them red = 1, green = 2, blue = 4.
-int terminal_colour(int pc_colour)
-{
-    return (pc_colour & 0x02) | ((pc_colour & 0x01) << 2) | ((pc_colour & 0x04) >> 2);
-}
-
-bool blank(uint8_t character)
-{
-    return character == ' ' || character == 0;
-}
-
-// Cursor placement (CUP), 1-based, kept on the 80 by 25 screen.
-void append_placement(std::string& out, int row, int column)
-{
-    row = row < 0 ? 0 : (row >= screen_rows ? screen_rows - 1 : row);
-    column = column < 0 ? 0 : (column >= screen_columns ? screen_columns - 1 : column);
-    out += "\x1b[";
-    out += std::to_string(row + 1);
-    out += ';';
-    out += std::to_string(column + 1);
-    out += 'H';
-}
-
 }  // namespace
 
-Presentation choose_presentation(OutputKind output, const char* term, const char* no_color)
+bool blank_character(uint8_t character)
 {
-    if (output != OutputKind::terminal) {
-        return Presentation::plain_text;
-    }
-    if (term != nullptr && std::strcmp(term, "dumb") == 0) {
-        return Presentation::plain_text;
-    }
-    if (no_color != nullptr && no_color[0] != '\0') {
-        return Presentation::monochrome;
-    }
-    return Presentation::colour;
-}
-
-std::string sgr_sequence(uint8_t attribute)
-{
-    const int foreground = attribute & 0x0F;
-    const int background = (attribute >> 4) & 0x07;
-    std::string out = "\x1b[0;";
-    out += std::to_string((foreground < 8 ? 30 : 90) + terminal_colour(foreground & 0x07));
-    out += ';';
-    out += std::to_string(40 + terminal_colour(background));
-    if (attribute & 0x80) {
-        out += ";5";
-    }
-    out += 'm';
-    return out;
+    return character == ' ' || character == 0;
 }
 
 std::string plain_text(const PageCells& cells, std::string_view row_end)
@@ -90,7 +27,7 @@ std::string plain_text(const PageCells& cells, std::string_view row_end)
     std::size_t written_up_to = 0;  // the text's length after the last non-blank row
     for (int row = 0; row < screen_rows; ++row) {
         int end = screen_columns;
-        while (end > 0 && blank(cells[row * screen_columns + end - 1] & 0xFF)) {
+        while (end > 0 && blank_character(cells[row * screen_columns + end - 1] & 0xFF)) {
             --end;
         }
         for (int column = 0; column < end; ++column) {
@@ -105,12 +42,12 @@ std::string plain_text(const PageCells& cells, std::string_view row_end)
     return text;
 }
 
-Screen::Screen(Presentation presentation, OutputKind output, int fd)
-    : presentation_(presentation)
-    , output_kind_(output)
+Screen::Screen(OutputKind output, int fd, std::unique_ptr<ScreenRenderer> renderer, std::string_view plain_row_end)
+    : output_kind_(output)
+    , plain_row_end_(plain_row_end)
     , out_(fd)
+    , renderer_(std::move(renderer))
 {
-    terminal_state.descriptor = fd;
     // Blank cells, put in a whole row of 80 at a time.
     constexpr std::size_t row_bytes = 2 * 80;
     uint8_t blank_row[row_bytes];
@@ -133,14 +70,15 @@ void Screen::store(uint16_t segment, uint16_t offset, uint16_t cell)
     }
     video_memory_[linear - video_memory_base] = cell & 0xFF;
     video_memory_[linear + 1 - video_memory_base] = cell >> 8;
-    if (!escapes() || linear + 1 < page_zero_base) {
+    if (!renderer_ || linear + 1 < page_zero_base) {
         return;
     }
     // An odd address changes two cells.
-    const uint32_t first = (linear - page_zero_base) / 2;
+    const uint32_t first = linear < page_zero_base ? 0 : (linear - page_zero_base) / 2;
     const uint32_t last = (linear + 1 - page_zero_base) / 2;
-    for (uint32_t index = first; index <= last && index < screen_rows * screen_columns; ++index) {
-        emit_cell(static_cast<int>(index));
+    if (first < page_cell_count) {
+        renderer_->cells_stored(
+            *this, static_cast<int>(first), static_cast<int>(last < page_cell_count ? last : page_cell_count - 1));
     }
 }
 
@@ -169,25 +107,17 @@ void Screen::place_cursor(uint8_t page, uint8_t row, uint8_t column)
     }
     cursor_.row = row;
     cursor_.column = column;
-    if (!escapes()) {
-        return;
+    if (renderer_) {
+        renderer_->cursor_placed(*this);
     }
-    hold_terminal();
-    emit_cursor_place();
-    out_.flush();
 }
 
 void Screen::set_cursor_shape(uint16_t shape)
 {
     cursor_.shape = shape;
-    if (!escapes()) {
-        return;
+    if (renderer_) {
+        renderer_->cursor_shaped(*this);
     }
-    hold_terminal();
-    const bool hidden = (shape & cursor_hidden_bit) != 0;
-    emit(hidden ? cursor_off : cursor_on);
-    terminal_state.cursor_hidden = hidden ? 1 : 0;
-    out_.flush();
 }
 
 void Screen::reset()
@@ -197,18 +127,18 @@ void Screen::reset()
         video_memory_[i + 1] = blank_cell >> 8;
     }
     cursor_ = platform::CursorState { 0, 0, usual_cursor_shape };
-    if (!escapes()) {
-        return;
+    if (renderer_) {
+        renderer_->cells_stored(*this, 0, page_cell_count - 1);
+        renderer_->cursor_placed(*this);
+        renderer_->cursor_shaped(*this);
     }
-    for (int index = 0; index < screen_rows * screen_columns; ++index) {
-        emit_cell(index);
-    }
-    emit_cursor_place();
-    set_cursor_shape(usual_cursor_shape);
 }
 
 void Screen::teletype(uint8_t character)
 {
+    if (renderer_) {
+        renderer_->before_teletype(*this);
+    }
     // The teletype service acts on bell, backspace, line feed and carriage
     // return; everything else is a glyph.
     const bool control = character == 0x07 || character == 0x08 || character == 0x0A || character == 0x0D;
@@ -223,115 +153,43 @@ void Screen::teletype(uint8_t character)
 
 void Screen::hand_over()
 {
-    if (escapes() && terminal_state.touched) {
-        if (presentation_ == Presentation::colour) {
-            emit(colours_off);
-        }
-        emit(wrapping_on);
-        terminal_state.held = 0;
-        attribute_in_force_ = -1;
+    if (renderer_) {
+        renderer_->hand_over(*this);
     }
     out_.flush();
 }
 
 void Screen::take_back()
 {
-    // The child may have written anywhere in any colour.
-    last_row_ = -1;
-    attribute_in_force_ = -1;
+    if (renderer_) {
+        renderer_->take_back(*this);
+    }
 }
 
-void Screen::finish(LineEnd line_end, std::string_view row_end)
+void Screen::finish(LineEnd line_end)
 {
-    if (!escapes()) {
+    if (!renderer_) {
         out_.flush();
-        out_.put(plain_text(page_cells(), row_end));
+        out_.put(plain_text(page_cells(), plain_row_end_));
         out_.flush();
         return;
     }
-    if (terminal_state.touched) {
-        if (presentation_ == Presentation::colour) {
-            emit(colours_off);
-        }
-        emit(wrapping_on);
-        emit_cursor_place();
-        emit(cursor_on);
-        if (line_end == LineEnd::fresh_line && cursor_.column != 0) {
-            emit(new_line);
-        }
-        terminal_state.held = 0;
-        terminal_state.cursor_hidden = 0;
-    }
-    out_.flush();
+    renderer_->finish(*this, line_end);
 }
 
 PageCells Screen::page_cells() const
 {
     PageCells cells;
     for (std::size_t index = 0; index < cells.size(); ++index) {
-        const std::size_t at = page_zero_base - video_memory_base + 2 * index;
-        cells[index] = static_cast<uint16_t>(video_memory_[at] | video_memory_[at + 1] << 8);
+        cells[index] = page_cell(static_cast<int>(index));
     }
     return cells;
 }
 
-void Screen::hold_terminal()
+uint16_t Screen::page_cell(int index) const
 {
-    // The video memory starts blank. The first escape sequence clears the
-    // whole terminal to match it, however large the window: the screen's
-    // 80 by 25 cells cover only its top left corner.
-    if (!terminal_state.touched) {
-        emit(clear_whole_terminal);
-    }
-    terminal_state.touched = 1;
-    if (terminal_state.disturbed) {
-        terminal_state.disturbed = 0;
-        last_row_ = -1;
-        attribute_in_force_ = -1;
-    }
-    if (!terminal_state.held) {
-        // Without line wrapping, a window narrower than 80 columns cuts the
-        // rows off instead of scrolling the screen away.
-        emit(wrapping_off);
-        terminal_state.held = 1;
-    }
-}
-
-void Screen::emit_cell(int index)
-{
-    hold_terminal();
-    const int row = index / screen_columns;
-    const int column = index % screen_columns;
     const std::size_t at = page_zero_base - video_memory_base + 2 * static_cast<std::size_t>(index);
-    const uint8_t character = video_memory_[at];
-    const uint8_t attribute = video_memory_[at + 1];
-    scratch_.clear();
-    if (row != last_row_ || column != last_column_ + 1) {
-        append_placement(scratch_, row, column);
-    }
-    if (presentation_ == Presentation::colour && attribute != attribute_in_force_) {
-        scratch_ += sgr_sequence(attribute);
-        attribute_in_force_ = attribute;
-    }
-    append_cp437(scratch_, character);
-    last_row_ = row;
-    last_column_ = column;
-    out_.put(scratch_);
-}
-
-void Screen::emit_cursor_place()
-{
-    scratch_.clear();
-    append_placement(scratch_, cursor_.row, cursor_.column);
-    out_.put(scratch_);
-    // A cell written at the cursor's place needs no placement of its own.
-    last_row_ = cursor_.row;
-    last_column_ = cursor_.column - 1;
-}
-
-void Screen::emit(std::string_view text)
-{
-    out_.put(text);
+    return static_cast<uint16_t>(video_memory_[at] | video_memory_[at + 1] << 8);
 }
 
 Screen& screen()
@@ -339,9 +197,9 @@ Screen& screen()
     return *process_screen;
 }
 
-void start_screen(Presentation presentation, OutputKind output, int fd)
+void start_screen(std::unique_ptr<Screen> screen)
 {
-    process_screen = std::make_unique<Screen>(presentation, output, fd);
+    process_screen = std::move(screen);
 }
 
 }  // namespace host

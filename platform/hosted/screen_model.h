@@ -1,22 +1,21 @@
 // The PC text screen of every hosted back-end: BIOS mode 3, page 0, 80
 // columns by 25 rows whatever the window's size. The screen keeps its own
-// video memory and BIOS cursor, which the Windows back-end shows through the
-// console (platform/windows/screen.h). On a terminal each cell the core
-// stores goes out at once as ECMA-48 text (placement, colour, the glyph in
-// UTF-8), collected in a buffer that is written when the cursor changes,
-// before a child program starts and at the end.
+// video memory and BIOS cursor; a renderer of the back-end's
+// (screen_renderer.h) shows them on a terminal or in a console as they
+// change.
 //
-// Output that is no terminal, a terminal smaller than the screen, and a
-// terminal that says TERM=dumb get no escape sequence at all: the screen is
-// written once at the end as plain lines of text.
+// Without a renderer (output that is no terminal or console, a terminal
+// smaller than the screen or one that says TERM=dumb) no escape sequence is
+// written: the screen goes out once at the end as plain lines of text.
 #pragma once
 
 #include "platform/hosted/output.h"
+#include "platform/hosted/screen_renderer.h"
 #include "platform/machine.h"
 
 #include <array>
-#include <csignal>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +24,10 @@ namespace host {
 
 constexpr int screen_rows = 25;
 constexpr int screen_columns = 80;
+constexpr int page_cell_count = screen_rows * screen_columns;
 constexpr uint16_t colour_text_segment = 0xB800;
 
-using PageCells = std::array<uint16_t, screen_rows * screen_columns>;
-
-enum class Presentation {
-    colour,      // placement and colours
-    monochrome,  // placement only (NO_COLOR)
-    plain_text,  // no escape sequence; the screen as text at the end
-};
+using PageCells = std::array<uint16_t, page_cell_count>;
 
 // A terminal smaller than the screen (fewer than 80 columns or 25 rows)
 // would cut the positioned rows off or scroll them into each other: it gets
@@ -41,24 +35,20 @@ enum class Presentation {
 // but with the PC's glyphs as a terminal shows them.
 enum class OutputKind { terminal, small_terminal, other };
 
-// Where the end of the run leaves the terminal's cursor: at its place on the
-// screen, or at the start of a fresh line below it (after an error report,
-// so that the shell's prompt does not follow the report on its line).
-enum class LineEnd { at_cursor, fresh_line };
-
-Presentation choose_presentation(OutputKind output, const char* term, const char* no_color);
-
-// The select graphic rendition sequence for a PC attribute.
-std::string sgr_sequence(uint8_t attribute);
-
 // Rows 1 to the last one holding a non-blank cell, each without its
 // trailing blanks and ended by row_end (a line feed, or CR LF on Windows), in
 // UTF-8.
 std::string plain_text(const PageCells& cells, std::string_view row_end = "\n");
 
+// A blank as the screen shows it: a space, or the character 0.
+bool blank_character(uint8_t character);
+
 class Screen {
 public:
-    Screen(Presentation presentation, OutputKind output, int fd);
+    // A renderer of nullptr: the screen as plain text at the end, each row
+    // ended by plain_row_end.
+    Screen(OutputKind output, int fd, std::unique_ptr<ScreenRenderer> renderer,
+        std::string_view plain_row_end = "\n");
 
     void store(uint16_t segment, uint16_t offset, uint16_t cell);
     uint16_t load(uint16_t segment, uint16_t offset) const;
@@ -70,58 +60,34 @@ public:
     // A character written at the system's cursor, before the console starts.
     void teletype(uint8_t character);
 
-    // Around a child program: the terminal in its ordinary modes with the
-    // output written, and afterwards nothing assumed about what it shows.
+    // Around a child program: what the run has shown, written.
     void hand_over();
     void take_back();
 
-    // The end of the run: the terminal given back, the cursor at its place
-    // (or on a fresh line) and shown; for plain output the screen as text,
-    // each row ended by row_end.
-    void finish(LineEnd line_end = LineEnd::at_cursor, std::string_view row_end = "\n");
+    // The end of the run: the screen shown and the cursor at its place (or
+    // on a fresh line); for plain output the screen as text, each row ended
+    // by a line feed.
+    void finish(LineEnd line_end = LineEnd::at_cursor);
 
     PageCells page_cells() const;
+    // One cell of page 0, by its index from the top left.
+    uint16_t page_cell(int index) const;
+    // Where the screen writes; a renderer's text goes through it too.
+    OutputBuffer& output() { return out_; }
 
 private:
-    bool escapes() const { return presentation_ != Presentation::plain_text; }
-    void hold_terminal();
-    void emit_cell(int index);
-    void emit_cursor_place();
-    void emit(std::string_view text);
-
-    Presentation presentation_;
     OutputKind output_kind_;
+    std::string_view plain_row_end_;
     OutputBuffer out_;
+    std::unique_ptr<ScreenRenderer> renderer_;
     // B000:0000 to B000:FFFF, the text video memory of every adapter.
     std::vector<uint8_t> video_memory_;
     platform::CursorState cursor_ { 0, 0, 0x0607 };
-    // The terminal's own state as the screen last left it: the cell written
-    // last (the next one on the same row needs no placement) and the
-    // attribute in force (-1: unknown).
-    int last_row_ = -1;
-    int last_column_ = -1;
-    int attribute_in_force_ = -1;
     std::string scratch_;
 };
 
-// What the screen has done to the terminal, kept where a signal handler can read it.
-struct TerminalState {
-    // Escape sequences have been written: the terminal may need its modes back.
-    volatile sig_atomic_t touched = 0;
-    // The terminal is in the screen's modes (line wrapping off).
-    volatile sig_atomic_t held = 0;
-    volatile sig_atomic_t cursor_hidden = 0;
-    // Set when something else has used the terminal in between (a stop with
-    // Ctrl-Z): colours and the cursor's place are no longer known.
-    volatile sig_atomic_t disturbed = 0;
-    // Where the screen writes.
-    volatile sig_atomic_t descriptor = 1;
-};
-
-extern TerminalState terminal_state;
-
-// The process's screen, made by start_screen.
+// The process's screen, made by the back-end's start-up.
 Screen& screen();
-void start_screen(Presentation presentation, OutputKind output, int fd);
+void start_screen(std::unique_ptr<Screen> screen);
 
 }  // namespace host

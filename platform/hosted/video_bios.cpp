@@ -1,7 +1,6 @@
 // The video BIOS of a hosted PC: a VGA in mode 3, page 0, kept by the screen
 // model and shown by the back-end's screen (a terminal, a console).
 #include "platform/hosted/screen_model.h"
-#include "platform/hosted/screen_updates.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -24,7 +23,7 @@ VideoState video_get_state()
 // The screen shows mode 3 only; a mode set clears it as the BIOS would.
 void video_set_mode(uint8_t)
 {
-    host::screen_updates::reset();
+    host::screen().reset();
 }
 
 CursorState video_get_cursor(uint8_t page)
@@ -34,12 +33,12 @@ CursorState video_get_cursor(uint8_t page)
 
 void video_set_cursor_position(uint8_t page, uint8_t row, uint8_t column)
 {
-    host::screen_updates::place_cursor(page, row, column);
+    host::screen().place_cursor(page, row, column);
 }
 
 void video_set_cursor_shape(uint16_t shape)
 {
-    host::screen_updates::set_cursor_shape(shape);
+    host::screen().set_cursor_shape(shape);
 }
 
 // A terminal or a console has no border or palette registers the program

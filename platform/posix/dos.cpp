@@ -1,67 +1,22 @@
-// DOS's answers on a POSIX system where they need the system: a child
-// program runs as a process of its own, and ending the process gives the
-// terminal back first. A run that ended in an error report leaves the cursor
-// on a fresh line, says on standard error what failed and ends with status
-// 1; DOS's own return code stays 0 for every run. A screen that could not
-// be written to standard output ends the process with status 1 as well,
-// once the run has done all it would have done.
-#include "platform/hosted/dos.h"
-
-#include "platform/hosted/environment.h"
-#include "platform/hosted/error_sentence.h"
-#include "platform/hosted/output.h"
-#include "platform/hosted/screen_model.h"
+// A child program on a POSIX system runs as a process of its own; the
+// critical errors it reported through the channel reach INT 24h once it has
+// ended. The rest of the process's frame is the hosted PC's
+// (platform/hosted/process_frame.h).
+#include "platform/hosted/process_frame.h"
 #include "platform/hosted/vectors.h"
-#include "platform/machine.h"
 #include "platform/posix/execute.h"
 
 namespace host {
-namespace {
 
-constexpr int error_report_status = 1;
+const char* const usual_interpreter = "doscmd";
 
-[[noreturn]] void end_after_error_report()
+uint16_t run_program(const char* path, const uint8_t* argument_block)
 {
-    screen().finish(LineEnd::fresh_line);
-    say_on_standard_error("randomizer: "
-        + error_sentence({ .number = reported_error(),
-            .call_site = reported_call_site(),
-            .last_command = last_command_outcome(),
-            .exit_status = last_command_exit_status(),
-            .comspec = variable_value(inherited_environment(), interpreter_variable) })
-        + "\n");
-    end_process(error_report_status);
-}
-
-}  // namespace
-}  // namespace host
-
-namespace platform {
-
-uint16_t dos_execute(const char* path, const uint8_t* argument_block)
-{
-    host::screen().hand_over();
-    const host::ChildRun run = host::run_child(path, argument_block);
-    host::screen().take_back();
+    const ChildRun run = run_child(path, argument_block);
     for (const uint8_t code : run.critical_errors) {
-        host::deliver_critical_error(code);
+        deliver_critical_error(code);
     }
     return run.dos_error;
 }
 
-void dos_terminate(uint8_t return_code)
-{
-    if (host::reported_error() != 0) {
-        host::end_after_error_report();
-    }
-    host::screen().finish();
-    host::end_process(return_code);
-}
-
-void dos_terminate_plain()
-{
-    host::screen().finish();
-    host::end_process(0);
-}
-
-}  // namespace platform
+}  // namespace host

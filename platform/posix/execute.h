@@ -20,12 +20,6 @@ std::vector<std::string> child_arguments(const char* path, const uint8_t* argume
 // variable replaced by one that names channel_descriptor.
 std::vector<std::string> child_environment(const std::vector<std::string>& inherited, int channel_descriptor);
 
-CommandOutcome last_command_outcome();
-
-// The exit status of the last program that ran, nothing when it did not run
-// or a signal ended it.
-std::optional<int> last_command_exit_status();
-
 // What became of a child program: 0 once it has run (however it ended:
 // DOS's load-and-execute succeeds once the program has run), or DOS's error
 // code for a refused start; and the critical errors it reported through the

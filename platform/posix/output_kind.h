@@ -2,7 +2,7 @@
 // 80 by 25 screen, a smaller one, or no terminal.
 #pragma once
 
-#include "platform/hosted/screen_model.h"
+#include "platform/posix/terminal_screen.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "platform/posix/signals.h"
 
 #include "platform/hosted/output.h"
-#include "platform/hosted/screen_model.h"
 #include "platform/hosted/vectors.h"
+#include "platform/posix/terminal_screen.h"
 
 #include <unistd.h>
 

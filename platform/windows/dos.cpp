@@ -1,65 +1,16 @@
-// DOS's answers on Windows where they need the system: the interpreter runs
-// as a process of its own, and ending the process gives the console back
-// first. A run that ended in an error report leaves the cursor at the start
-// of the row below it, says on standard error what failed and ends with
-// status 1; DOS's own return code stays 0 for every run. Output that is no
-// console and does not take the screen ends the process with status 1 as
-// well, once the run has done all it would have done.
-#include "platform/hosted/dos.h"
-
-#include "platform/hosted/environment.h"
-#include "platform/hosted/error_sentence.h"
-#include "platform/hosted/output.h"
-#include "platform/machine.h"
+// A child program on Windows runs as a process of its own
+// (platform/windows/execute.h). The rest of the process's frame is the
+// hosted PC's (platform/hosted/process_frame.h).
+#include "platform/hosted/process_frame.h"
 #include "platform/windows/execute.h"
-#include "platform/windows/screen.h"
 
 namespace host {
-namespace {
 
-constexpr int error_report_status = 1;
-constexpr char usual_interpreter[] = "cmd.exe";
+const char* const usual_interpreter = "cmd.exe";
 
-[[noreturn]] void end_after_error_report()
+uint16_t run_program(const char* path, const uint8_t* argument_block)
 {
-    windows_screen::finish(LineEnd::fresh_line);
-    say_on_standard_error("randomizer: "
-        + error_sentence({ .number = reported_error(),
-            .call_site = reported_call_site(),
-            .last_command = last_command_outcome(),
-            .exit_status = last_command_exit_status(),
-            .comspec = variable_value(inherited_environment(), interpreter_variable),
-            .usual_interpreter = usual_interpreter })
-        + "\n");
-    end_process(error_report_status);
+    return run_child(path, argument_block);
 }
 
-}  // namespace
 }  // namespace host
-
-namespace platform {
-
-uint16_t dos_execute(const char* path, const uint8_t* argument_block)
-{
-    host::windows_screen::hand_over();
-    const uint16_t error = host::run_child(path, argument_block);
-    host::screen().take_back();
-    return error;
-}
-
-void dos_terminate(uint8_t return_code)
-{
-    if (host::reported_error() != 0) {
-        host::end_after_error_report();
-    }
-    host::windows_screen::finish();
-    host::end_process(return_code);
-}
-
-void dos_terminate_plain()
-{
-    host::windows_screen::finish();
-    host::end_process(0);
-}
-
-}  // namespace platform

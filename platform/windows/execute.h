@@ -16,12 +16,6 @@ namespace host {
 // block gives the quoted path alone.
 std::wstring child_command_line(const char* path, const uint8_t* argument_block);
 
-CommandOutcome last_command_outcome();
-
-// The exit code of the last program that ran, nothing when it did not run or
-// an exception ended it.
-std::optional<int> last_command_exit_status();
-
 // Starts the program at path with the command text of the argument block,
 // the process's own environment and its standard input, output and error on
 // the null device, and waits until it has ended. 0 once it has run (however

@@ -1,6 +1,6 @@
 #include "platform/windows/screen.h"
 
-#include "platform/hosted/screen_updates.h"
+#include "platform/hosted/screen_model.h"
 #include "platform/windows/console_screen.h"
 
 #include <windows.h>
@@ -11,18 +11,35 @@ namespace host::windows_screen {
 namespace {
 
 constexpr int standard_output_descriptor = 1;
-constexpr uint32_t page_zero_base = 0xB8000;
-constexpr uint32_t page_zero_end = page_zero_base + 2 * screen_rows * screen_columns;
 
-std::unique_ptr<ConsoleScreen> console;
-
-void show_cursor()
-{
-    if (console) {
-        console->write_changes(screen().page_cells());
-        console->show_cursor(screen().cursor(0));
+// The model's changes, marked for the console to show at its next write.
+class ConsoleRenderer final : public ScreenRenderer {
+public:
+    ConsoleRenderer(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& buffer, Colouring colouring)
+        : console_(output, buffer, colouring)
+    {
     }
-}
+
+    void cells_stored(Screen&, int first, int last) override { console_.changed(first, last); }
+    void cursor_placed(Screen& model) override { show_cursor(model); }
+    void cursor_shaped(Screen& model) override { show_cursor(model); }
+    void before_teletype(Screen&) override { }
+    void hand_over(Screen& model) override { console_.write_changes(model.page_cells()); }
+    void take_back(Screen&) override { }
+    void finish(Screen& model, LineEnd line_end) override
+    {
+        console_.finish(model.page_cells(), model.cursor(0), line_end);
+    }
+
+private:
+    void show_cursor(const Screen& model)
+    {
+        console_.write_changes(model.page_cells());
+        console_.show_cursor(model.cursor(0));
+    }
+
+    ConsoleScreen console_;
+};
 
 }  // namespace
 
@@ -32,77 +49,15 @@ void start(const char* no_color)
     DWORD mode = 0;
     CONSOLE_SCREEN_BUFFER_INFO buffer {};
     const bool is_console = GetConsoleMode(output, &mode) && GetConsoleScreenBufferInfo(output, &buffer);
-    start_screen(
-        Presentation::plain_text, is_console ? OutputKind::terminal : OutputKind::other, standard_output_descriptor);
     if (!is_console) {
+        // Redirected, the transcript is Windows text, as the help is.
+        start_screen(std::make_unique<Screen>(OutputKind::other, standard_output_descriptor, nullptr, "\r\n"));
         return;
     }
     const Colouring colouring = no_color != nullptr && no_color[0] != '\0' ? Colouring::monochrome : Colouring::colour;
     keep_console_state(output);
-    console = std::make_unique<ConsoleScreen>(output, buffer, colouring);
-}
-
-void hand_over()
-{
-    if (console) {
-        console->write_changes(screen().page_cells());
-    }
-    screen().hand_over();
-}
-
-void finish(LineEnd line_end)
-{
-    if (!console) {
-        // Redirected, the transcript is Windows text, as the help is.
-        screen().finish(line_end, "\r\n");
-        return;
-    }
-    console->finish(screen().page_cells(), screen().cursor(0), line_end);
+    start_screen(std::make_unique<Screen>(OutputKind::terminal, standard_output_descriptor,
+        std::make_unique<ConsoleRenderer>(output, buffer, colouring)));
 }
 
 }  // namespace host::windows_screen
-
-// The screen model's changes, marked for the console to show at its next
-// write.
-namespace host::screen_updates {
-
-// An odd address changes two cells.
-void store(uint16_t segment, uint16_t offset, uint16_t cell)
-{
-    host::screen().store(segment, offset, cell);
-    const uint32_t linear = static_cast<uint32_t>(segment) * 16 + offset;
-    if (windows_screen::console && linear + 1 >= windows_screen::page_zero_base
-        && linear < windows_screen::page_zero_end) {
-        const uint32_t first
-            = linear < windows_screen::page_zero_base ? 0 : (linear - windows_screen::page_zero_base) / 2;
-        const uint32_t last = (linear + 1 - windows_screen::page_zero_base) / 2;
-        const uint32_t last_cell = screen_rows * screen_columns - 1;
-        windows_screen::console->changed(
-            static_cast<int>(first), static_cast<int>(last < last_cell ? last : last_cell));
-    }
-}
-
-void reset()
-{
-    host::screen().reset();
-    if (windows_screen::console) {
-        windows_screen::console->changed(0, screen_rows * screen_columns - 1);
-    }
-    windows_screen::show_cursor();
-}
-
-void place_cursor(uint8_t page, uint8_t row, uint8_t column)
-{
-    host::screen().place_cursor(page, row, column);
-    if (page == 0) {
-        windows_screen::show_cursor();
-    }
-}
-
-void set_cursor_shape(uint16_t shape)
-{
-    host::screen().set_cursor_shape(shape);
-    windows_screen::show_cursor();
-}
-
-}  // namespace host::screen_updates

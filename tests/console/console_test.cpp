@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -433,6 +434,74 @@ TEST(HandOver, TheChildSeesTheCursorAtThePrintPositionAndTheConsoleKeepsItsPlace
     EXPECT_TRUE(visible_for_child);
     EXPECT_FALSE(visible_after);
     EXPECT_EQ(row_span(pc, 3, 5, 8), "here");
+}
+
+// Every cell of the page, character and attribute, row after row.
+std::vector<uint16_t> page_of(const sim::Machine& pc, int16_t width)
+{
+    std::vector<uint16_t> cells;
+    for (int row = 1; row <= console::screen_rows; ++row) {
+        for (int column = 1; column <= width; ++column) {
+            cells.push_back(static_cast<uint16_t>(pc.character(row, column) | pc.attribute(row, column) << 8));
+        }
+    }
+    return cells;
+}
+
+// A child that writes 30 lines scrolls the utility's rows away and leaves
+// its own text at and after the cursor, and above it. The take-back gives
+// every cell back as the console had stored it: the rows above the print
+// position, and the utility's cells after it (a wrapped rule's rest), on a
+// plain CGA through the snow-avoiding writer.
+TEST(TakeBack, GivesEveryCellBackAsTheConsoleStoredIt)
+{
+    struct Case {
+        const char* name;
+        sim::Adapter adapter;
+        uint8_t mode;
+    };
+    for (Case c :
+        { Case { "80 columns on a plain CGA", sim::Adapter::cga, 3 }, Case { "40 columns", sim::Adapter::vga, 1 } }) {
+        sim::Machine pc;
+        pc.adapter = c.adapter;
+        pc.set_video_mode(c.mode);
+        pc.set_environment({ "COMSPEC=C:\\COMMAND.COM" });
+        pc.child_hook = [&](sim::Child&) {
+            for (int line = 1; line <= 30; ++line) {
+                for (char character : "the interpreter's line " + std::to_string(line) + "\r\n") {
+                    platform::video_teletype(static_cast<uint8_t>(character));
+                }
+            }
+            return uint16_t { 0 };
+        };
+        std::vector<uint16_t> handed_over;
+        std::vector<uint16_t> taken_back;
+        size_t stores_before_take_back = 0;
+        bool every_store_waited = true;
+        run_statements(pc, [&] {
+            int16_t width = console::screen_width();
+            console::clear_screen();
+            console::set_colour(given(10), given(0));
+            console::write_text(base::text("title"));
+            console::end_line();
+            console::write_text(as_text(repeated('=', static_cast<size_t>(width) + 10)));
+            console::set_cursor(given(2), given(3));
+            console::set_colour(given(14), given(1));
+            handed_over = page_of(pc, width);
+            console::console_hand_over();
+            platform::dos_execute("C:\\COMMAND.COM", reinterpret_cast<const uint8_t*>("\0\r"));
+            stores_before_take_back = pc.video_stores.size();
+            console::console_take_back();
+            taken_back = page_of(pc, width);
+            for (size_t i = stores_before_take_back; i < pc.video_stores.size(); ++i) {
+                every_store_waited = every_store_waited && pc.video_stores[i].during_retrace;
+            }
+        });
+        EXPECT_EQ(taken_back, handed_over) << c.name;
+        EXPECT_GT(pc.video_stores.size(), stores_before_take_back) << c.name;
+        EXPECT_EQ(every_store_waited, c.adapter == sim::Adapter::cga) << c.name;
+        EXPECT_EQ(pc.attribute(3, 11), 0x0A) << c.name << ": the rule's rest after the print position";
+    }
 }
 
 TEST(Palette, LoadedAtStartAndFinishOnEgaAndVgaOnly)

@@ -22,7 +22,7 @@ constexpr std::size_t dump_header_size = 8;
 constexpr std::size_t dumped_vectors = std::tuple_size_v<Vectors>;
 constexpr uint8_t blank_attribute = 0x07;
 const char* const programs[] = { "RANDOMIZ.COM", "SCRDUMP.COM", "SETMODE.COM", "LEAVEMEM.COM", "KESK.COM",
-    "PLATEST.COM", "IRQ0.COM", "SETTICK.COM", "QEXIT.COM", "FPU.COM", "NOFPU.COM" };
+    "PLATEST.COM", "IRQ0.COM", "SETTICK.COM", "QEXIT.COM", "FPU.COM", "NOFPU.COM", "SCROLL.COM" };
 
 }  // namespace
 

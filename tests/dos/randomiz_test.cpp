@@ -58,6 +58,16 @@ int drawn_at_frozen_tick(Flow flow)
     return frozen_tick.variants[flow_variants(flow) - 2];
 }
 
+// The rule line: "-=" 39 times and a "-".
+std::string rule_line()
+{
+    std::string rule;
+    for (int i = 0; i < 39; ++i) {
+        rule += "-=";
+    }
+    return rule + "-";
+}
+
 // The title, rule and progress lines of a flow.
 ExpectedScreen heading_screen(Flow flow)
 {
@@ -69,11 +79,7 @@ ExpectedScreen heading_screen(Flow flow)
     screen.put(1, 33 + shift, "NEMY", green);
     screen.put(1, 38 + shift, "R", bright_green);
     screen.put(1, 39 + shift, flow == Flow::two ? "andomizer 1.5" : "andomizer", green);
-    std::string rule;
-    for (int i = 0; i < 39; ++i) {
-        rule += "-=";
-    }
-    screen.put(2, 1, rule + "-", bright_green);
+    screen.put(2, 1, rule_line(), bright_green);
     screen.put(3, 1, "RANDOMIZING, please wait...", green);
     return screen;
 }
@@ -136,6 +142,43 @@ Expected start_up_message(const std::string& message, const Screen& before)
     return Expected { screen, row, column + static_cast<int>(message.size()), before.cursor_shape };
 }
 
+// A 40-column screen with the title's pieces up to its "R", from column
+// first on.
+ExpectedScreen forty_column_title(int first)
+{
+    ExpectedScreen screen(screen_rows, 40);
+    screen.put(1, first, "K", bright_green);
+    screen.put(1, first + 1, "esk ", green);
+    screen.put(1, first + 5, "E", bright_green);
+    screen.put(1, first + 6, "NEMY", green);
+    screen.put(1, first + 11, "R", bright_green);
+    return screen;
+}
+
+// Flow 2 on a 40-column screen: "andomizer 1.5" does not fit behind column
+// 39 and starts row 2; the rule starts row 3 and wraps to row 4, where the
+// progress and completion lines cover its first cells and its rest stays.
+Expected finished_on_forty_columns(const Screen& before)
+{
+    ExpectedScreen screen = forty_column_title(27);
+    screen.put(2, 1, "andomizer 1.5", green);
+    const std::string rule = rule_line();
+    screen.put(3, 1, rule.substr(0, 40), bright_green);
+    screen.put(4, 1, rule.substr(40), bright_green);
+    screen.put(3, 1, "RANDOMIZING, please wait...", green);
+    screen.put(4, 1, "RANDOMIZATION complete", green);
+    return Expected { screen, 5, 1, corrected_shape(before) };
+}
+
+// Flows 3 and 4 on a 40-column screen: the title's "R" fills column 40 and
+// its cursor place at column 41 fails with error 5, reported on row 4.
+Expected stopped_at_column_41(Flow flow, const Screen& before)
+{
+    ExpectedScreen screen = forty_column_title(29);
+    return reported(
+        screen, 4, error_report(5, randomizer::piece_site(flow, 5, randomizer::PieceStatement::cursor)), before);
+}
+
 enum class On { both, dosbox, freedos };
 
 struct RunResult {
@@ -157,6 +200,12 @@ void expect_files_untouched(const RunResult& run)
 {
     EXPECT_EQ(run.folder.read("KENEMY.DAT"), old_live_file);
     EXPECT_EQ(run.folder.read("KENEMY.BAK"), old_backup_file);
+}
+
+void live_file_kept_as_backup(const RunResult& run)
+{
+    EXPECT_FALSE(run.folder.exists("KENEMY.DAT"));
+    EXPECT_EQ(run.folder.read("KENEMY.BAK"), old_live_file);
 }
 
 void expect_variants_kept(const DosFolder& folder)
@@ -362,25 +411,34 @@ std::vector<DosCase> dos_cases()
         // With both checks failing, the version check, which comes first, speaks.
         start_up_check("DosVersion1WithTooLittleMemory", On::dosbox,
             { "LEAVEMEM " + squeezed_paragraphs(), "ver set 1 0" }, "Requires DOS #2.XX/3.XX"),
-        // On a 40-column screen flow 3 has run both backup command lines when
-        // its title reaches column 41: error 5 on row 4, the live file under
-        // the backup name and no copy made.
+        // On a 40-column screen flows 3 and 4 have run both backup command
+        // lines when their title reaches column 41: error 5 on row 4, the
+        // live file under the backup name and no copy made.
         DosCase { "FortyColumnsStopFlow3AtTheTitle", On::both,
             DosRun { .setup = { "SETMODE 1" }, .command = "RANDOMIZ 3" }, nullptr,
+            [](const Screen& before) { return stopped_at_column_41(Flow::three, before); }, live_file_kept_as_backup },
+        DosCase { "FortyColumnsStopFlow4AtTheTitle", On::both,
+            DosRun { .setup = { "SETMODE 1" }, .command = "RANDOMIZ 4" }, nullptr,
+            [](const Screen& before) { return stopped_at_column_41(Flow::four, before); }, live_file_kept_as_backup },
+        // Flow 2 breaks up on a 40-column screen but runs to its end; the
+        // copy's command line, handed the cursor on row 4, leaves the
+        // rule's rest there as it was.
+        DosCase { "FortyColumnsBreakUpFlow2", On::both,
+            DosRun { .setup = { "SETMODE 1", freeze_clock[0], freeze_clock[1] }, .afterwards = start_clock }, nullptr,
+            finished_on_forty_columns, rotated_to_the_frozen_draw(Flow::two) },
+        // An interpreter that writes 30 lines (SCROLL.COM, which carries out
+        // nothing) scrolls the screen at each command line, the last time
+        // with the heading on it: the heading is given back whole, and the
+        // copy it did not make is reported as error 57 below it.
+        DosCase { "AnInterpreterThatScrollsTheScreen", On::both, DosRun { .setup = { "set COMSPEC=\\SCROLL.COM" } },
+            [](const DosFolder& folder) { std::filesystem::remove(folder.path() / "KENEMY.DAT"); },
             [](const Screen& before) {
-                ExpectedScreen screen(screen_rows, 40);
-                screen.put(1, 29, "K", bright_green);
-                screen.put(1, 30, "esk ", green);
-                screen.put(1, 34, "E", bright_green);
-                screen.put(1, 35, "NEMY", green);
-                screen.put(1, 40, "R", bright_green);
-                return reported(screen, 4,
-                    error_report(5, randomizer::piece_site(Flow::three, 5, randomizer::PieceStatement::cursor)),
-                    before);
+                return reported(heading_screen(Flow::two), 5,
+                    error_report(57, call_site(Flow::two, Step::check_copy_made)), before);
             },
             [](const RunResult& run) {
                 EXPECT_FALSE(run.folder.exists("KENEMY.DAT"));
-                EXPECT_EQ(run.folder.read("KENEMY.BAK"), old_live_file);
+                EXPECT_EQ(run.folder.read("KENEMY.BAK"), old_backup_file);
             } },
         // A folder named KENEMY.BAK: DEL would empty it and REN would fail
         // on it, so the run stops before the first command line with error

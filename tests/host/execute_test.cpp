@@ -1,7 +1,7 @@
 // Starting real child programs through dos_execute: refused starts, what the
 // child receives, and the critical-error channel.
 #include "platform/hosted/dos.h"
-#include "platform/hosted/screen_model.h"
+#include "platform/posix/terminal_screen.h"
 #include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "platform/posix/signals.h"

@@ -5,7 +5,7 @@
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
 #include "platform/hosted/psp.h"
-#include "platform/hosted/screen_model.h"
+#include "platform/posix/terminal_screen.h"
 #include "platform/machine.h"
 #include "platform/posix/default_interpreter.h"
 #include "platform/posix/execute.h"

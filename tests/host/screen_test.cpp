@@ -1,6 +1,6 @@
 // The screen on a terminal: what goes out for cells, the cursor and the end
 // of the run, in each presentation.
-#include "platform/hosted/screen_model.h"
+#include "platform/posix/terminal_screen.h"
 #include "tests/host/output_capture.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
 
     host::Screen make(Presentation presentation, OutputKind kind = OutputKind::terminal)
     {
-        return host::Screen(presentation, kind, output.fd());
+        return host::terminal_screen(presentation, kind, output.fd());
     }
 
     OutputCapture output;
@@ -129,6 +129,38 @@ TEST_F(ScreenTest, ChildGetsTheTerminalInItsOrdinaryModes)
     screen.store(video, offset_of(0, 1), 0x0A00 | 'b');
     screen.finish();
     EXPECT_TRUE(output.take().starts_with("\x1b[?7l\x1b[1;2H\x1b[0;92;40mb"));
+}
+
+// The terminal is sent only cells that differ from what it was last sent.
+// After a child program, the rows from the cursor's row down may hold what
+// the child wrote: the model's cells are sent there again, its blank rests
+// of a row or of the screen as one erasure each; the rows above stay.
+TEST_F(ScreenTest, SendsOnlyChangedCellsAndAfterAChildRepaintsFromTheCursorRowDown)
+{
+    host::Screen screen = make(Presentation::colour);
+    const auto store_page = [&] {
+        for (int index = 0; index < 25 * 80; ++index) {
+            const bool title = index < 2;
+            const bool mark = index == 3 * 80 + 5;
+            screen.store(video, static_cast<uint16_t>(2 * index), title ? 0x0A00 | 'T' : mark ? 0x0A00 | 'x' : 0x0720);
+        }
+    };
+    store_page();
+    screen.place_cursor(0, 2, 0);
+    output.take();
+    store_page();
+    screen.place_cursor(0, 2, 0);
+    EXPECT_EQ(output.take(), "\x1b[3;1H") << "nothing changed";
+
+    screen.hand_over();
+    screen.take_back();
+    output.take();
+    store_page();
+    screen.place_cursor(0, 2, 0);
+    EXPECT_EQ(output.take(),
+        "\x1b[?7l\x1b[3;1H\x1b[0;37;40m\x1b[K"
+        "\x1b[4;1H     \x1b[0;92;40mx\x1b[0;37;40m\x1b[J"
+        "\x1b[3;1H");
 }
 
 TEST_F(ScreenTest, NoColorKeepsPlacementWithoutColours)

@@ -1,6 +1,6 @@
 // Signals while the screen holds the terminal, and the integer divide fault,
 // each in a child process of the test.
-#include "platform/hosted/screen_model.h"
+#include "platform/posix/terminal_screen.h"
 #include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "platform/posix/signals.h"

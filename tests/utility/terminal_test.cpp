@@ -88,16 +88,18 @@ private:
     }
 };
 
-TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
+// A run of flow 2 in an 80x25 window with the interpreter given, the screen
+// read back cell by cell: the four rows with their colours, nothing else on
+// the screen, and the cursor at row 5, column 1.
+void expect_the_screen_of_a_run(const ScratchFolder& game, const std::string& interpreter)
 {
-    ScratchFolder game;
     for (int variant = 1; variant <= 4; ++variant) {
         game.write("kenemy." + std::to_string(variant), "variant " + std::to_string(variant));
     }
     game.write("kenemy.dat", "live");
     std::filesystem::path done = game.path() / "done";
     test_support::TmuxPane tmux(80, 25,
-        "cd " + game.path().string() + " && TERM=screen COMSPEC=" BUILD_BIN_DIR "/doscmd " BUILD_BIN_DIR "/randomizer",
+        "cd " + game.path().string() + " && TERM=screen COMSPEC=" + interpreter + " " BUILD_BIN_DIR "/randomizer",
         done);
     for (int tries = 0; tries < 200 && !std::filesystem::exists(done); ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -133,7 +135,37 @@ TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
     expect_text(4, 1, "RANDOMIZATION complete", 2);
     // tmux leaves out trailing blanks: the rule line leaves column 80 blank.
     EXPECT_TRUE(rows[1].size() == 79 || rows[1][79].glyph == " ");
+    for (size_t column = 23; column <= rows[3].size(); ++column) {
+        EXPECT_EQ(rows[3][column - 1].glyph, " ") << "row 4 column " << column;
+    }
+    for (size_t row = 5; row <= rows.size(); ++row) {
+        for (size_t column = 1; column <= rows[row - 1].size(); ++column) {
+            EXPECT_EQ(rows[row - 1][column - 1].glyph, " ") << "row " << row << " column " << column;
+        }
+    }
     EXPECT_EQ(tmux.cursor(), "0 4 1") << "visible at row 5, column 1";
+}
+
+TEST(Terminal, TheScreenOfARunWithItsColoursAndTheCursorAfterIt)
+{
+    ScratchFolder game;
+    expect_the_screen_of_a_run(game, BUILD_BIN_DIR "/doscmd");
+}
+
+// An interpreter that writes on the terminal at each command line, on
+// standard output and standard error, from the cursor it is handed: none of
+// it stays once the run has ended.
+TEST(Terminal, WhatTheInterpreterWritesOnTheTerminalIsGone)
+{
+    ScratchFolder game;
+    game.write("noisy",
+        "#!/bin/sh\n"
+        "echo 'the interpreter says a long line of its own on standard output, longer than the rest'\n"
+        "echo 'and a line on standard error' >&2\n"
+        "printf 'three\\nmore\\nlines\\n'\n"
+        "exec " BUILD_BIN_DIR "/doscmd \"$@\"\n");
+    std::filesystem::permissions(game.path() / "noisy", std::filesystem::perms::owner_all);
+    expect_the_screen_of_a_run(game, (game.path() / "noisy").string());
 }
 
 // Positioned rows would be cut off or scroll into each other: the run writes
