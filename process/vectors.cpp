@@ -66,12 +66,27 @@ void vectors_take_back(MemoryRange child_memory)
     for (int slot = 0; slot < platform::handler_count; ++slot) {
         platform::InterruptState before = platform::disable_interrupts();
         exchange_vector(handler_vector[slot], saved_vectors[slot]);
-        if (memory_range_holds(child_memory, saved_vectors[slot])) {
+        if (memory_range_holds(child_memory, saved_vectors[slot])
+            || memory_residency(saved_vectors[slot]) == Residency::freed) {
             saved_vectors[slot] = given_back[slot];
         }
         platform::restore_interrupts(before);
     }
     set_installed = true;
+}
+
+void vectors_mend()
+{
+    if (set_installed) {
+        return;
+    }
+    for (int slot = 0; slot < platform::handler_count; ++slot) {
+        platform::InterruptState before = platform::disable_interrupts();
+        if (memory_residency(platform::read_vector(handler_vector[slot])) == Residency::freed) {
+            platform::write_vector(handler_vector[slot], given_back[slot]);
+        }
+        platform::restore_interrupts(before);
+    }
 }
 
 bool vectors_installed()
