@@ -68,6 +68,14 @@ enum class Dos { dosbox, freedos };
 
 const char* dos_name(Dos dos);
 
+// FreeDOS alone: what a test does when a text first appears on the screen.
+struct ScreenCue {
+    std::string text;
+    std::vector<std::string> monitor {};  // commands to QEMU's monitor, in order
+    std::string key {};                   // then a key pressed ("ret", "a", ...)
+    std::string prompt_key {};            // and from then on the key for the prompts, if given
+};
+
 struct DosRun {
     std::string machine = "svga_s3";         // DOSBox's [dosbox] machine
     std::vector<std::string> setup {};       // batch lines before the program starts
@@ -90,6 +98,7 @@ struct DosRun {
     // FreeDOS alone (DOSBox 0.74 ignores a read-only mount):
     bool write_protected = false;  // the game's floppy is write-protected
     std::string prompt_key {};     // pressed at each critical-error prompt of the interpreter
+    std::vector<ScreenCue> cues {};  // acted on in order, each once
 };
 
 // The setup lines that mount a floppy image (a file of the host) as drive A:
