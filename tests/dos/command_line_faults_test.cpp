@@ -124,4 +124,49 @@ TEST_P(BreakAfterACommandLine, EndsTheRunWithTheVectorsGivenBack)
 
 INSTANTIATE_TEST_SUITE_P(AtEachCall, BreakAfterACommandLine, ::testing::Values(1, 2, 3, 4));
 
+
+// The game's diskette taken out while the copy's command line runs, and
+// FreeCOM's prompt answered A (abort) or F (fail). The program then meets
+// the drive gone in its own check of the copy and reports the error; the
+// diskette goes back in, and a second run follows. The program's own
+// critical-error handler answers Fail to its failed directory read, so that
+// FreeDOS keeps no unread sector to write back over the folder later: the
+// disk stays whole, and the run that failed does not say it completed.
+class DisketteTakenOut
+    : public CommandLineFaults
+    , public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(DisketteTakenOut, DuringTheCopyLeavesTheDiskWhole)
+{
+    Outcome outcome = run(DosRun {
+        .setup = { "set COMSPEC=B:\\EJECTCOM.COM" },
+        .afterwards = { "set COMSPEC=A:\\COMMAND.COM", "RANDOMIZ" },
+        .prompt_key = GetParam(),
+        .cues = {
+            ScreenCue { .texts = { "TAKE THE DISKETTE OUT" }, .monitor = { "eject -f floppy1" }, .key = "ret" },
+            ScreenCue { .texts = { "at pgm-ctr:", completion },
+                .monitor = { "change floppy1 B.IMG raw" },
+                .prompt_key = "r" },
+        },
+    });
+    std::string screen = screen_after(outcome);
+    EXPECT_EQ(screen.find(completion), std::string::npos) << screen;
+    EXPECT_NE(screen.find("at pgm-ctr:"), std::string::npos) << "no error report:\n" << screen;
+    EXPECT_TRUE(outcome.prompt.has_value()) << "FreeCOM asked nothing: the diskette was not taken out in time";
+
+    fs::path image = folder.work_path() / "B.IMG";
+    EXPECT_TRUE(dos_test::tool(folder.work_path(), dos_test::mtools("mdir") + " -i " + dos_test::quoted(image.string()) + " ::"))
+        << "mtools cannot read the folder";
+    expect_variants_kept();
+    EXPECT_TRUE(folder.exists("RANDOMIZ.COM"));
+    std::optional<std::string> live = folder.read("KENEMY.DAT");
+    std::optional<std::string> backup = folder.read("KENEMY.BAK");
+    EXPECT_TRUE(live == old_live_file || backup == old_live_file) << "the live data is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DisketteTakenOut, ::testing::Values("a", "f"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return std::string(info.param[0] == 'a' ? "Abort" : "Fail");
+    });
+
 }  // namespace

@@ -68,9 +68,10 @@ enum class Dos { dosbox, freedos };
 
 const char* dos_name(Dos dos);
 
-// FreeDOS alone: what a test does when a text first appears on the screen.
+// FreeDOS alone: what a test does when one of some texts first appears on
+// the screen.
 struct ScreenCue {
-    std::string text;
+    std::vector<std::string> texts;
     std::vector<std::string> monitor {};  // commands to QEMU's monitor, in order
     std::string key {};                   // then a key pressed ("ret", "a", ...)
     std::string prompt_key {};            // and from then on the key for the prompts, if given

@@ -131,6 +131,17 @@ int prompts_on(const Screen& screen)
     return count;
 }
 
+bool shows_any(const Screen& screen, const std::vector<std::string>& texts)
+{
+    std::string text = screen_text(screen);
+    for (const std::string& wanted : texts) {
+        if (text.find(wanted) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Machine {
     fs::path folder;
     fs::path boot_image() const { return folder / "A.IMG"; }
@@ -203,8 +214,7 @@ bool wait_for_power_off(pid_t qemu, const Machine& machine, const DosRun& run, O
         if ((!run.prompt_key.empty() || !run.cues.empty())
             && monitor.command("pmemsave 0xb8000 " + std::to_string(text_screen_bytes) + " " + polled)) {
             std::optional<Screen> screen = read_raw_screen(machine.folder / polled);
-            if (screen && next_cue < run.cues.size()
-                && screen_text(*screen).find(run.cues[next_cue].text) != std::string::npos) {
+            if (screen && next_cue < run.cues.size() && shows_any(*screen, run.cues[next_cue].texts)) {
                 const ScreenCue& cue = run.cues[next_cue++];
                 for (const std::string& command : cue.monitor) {
                     monitor.command(command);
