@@ -14,7 +14,7 @@ constexpr uint8_t handler_vector[] = {
     0x02,                   // non-maskable interrupt: the coprocessor's exceptions
     0x04,                   // overflow: error 6
     0x09,                   // keyboard: every key event passed on
-    critical_error_vector,  // critical error: the code recorded, "ignore" answered
+    critical_error_vector,  // critical error: the code recorded, "fail" or "ignore" answered
 };
 
 // Exchanges vector number with other, with interrupts disabled until both
