@@ -332,62 +332,47 @@ std::vector<sim::MemoryBlock> chain_with_a_hole()
 }
 
 // A vector the interpreter left changed is kept only where a program still
-// resident, or DOS, holds the memory it points into.
+// resident, or DOS, holds the memory it points into. A chain that does not
+// lead on to a control block is broken: nothing in it or past the break can
+// be shown to be resident, so no vector pointing there is kept; what lies
+// before the break still is.
 TEST(RunCommandLine, AVectorIsKeptOnlyWhereAResidentProgramHoldsItsMemory)
 {
+    enum class Chain { whole, broken_at_the_hole };
     struct Case {
         platform::FarAddress left;
+        Chain chain;
         bool kept;
     };
     const Case cases[] = {
-        { platform::far_address(0x0050, 0x0000), true },   // below the chain: DOS and its drivers
-        { platform::far_address(0x0200, 0x0010), true },   // DOS's block
-        { platform::far_address(0x0C01, 0x0100), true },   // the resident program
-        { platform::far_address(0x0D10, 0x0000), true },   // its other block
-        { platform::far_address(0x0E01, 0x0100), false },  // the hole
-        { platform::far_address(0x0D00, 0x1005), false },  // the hole's control block, another way
-        { platform::far_address(0x1010, 0x0000), false },  // a block of a program that has ended
-        { platform::far_address(0x1633, 0x000F), true },   // the program's own areas
-        { platform::far_address(0x1634, 0x0000), false },  // the memory it lent
-        { platform::far_address(0xB800, 0x0000), true },   // above the chain: video memory
-        { platform::far_address(0xFFFF, 0x0100), true },   // the high memory area
+        { platform::far_address(0x0050, 0x0000), Chain::whole, true },   // below the chain: DOS and its drivers
+        { platform::far_address(0x0200, 0x0010), Chain::whole, true },   // DOS's block
+        { platform::far_address(0x0C01, 0x0100), Chain::whole, true },   // the resident program
+        { platform::far_address(0x0D10, 0x0000), Chain::whole, true },   // its other block
+        { platform::far_address(0x0E01, 0x0100), Chain::whole, false },  // the hole
+        { platform::far_address(0x0D00, 0x1005), Chain::whole, false },  // the hole's control block, another way
+        { platform::far_address(0x1010, 0x0000), Chain::whole, false },  // a block of a program that has ended
+        { platform::far_address(0x1633, 0x000F), Chain::whole, true },   // the program's own areas
+        { platform::far_address(0x1634, 0x0000), Chain::whole, false },  // the memory it lent
+        { platform::far_address(0xB800, 0x0000), Chain::whole, true },   // above the chain: video memory
+        { platform::far_address(0xFFFF, 0x0100), Chain::whole, true },   // the high memory area
+        { platform::far_address(0x0C01, 0x0100), Chain::broken_at_the_hole, true },
+        { platform::far_address(0x0E01, 0x0100), Chain::broken_at_the_hole, false },
+        { platform::far_address(0x1010, 0x0000), Chain::broken_at_the_hole, false },
     };
     for (const Case& c : cases) {
         CommandRun run;
         run.pc.memory_chain = chain_with_a_hole();
+        if (c.chain == Chain::broken_at_the_hole) {
+            run.pc.memory_chain[3].kind = 0;
+        }
         run.pc.child_hook = [&](sim::Child&) {
             run.pc.vectors[0x00] = c.left;
             return uint16_t { 0 };
         };
         run.run("x");
-        EXPECT_EQ(run.pc.vectors[0x00], c.kept ? c.left : system_handler(0x00)) << std::hex << c.left;
-    }
-}
-
-// A chain that does not lead on to a control block is broken: nothing in
-// it or past the break can be shown to be resident, so no vector pointing
-// there is kept; what lies before the break still is.
-TEST(RunCommandLine, NoVectorIsKeptPastABreakInTheChain)
-{
-    struct Case {
-        platform::FarAddress left;
-        bool kept;
-    };
-    const Case cases[] = {
-        { platform::far_address(0x0C01, 0x0100), true },
-        { platform::far_address(0x0E01, 0x0100), false },
-        { platform::far_address(0x1010, 0x0000), false },
-    };
-    for (const Case& c : cases) {
-        CommandRun run;
-        run.pc.memory_chain = chain_with_a_hole();
-        run.pc.memory_chain[3].kind = 0;
-        run.pc.child_hook = [&](sim::Child&) {
-            run.pc.vectors[0x00] = c.left;
-            return uint16_t { 0 };
-        };
-        run.run("x");
-        EXPECT_EQ(run.pc.vectors[0x00], c.kept ? c.left : system_handler(0x00)) << std::hex << c.left;
+        EXPECT_EQ(run.pc.vectors[0x00], c.kept ? c.left : system_handler(0x00))
+            << std::hex << c.left << (c.chain == Chain::whole ? "" : " in a broken chain");
     }
 }
 

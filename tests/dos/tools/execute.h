@@ -5,6 +5,7 @@
 // areas first, so that DOS has memory for the child.
 #pragma once
 
+#include "platform/dos/exec_parameters.h"
 #include "platform/dos/far_memory.h"
 
 #include <stdint.h>
@@ -12,16 +13,6 @@
 extern "C" char program_paragraph_count[];
 
 namespace dos_tools {
-
-struct [[gnu::packed]] ExecParameters {
-    uint16_t environment;
-    uint16_t tail_offset;
-    uint16_t tail_segment;
-    uint16_t first_fcb_offset;
-    uint16_t first_fcb_segment;
-    uint16_t second_fcb_offset;
-    uint16_t second_fcb_segment;
-};
 
 inline void shrink_to_own_areas()
 {
@@ -39,9 +30,9 @@ inline void execute(const char* path, uint16_t tail_offset)
     static uint16_t saved_stack_segment;
     static uint32_t saved_stack_pointer;
     uint16_t segment = dos_machine::program_segment();
-    ExecParameters parameters { 0, tail_offset, segment, first_fcb, segment, second_fcb, segment };
+    dos_machine::ExecParameters parameters { 0, tail_offset, segment, first_fcb, segment, second_fcb, segment };
     uint16_t result = 0x4B00;
-    const ExecParameters* block = &parameters;
+    const dos_machine::ExecParameters* block = &parameters;
     asm volatile("pushl %%ebp\n\t"
                  "pushw %%ds\n\t"
                  "pushw %%es\n\t"
