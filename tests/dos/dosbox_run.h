@@ -23,9 +23,9 @@ constexpr Cell cell(char character, uint8_t attribute)
     return static_cast<Cell>(attribute << 8 | static_cast<uint8_t>(character));
 }
 
-// The vectors that SCRDUMP.COM records: 00h, 02h, 04h, 09h, 24h and the
-// terminate address, 22h.
-using Vectors = std::array<uint32_t, 6>;
+// The vectors that SCRDUMP.COM records: 00h, 02h, 04h, 09h, 24h, the
+// terminate address, 22h, and the break handler, 23h.
+using Vectors = std::array<uint32_t, 7>;
 
 struct Screen {
     uint8_t mode = 0;
