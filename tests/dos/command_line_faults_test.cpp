@@ -159,9 +159,12 @@ TEST_P(DisketteTakenOut, DuringTheCopyLeavesTheDiskWhole)
         << "mtools cannot read the folder";
     expect_variants_kept();
     EXPECT_TRUE(folder.exists("RANDOMIZ.COM"));
+    // The first run made the backup before the copy failed; the second,
+    // finding no KENEMY.DAT, kept it and copied a version.
+    EXPECT_EQ(folder.read("KENEMY.BAK"), old_live_file) << "the live data is lost";
     std::optional<std::string> live = folder.read("KENEMY.DAT");
-    std::optional<std::string> backup = folder.read("KENEMY.BAK");
-    EXPECT_TRUE(live == old_live_file || backup == old_live_file) << "the live data is lost";
+    EXPECT_TRUE(live == variant_contents(1) || live == variant_contents(2))
+        << "the second run copied no version: " << live.value_or("no KENEMY.DAT");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DisketteTakenOut, ::testing::Values("a", "f"),
