@@ -28,7 +28,8 @@ MemoryChainStart dos_memory_chain_start()
                  : "+a"(function), "=r"(list_segment), "=b"(list_offset)
                  :
                  : "cc", "memory");
-    uint16_t first = dos_machine::far_load_word(list_segment, static_cast<uint16_t>(list_offset - first_block_in_front));
+    uint16_t first
+        = dos_machine::far_load_word(list_segment, static_cast<uint16_t>(list_offset - first_block_in_front));
     return MemoryChainStart { MemoryChainStart::Known::yes, first };
 }
 

@@ -154,8 +154,8 @@ TEST_P(DisketteTakenOut, DuringTheCopyLeavesTheDiskWhole)
     EXPECT_NE(screen.find("at pgm-ctr:"), std::string::npos) << "no error report:\n" << screen;
     EXPECT_TRUE(outcome.prompt.has_value()) << "FreeCOM asked nothing: the diskette was not taken out in time";
 
-    fs::path image = folder.work_path() / "B.IMG";
-    EXPECT_TRUE(dos_test::tool(folder.work_path(), dos_test::mtools("mdir") + " -i " + dos_test::quoted(image.string()) + " ::"))
+    std::string image = dos_test::quoted((folder.work_path() / "B.IMG").string());
+    EXPECT_TRUE(dos_test::tool(folder.work_path(), dos_test::mtools("mdir") + " -i " + image + " ::"))
         << "mtools cannot read the folder";
     expect_variants_kept();
     EXPECT_TRUE(folder.exists("RANDOMIZ.COM"));
