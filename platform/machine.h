@@ -142,6 +142,32 @@ ResizeResult dos_resize_block(uint16_t paragraphs);  // AH=4Ah, ES = PSP
 // child runs reaches the handler in vector 24h before this returns.
 uint16_t dos_execute(const char* path, const uint8_t* argument_block);
 
+// DOS's memory chain: the memory control blocks that DOS keeps in front of
+// every block it hands out, one paragraph each, from the first (found
+// through the list of lists, AH=52h: the word in front of it) to the one
+// marked last. A block's paragraphs follow its control block, and the next
+// control block follows them. A hosted system, whose memory DOS does not
+// keep, has no chain.
+struct MemoryChainStart {
+    enum class Known : uint8_t { no, yes } known;
+    uint16_t first;  // the segment of the first control block, meaningful only when known
+};
+
+MemoryChainStart dos_memory_chain_start();
+
+struct MemoryControlBlock {
+    uint8_t kind;         // 'M', or 'Z' for the last block; anything else: no control block there
+    uint16_t owner;       // the PSP of the program the block belongs to; 0: free
+    uint16_t paragraphs;  // the block's size, its control block not counted
+};
+
+constexpr uint8_t memory_block_middle = 'M';
+constexpr uint8_t memory_block_last = 'Z';
+constexpr uint16_t memory_block_free = 0;
+
+// The control block as it stands in the paragraph at segment.
+MemoryControlBlock dos_memory_control_block(uint16_t segment);
+
 // AX=4300h: the attributes of the file or folder that path (zero-ended)
 // names, found without opening anything. A critical error met during the call
 // reaches the handler in vector 24h before this returns.

@@ -26,8 +26,11 @@ extern platform::FarAddress saved_vectors[platform::handler_count];
 // Vector 04h: an overflow (INTO) ends the run with error 6.
 [[noreturn]] void core_overflow();
 
-// Vector 24h: records the low four bits of the code DOS passes in DI and
-// answers 0, "ignore", so that DOS shows no prompt of its own.
+// Vector 24h: the low byte of DI, where DOS passes the error code, in the
+// low byte of code, and AH, the answers DOS allows, in its high byte.
+// Records the low four bits of the error code and gives the answer for AL:
+// 3, "fail", where DOS allows it, otherwise 0, "ignore", so that DOS shows
+// no prompt of its own.
 uint8_t core_critical_error(uint16_t code);
 
 // Vector 02h: true when the interrupt came from the coprocessor and made its
@@ -40,7 +43,8 @@ platform::FarAddress core_displaced_handler(platform::Handler handler);
 
 // The PSP's terminate address: DOS ends the process without its last
 // statement (a Ctrl-C met in a DOS call). Gives the screen and the vectors
-// back if the handler set is still installed, and does nothing otherwise.
+// back if the handler set is still installed; otherwise puts back any
+// vector of the set that a child left pointing into freed memory.
 void core_program_abandoned();
 
 // A message of the start-up checks, as the DOS start-up stub reads it: the

@@ -33,6 +33,11 @@ constexpr uint16_t critical_error_table[16] = {
     error_internal,         // 15
 };
 
+constexpr uint8_t fail_allowed = 0x08;
+constexpr uint8_t first_version_with_allowed_answers = 3;
+
+constinit bool allowed_answers_passed = true;
+
 constexpr uint16_t last_known_dos_error = 18;
 
 constexpr uint16_t system_error_table[last_known_dos_error + 1] = {
@@ -77,6 +82,19 @@ bool critical_error_recorded()
 uint8_t critical_error_code()
 {
     return critical_error_record;
+}
+
+void critical_error_answers_of(uint8_t dos_major_version)
+{
+    allowed_answers_passed = dos_major_version >= first_version_with_allowed_answers;
+}
+
+uint8_t critical_error_answer(uint8_t allowed_answers)
+{
+    if (allowed_answers_passed && (allowed_answers & fail_allowed) != 0) {
+        return critical_answer_fail;
+    }
+    return critical_answer_ignore;
 }
 
 uint16_t critical_error_numbers(uint8_t code)

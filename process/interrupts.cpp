@@ -7,12 +7,6 @@
 #include "process/program.h"
 #include "random/random.h"
 
-namespace {
-
-constexpr uint8_t answer_ignore = 0;
-
-}  // namespace
-
 void core_divide_error()
 {
     base::raise_error(base::error_division_by_zero);
@@ -26,7 +20,7 @@ void core_overflow()
 uint8_t core_critical_error(uint16_t code)
 {
     process::critical_error_record_code(code);
-    return answer_ignore;
+    return process::critical_error_answer(static_cast<uint8_t>(code >> 8));
 }
 
 bool core_float_exception()

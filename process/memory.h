@@ -32,4 +32,16 @@ void memory_lend();
 
 [[nodiscard]] bool memory_range_holds(MemoryRange range, platform::FarAddress address);
 
+// Whether the code at an address can still be there, as DOS's memory chain
+// shows it: an address inside the chain is resident only in a block that is
+// allocated to a program still resident (its PSP's own block allocated to
+// it) or to DOS itself; in a free block, in a block whose owner has ended,
+// in a control block or anywhere in a chain that is broken, it is freed.
+// Addresses below the chain (DOS and its drivers) and above it (video
+// memory, the BIOS, the high memory area) are resident, and so is every
+// address where the machine keeps no chain.
+enum class Residency : uint8_t { resident, freed };
+
+[[nodiscard]] Residency memory_residency(platform::FarAddress address);
+
 }  // namespace process

@@ -65,6 +65,8 @@ void program_abandoned()
 {
     if (vectors_installed()) {
         give_back_screen_and_vectors();
+    } else {
+        vectors_mend();
     }
 }
 

@@ -20,7 +20,9 @@ void program_start();
 
 // Where the process ends without reaching program_end (DOS ended it on a
 // Ctrl-C met in a DOS call): gives the screen and the vectors back if the
-// handler set is still installed, and does nothing otherwise.
+// handler set is still installed; while it is lent to a child, or once it
+// has been given back, no vector of the set is left pointing into freed
+// memory (vectors_mend).
 void program_abandoned();
 
 // A whole number as the report shows it: a sign character (a blank for zero

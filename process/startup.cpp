@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "platform/machine.h"
 #include "platform/upcalls.h"
+#include "process/critical_error.h"
 #include "process/memory.h"
 #include "process/program.h"
 #include "process/vectors.h"
@@ -42,6 +43,7 @@ void survey_machine()
 {
     console::console_survey();
     survey.dos_version = platform::dos_get_version();
+    critical_error_answers_of(survey.dos_version.major);
     survey.processor = platform::processor_class();
     random_numbers::choose_float_unit();
 }

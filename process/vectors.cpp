@@ -64,14 +64,35 @@ void vectors_take_back(MemoryRange child_memory)
         return;
     }
     for (int slot = 0; slot < platform::handler_count; ++slot) {
+        // Judged before interrupts are disabled: asking DOS for its memory
+        // chain may enable them again. A vector changed in the meantime has
+        // not been judged, and is not kept either.
+        platform::FarAddress found = platform::read_vector(handler_vector[slot]);
+        bool resident
+            = !memory_range_holds(child_memory, found) && memory_residency(found) == Residency::resident;
         platform::InterruptState before = platform::disable_interrupts();
         exchange_vector(handler_vector[slot], saved_vectors[slot]);
-        if (memory_range_holds(child_memory, saved_vectors[slot])) {
+        if (!resident || saved_vectors[slot] != found) {
             saved_vectors[slot] = given_back[slot];
         }
         platform::restore_interrupts(before);
     }
     set_installed = true;
+}
+
+void vectors_mend()
+{
+    if (set_installed) {
+        return;
+    }
+    for (int slot = 0; slot < platform::handler_count; ++slot) {
+        platform::FarAddress found = platform::read_vector(handler_vector[slot]);
+        if (memory_residency(found) == Residency::freed) {
+            platform::InterruptState before = platform::disable_interrupts();
+            platform::write_vector(handler_vector[slot], given_back[slot]);
+            platform::restore_interrupts(before);
+        }
+    }
 }
 
 bool vectors_installed()

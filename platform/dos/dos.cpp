@@ -1,4 +1,5 @@
 // DOS (INT 21h) and the program segment prefix.
+#include "platform/dos/exec_parameters.h"
 #include "platform/dos/far_memory.h"
 #include "platform/machine.h"
 
@@ -19,17 +20,6 @@ constexpr uint16_t terminate_plain = 0x0000;
 
 constexpr uint16_t psp_environment_segment = 0x2C;
 constexpr uint16_t inherit_environment = 0;
-
-// The parameter block of load-and-execute.
-struct [[gnu::packed]] ExecParameters {
-    uint16_t environment;
-    uint16_t tail_offset;
-    uint16_t tail_segment;
-    uint16_t first_fcb_offset;
-    uint16_t first_fcb_segment;
-    uint16_t second_fcb_offset;
-    uint16_t second_fcb_segment;
-};
 
 // DOS copies both file control blocks into the child's PSP: these say
 // "no drive, no name".
@@ -89,7 +79,7 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
 {
     uint16_t segment = dos_machine::program_segment();
     uint16_t fcb = dos_machine::program_offset(empty_fcb);
-    ExecParameters parameters {
+    dos_machine::ExecParameters parameters {
         inherit_environment,
         dos_machine::program_offset(argument_block),
         segment,
@@ -99,7 +89,7 @@ uint16_t dos_execute(const char* path, const uint8_t* argument_block)
         segment,
     };
     uint16_t result = load_and_execute;
-    const ExecParameters* block = &parameters;
+    const dos_machine::ExecParameters* block = &parameters;
     bool refused;
     asm volatile("pushl %%ebp\n\t"
                  "pushw %%ds\n\t"

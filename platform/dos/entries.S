@@ -58,14 +58,17 @@ non_maskable_entry:
     iret
 1:  ljmp *%cs:saved_vectors + SLOT_NON_MASKABLE
 
-# Vector 24h: DOS passes the error code in the low byte of DI and takes
-# the answer from AL; every other register goes back as it came.
+# Vector 24h: DOS passes the error code in the low byte of DI and the
+# answers it allows in AH, and takes the answer from AL; every other
+# register goes back as it came.
     .globl critical_error_entry
 critical_error_entry:
     pushw %ds
     pushw %es
     pushal
-    movzwl %di, %eax
+    mov %di, %cx
+    mov %ah, %ch
+    movzwl %cx, %eax
     movl $core_critical_error, %ebx
     call call_handler
     mov %sp, %bp

@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"
+#include "platform/upcalls.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,34 @@ std::vector<uint8_t> copy_argument_block(const uint8_t* block)
     std::longjmp(*m.run_exit, jumped_back);
 }
 
+// DOS frees the memory of the process it ends.
+void free_process_memory(Machine& m)
+{
+    if (m.memory_chain.empty()) {
+        m.memory_chain = m.memory_chain_in_force();
+    }
+    for (MemoryBlock& block : m.memory_chain) {
+        if (block.owner == program_segment) {
+            block.owner = platform::memory_block_free;
+        }
+    }
+}
+
 }  // namespace
+
+void meet_pending_break()
+{
+    Machine& m = machine();
+    if (m.break_in_dos_calls <= 0 || --m.break_in_dos_calls > 0) {
+        return;
+    }
+    constexpr uint8_t critical_error_vector = 0x24;
+    free_process_memory(m);
+    m.vectors[critical_error_vector]
+        = platform::far_address(system_handler_segment, static_cast<uint16_t>(critical_error_vector * 4));
+    core_program_abandoned();
+    end_process(Ending::ended_by_break, 0);
+}
 
 RunResult Machine::run(const std::function<void()>& body)
 {

@@ -27,6 +27,7 @@ enum class Ending {
     terminate_with_code,  // INT 21h function 4Ch
     terminate_plain,      // INT 21h function 00h
     body_returned,        // the body returned without ending through DOS; the test has failed
+    ended_by_break,       // DOS ended the process on a Ctrl-C met in a DOS call (break_in_dos_calls)
 };
 
 struct RunResult {
@@ -37,6 +38,17 @@ struct RunResult {
 // Far addresses of the system's own handlers: vector n holds
 // far_address(system_handler_segment, n * 4) when a Machine is made.
 constexpr uint16_t system_handler_segment = 0xF000;
+
+// The process's segment, its PSP's, where its handler entries stand too.
+constexpr uint16_t program_segment = 0x1234;
+
+// A memory control block of DOS's memory chain, at its segment.
+struct MemoryBlock {
+    uint16_t segment;
+    uint8_t kind;  // platform::memory_block_middle or memory_block_last
+    uint16_t owner;
+    uint16_t paragraphs;
+};
 
 // One child program started through dos_execute, as the child hook sees it.
 struct Child {
@@ -121,6 +133,21 @@ public:
     std::vector<std::pair<std::string, std::string>> same_files;
     // The drive's free space as AH=36h reports it; nothing when it is not known.
     std::optional<uint32_t> free_bytes;
+    // DOS's memory chain, in order. Left empty, it is DOS's own block from
+    // 0100h up to the process's, then the process's block (program_segment,
+    // block_paragraphs as it stands) as the last. A segment that holds no
+    // control block reads as kind 0.
+    std::vector<MemoryBlock> memory_chain;
+    uint16_t first_memory_block = 0x0100;
+    std::vector<MemoryBlock> memory_chain_in_force() const;
+    // A Ctrl-C waiting for DOS, as an interpreter may leave one behind: the
+    // n-th DOS call from now meets it (0: none), and DOS ends the process as
+    // its break handling does: it frees the process's memory, puts vector
+    // 24h back as the PSP holds it and goes on at the terminate address,
+    // where the process frame runs (core_program_abandoned). The DOS calls
+    // are those of the event log: resize, execute, attributes, find first
+    // and next, free space and flush.
+    int break_in_dos_calls = 0;
 
     // ---- Running
     // Runs core code as the process: returns when it ends through DOS
@@ -146,9 +173,12 @@ public:
     std::function<void(uint8_t number)> after_vector_write;
     std::vector<uint8_t> pending_interrupts;
 
-    // A critical error met by a child: INT 24h with DI = code. Returns the
+    // A critical error met by a child: INT 24h with DI = code and AH =
+    // allowed_answers (DOS 3.0 and later: bit 3 fail, bit 4 retry, bit 5
+    // ignore allowed). The handler of the process gets them as one word:
+    // the low byte of DI, the allowed answers in the high byte. Returns the
     // handler's answer in AL (the system's own handler answers 2, "abort").
-    uint8_t critical_error(uint16_t code);
+    uint8_t critical_error(uint16_t code, uint8_t allowed_answers = 0);
 
     // ---- Inspection, after or during run()
     // The cell at row, column (1-based) of the active page.

@@ -18,7 +18,7 @@ using platform::Handler;
 
 // The process's handler entries live at 1234:0100, 1234:0110, ... one per
 // handler in the order of platform::Handler, far from the system's segment.
-constexpr uint16_t handler_segment = 0x1234;
+constexpr uint16_t handler_segment = program_segment;
 constexpr uint16_t first_handler_offset = 0x0100;
 constexpr uint16_t handler_spacing = 0x0010;
 
@@ -119,10 +119,11 @@ void Machine::hardware_interrupt(uint8_t number)
     }
 }
 
-uint8_t Machine::critical_error(uint16_t code)
+uint8_t Machine::critical_error(uint16_t code, uint8_t allowed_answers)
 {
     handler_depth = 0;
-    return dispatch(critical_error_vector, vectors[critical_error_vector], code);
+    uint16_t word = static_cast<uint16_t>(allowed_answers << 8 | (code & 0xFF));
+    return dispatch(critical_error_vector, vectors[critical_error_vector], word);
 }
 
 }  // namespace sim

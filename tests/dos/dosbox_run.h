@@ -23,9 +23,9 @@ constexpr Cell cell(char character, uint8_t attribute)
     return static_cast<Cell>(attribute << 8 | static_cast<uint8_t>(character));
 }
 
-// The vectors that SCRDUMP.COM records: 00h, 02h, 04h, 09h, 24h and the
-// terminate address, 22h.
-using Vectors = std::array<uint32_t, 6>;
+// The vectors that SCRDUMP.COM records: 00h, 02h, 04h, 09h, 24h, the
+// terminate address, 22h, and the break handler, 23h.
+using Vectors = std::array<uint32_t, 7>;
 
 struct Screen {
     uint8_t mode = 0;
@@ -68,6 +68,15 @@ enum class Dos { dosbox, freedos };
 
 const char* dos_name(Dos dos);
 
+// FreeDOS alone: what a test does when one of some texts first appears on
+// the screen.
+struct ScreenCue {
+    std::vector<std::string> texts;
+    std::vector<std::string> monitor {};  // commands to QEMU's monitor, in order
+    std::string key {};                   // then a key pressed ("ret", "a", ...)
+    std::string prompt_key {};            // and from then on the key for the prompts, if given
+};
+
 struct DosRun {
     std::string machine = "svga_s3";         // DOSBox's [dosbox] machine
     std::vector<std::string> setup {};       // batch lines before the program starts
@@ -90,6 +99,7 @@ struct DosRun {
     // FreeDOS alone (DOSBox 0.74 ignores a read-only mount):
     bool write_protected = false;  // the game's floppy is write-protected
     std::string prompt_key {};     // pressed at each critical-error prompt of the interpreter
+    std::vector<ScreenCue> cues {};  // acted on in order, each once
 };
 
 // The setup lines that mount a floppy image (a file of the host) as drive A:

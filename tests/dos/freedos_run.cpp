@@ -131,6 +131,17 @@ int prompts_on(const Screen& screen)
     return count;
 }
 
+bool shows_any(const Screen& screen, const std::vector<std::string>& texts)
+{
+    std::string text = screen_text(screen);
+    for (const std::string& wanted : texts) {
+        if (text.find(wanted) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Machine {
     fs::path folder;
     fs::path boot_image() const { return folder / "A.IMG"; }
@@ -178,15 +189,17 @@ pid_t start_qemu(const Machine& machine, const DosRun& run)
     return pid;
 }
 
-// Waits for QEMU to power off, answering each prompt with the run's key on
-// the way; after the time limit saves the screen and quits. True when the
-// machine powered off by itself.
+// Waits for QEMU to power off, acting on the run's cues and answering each
+// prompt with the key then in force on the way; after the time limit saves
+// the screen and quits. True when the machine powered off by itself.
 bool wait_for_power_off(pid_t qemu, const Machine& machine, const DosRun& run, Outcome& outcome)
 {
     Monitor monitor(machine.socket());
     const std::string polled = "POLLED.RAW";
     Clock::time_point deadline = Clock::now() + time_limit;
     int answered = 0;
+    std::string prompt_key = run.prompt_key;
+    std::size_t next_cue = 0;
     int status = 0;
     while (waitpid(qemu, &status, WNOHANG) == 0) {
         if (Clock::now() > deadline) {
@@ -198,15 +211,27 @@ bool wait_for_power_off(pid_t qemu, const Machine& machine, const DosRun& run, O
             outcome.timed_out = read_raw_screen(machine.folder / "TIMEOUT.RAW");
             return false;
         }
-        if (!run.prompt_key.empty()
+        if ((!run.prompt_key.empty() || !run.cues.empty())
             && monitor.command("pmemsave 0xb8000 " + std::to_string(text_screen_bytes) + " " + polled)) {
             std::optional<Screen> screen = read_raw_screen(machine.folder / polled);
-            if (screen && prompts_on(*screen) > answered) {
+            if (screen && next_cue < run.cues.size() && shows_any(*screen, run.cues[next_cue].texts)) {
+                const ScreenCue& cue = run.cues[next_cue++];
+                for (const std::string& command : cue.monitor) {
+                    monitor.command(command);
+                }
+                if (!cue.key.empty()) {
+                    monitor.command("sendkey " + cue.key);
+                }
+                if (!cue.prompt_key.empty()) {
+                    prompt_key = cue.prompt_key;
+                }
+            }
+            if (screen && !prompt_key.empty() && prompts_on(*screen) > answered) {
                 if (!outcome.prompt) {
                     outcome.prompt = screen;
                 }
                 ++answered;
-                monitor.command("sendkey " + run.prompt_key);
+                monitor.command("sendkey " + prompt_key);
             }
         }
         std::this_thread::sleep_for(poll_interval);

@@ -313,6 +313,103 @@ TEST(RunCommandLine, AVectorLeftPointingIntoTheFreedChildIsNotKept)
     }
 }
 
+// DOS's memory chain with a hole below the program, where the interpreter
+// ran: a resident program and DOS's own block below it, the hole (free once
+// the interpreter has ended), a block the interpreter's environment had,
+// still marked with the PSP of the interpreter that has gone, and the
+// program's own block as the last.
+std::vector<sim::MemoryBlock> chain_with_a_hole()
+{
+    constexpr uint8_t M = platform::memory_block_middle;
+    return {
+        { 0x0100, M, 0x0008, 0x0AFF },  // DOS: 0101h-0BFFh
+        { 0x0C00, M, 0x0C01, 0x00FF },  // a resident program's own block: 0C01h-0CFFh
+        { 0x0D00, M, 0x0C01, 0x00FF },  // and another block of it: 0D01h-0DFFh
+        { 0x0E00, M, 0x0000, 0x01FF },  // the hole: 0E01h-0FFFh
+        { 0x1000, M, 0x0E01, 0x0232 },  // of the interpreter that ran at 0E01h: 1001h-1232h
+        { 0x1233, platform::memory_block_last, program_segment, 0x9000 },
+    };
+}
+
+// A vector the interpreter left changed is kept only where a program still
+// resident, or DOS, holds the memory it points into. A chain that does not
+// lead on to a control block is broken: nothing in it or past the break can
+// be shown to be resident, so no vector pointing there is kept; what lies
+// before the break still is.
+TEST(RunCommandLine, AVectorIsKeptOnlyWhereAResidentProgramHoldsItsMemory)
+{
+    enum class Chain { whole, broken_at_the_hole };
+    struct Case {
+        platform::FarAddress left;
+        Chain chain;
+        bool kept;
+    };
+    const Case cases[] = {
+        { platform::far_address(0x0050, 0x0000), Chain::whole, true },   // below the chain: DOS and its drivers
+        { platform::far_address(0x0200, 0x0010), Chain::whole, true },   // DOS's block
+        { platform::far_address(0x0C01, 0x0100), Chain::whole, true },   // the resident program
+        { platform::far_address(0x0D10, 0x0000), Chain::whole, true },   // its other block
+        { platform::far_address(0x0E01, 0x0100), Chain::whole, false },  // the hole
+        { platform::far_address(0x0D00, 0x1005), Chain::whole, false },  // the hole's control block, another way
+        { platform::far_address(0x1010, 0x0000), Chain::whole, false },  // a block of a program that has ended
+        { platform::far_address(0x1633, 0x000F), Chain::whole, true },   // the program's own areas
+        { platform::far_address(0x1634, 0x0000), Chain::whole, false },  // the memory it lent
+        { platform::far_address(0xB800, 0x0000), Chain::whole, true },   // above the chain: video memory
+        { platform::far_address(0xFFFF, 0x0100), Chain::whole, true },   // the high memory area
+        { platform::far_address(0x0C01, 0x0100), Chain::broken_at_the_hole, true },
+        { platform::far_address(0x0E01, 0x0100), Chain::broken_at_the_hole, false },
+        { platform::far_address(0x1010, 0x0000), Chain::broken_at_the_hole, false },
+    };
+    for (const Case& c : cases) {
+        CommandRun run;
+        run.pc.memory_chain = chain_with_a_hole();
+        if (c.chain == Chain::broken_at_the_hole) {
+            run.pc.memory_chain[3].kind = 0;
+        }
+        run.pc.child_hook = [&](sim::Child&) {
+            run.pc.vectors[0x00] = c.left;
+            return uint16_t { 0 };
+        };
+        run.run("x");
+        EXPECT_EQ(run.pc.vectors[0x00], c.kept ? c.left : system_handler(0x00))
+            << std::hex << c.left << (c.chain == Chain::whole ? "" : " in a broken chain");
+    }
+}
+
+// An interpreter that leaves a Ctrl-C behind: DOS ends the program at the
+// first DOS call that looks for one. At whichever call that is, from the
+// first after the command line to the last of the next one, the vectors of
+// the set go back to what they were, though the interpreter left vector 00h
+// pointing into its memory, now free.
+TEST(RunCommandLine, ACtrlCAtAnyDosCallAfterACommandLineLeavesNoVectorInFreedMemory)
+{
+    int breaks = 0;
+    for (int call = 1;; ++call) {
+        CommandRun run;
+        run.pc.memory_chain = chain_with_a_hole();
+        run.pc.child_hook = [&](sim::Child&) {
+            if (run.pc.children.size() == 1) {
+                run.pc.vectors[0x00] = platform::far_address(0x0E01, 0x0100);
+                run.pc.break_in_dos_calls = call;
+            }
+            return uint16_t { 0 };
+        };
+        sim::RunResult result = run_statements(run.pc, [&] {
+            process::run_command_line(base::text("first"));
+            process::run_command_line(base::text("second"));
+        });
+        if (result.ending != sim::Ending::ended_by_break) {
+            break;
+        }
+        ++breaks;
+        for (uint8_t vector : { 0x00, 0x02, 0x04, 0x09, 0x24 }) {
+            EXPECT_EQ(run.pc.vectors[vector], system_handler(vector))
+                << "Ctrl-C at DOS call " << call << ", vector " << std::hex << int(vector);
+        }
+    }
+    EXPECT_GE(breaks, 4) << "both resizes after the first command line, the resize and the start of the second";
+}
+
 TEST(RunCommandLine, CriticalVectorIsPutBackAsItWasBeforeTheCommand)
 {
     CommandRun run;
@@ -354,6 +451,9 @@ TEST(RunCommandLine, StepsComeInTheirOrder)
     EXPECT_EQ(kinds, expected);
 }
 
+// What DOS 3.0 and later allow for a disk error met by a program.
+constexpr uint8_t retry_ignore_or_fail = 0x38;
+
 struct OutcomeCase {
     const char* name;
     int critical_code;   // -1: none
@@ -369,7 +469,8 @@ TEST_P(RunCommandLineOutcome, CriticalErrorFirstThenTheRefusalThenSuccess)
     CommandRun run;
     run.pc.child_hook = [&](sim::Child&) {
         if (c.critical_code >= 0) {
-            EXPECT_EQ(run.pc.critical_error(static_cast<uint16_t>(c.critical_code)), 0) << "ignore";
+            EXPECT_EQ(run.pc.critical_error(static_cast<uint16_t>(c.critical_code), retry_ignore_or_fail), 3)
+                << "fail";
         }
         return c.dos_error;
     };

@@ -194,21 +194,52 @@ TEST(Interrupts, KeyEventsArePassedOnToTheDisplacedHandler)
     EXPECT_EQ(pc.system_handler_calls[0].second, system_handler(0x09));
 }
 
-TEST(CriticalErrorHandler, RecordsTheLowFourBitsAndAnswersIgnore)
+TEST(CriticalErrorHandler, RecordsTheLowFourBitsOfTheCode)
 {
     sim::Machine pc;
-    uint8_t answer = 0xFF;
     uint8_t recorded = 0;
     uint8_t overwritten = 0;
     run_statements(pc, [&] {
-        answer = core_critical_error(0x1232);
+        (void)core_critical_error(0x1232);
         recorded = process::critical_error_code();
-        core_critical_error(0x0009);
+        (void)core_critical_error(0x0009);
         overwritten = process::critical_error_code();
     });
-    EXPECT_EQ(answer, 0);
     EXPECT_EQ(recorded, 2);
     EXPECT_EQ(overwritten, 9);
+}
+
+// DOS 3.0 and later say in AH which answers they allow (bit 3: fail, bit 4:
+// retry, bit 5: ignore); DOS 2 leaves those bits undefined. The handler
+// answers fail (3) where it is allowed, ignore (0) otherwise, and never
+// anything that makes DOS prompt or end the program.
+TEST(CriticalErrorHandler, AnswersFailWhereDosAllowsItAndIgnoreOtherwise)
+{
+    struct Case {
+        uint8_t dos_major;
+        uint8_t allowed_answers;
+        uint8_t answer;
+    };
+    const Case cases[] = {
+        { 5, 0x38, 3 },  // retry, ignore and fail, as for a disk error
+        { 3, 0x1A, 3 },  // fail and retry, a write to the data area
+        { 5, 0x08, 3 },
+        { 5, 0x30, 0 },  // retry and ignore only
+        { 5, 0x00, 0 },
+        { 2, 0x38, 0 },  // bits DOS 2 does not define
+    };
+    for (const Case& c : cases) {
+        sim::Machine pc;
+        pc.dos_version = { c.dos_major, 0 };
+        uint8_t answer = 0xFF;
+        uint8_t recorded = 0xFF;
+        run_statements(pc, [&] {
+            answer = pc.critical_error(0x0C, c.allowed_answers);
+            recorded = process::critical_error_code();
+        });
+        EXPECT_EQ(answer, c.answer) << "DOS " << int(c.dos_major) << ", AH " << std::hex << int(c.allowed_answers);
+        EXPECT_EQ(recorded, 0x0C);
+    }
 }
 
 TEST(ErrorTables, CriticalErrorNumbers)

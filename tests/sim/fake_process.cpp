@@ -55,3 +55,8 @@ platform::FarAddress core_displaced_handler(platform::Handler handler)
 {
     return saved_vectors[static_cast<int>(handler)];
 }
+
+void core_program_abandoned()
+{
+    ++fake_process::current.abandonments;
+}

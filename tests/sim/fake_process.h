@@ -19,6 +19,7 @@ struct Record {
     int divide_errors = 0;
     int overflows = 0;
     int float_checks = 0;
+    int abandonments = 0;  // calls of core_program_abandoned
     std::vector<uint16_t> critical_codes;
     bool float_exception = false;  // what core_float_exception answers
     uint8_t critical_answer = 0;   // what core_critical_error answers

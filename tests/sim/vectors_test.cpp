@@ -127,8 +127,9 @@ TEST_F(Vectors, CriticalErrorGivesTheAnswerOfTheHandlerInTheVector)
 
     install(critical_error_vector, Handler::critical_error);
     fake_process::record().critical_answer = 3;
-    EXPECT_EQ(m.critical_error(0x0102), 3);
-    EXPECT_EQ(fake_process::record().critical_codes, std::vector<uint16_t> { 0x0102 });
+    EXPECT_EQ(m.critical_error(0x7F02, 0x38), 3);
+    EXPECT_EQ(fake_process::record().critical_codes, std::vector<uint16_t> { 0x3802 })
+        << "the low byte of DI, the allowed answers above it";
     EXPECT_EQ(m.system_handler_calls.size(), 1u);
 }
 

@@ -5,7 +5,8 @@
 //                      handler set turns into the error report;
 //   critical           INT 24h on a stack and data segment not the program's,
 //                      as DOS calls it: every register must come back, AL
-//                      with "ignore", and the code must be recorded;
+//                      with "fail" where AH allows it and "ignore" where it
+//                      does not, and the code must be recorded;
 //   nmi, keyboard      INT 02h and INT 09h, on a foreign stack and on the
 //                      program's own: each must reach the handler it
 //                      displaced, with every register as it came;
@@ -57,9 +58,8 @@ struct Registers {
 constexpr Registers sentinels = { 0x1111AAAA, 0x2222BBBB, 0x3333CCCC, 0x4444DDDD, 0x5555EEEE, 0x66660002 };
 
 // The registers as the interrupt handed them back.
-template <uint8_t vector> Registers interrupt_on_foreign_stack()
+template <uint8_t vector> Registers interrupt_on_foreign_stack(Registers r = sentinels)
 {
-    Registers r = sentinels;
     uint16_t foreign = static_cast<uint16_t>(dos_machine::program_segment() + foreign_distance);
     asm volatile("movw %w0, %%fs" : : "r"(foreign));
     asm volatile("pushl %%ebp\n\t"
@@ -92,10 +92,10 @@ template <uint8_t vector> Registers interrupt_on_own_stack()
     return r;
 }
 
-bool same_except_al(const Registers& r, uint8_t al)
+bool same_except_al(const Registers& r, uint8_t al, const Registers& start = sentinels)
 {
-    return r.eax == ((sentinels.eax & ~0xFFu) | al) && r.ebx == sentinels.ebx && r.ecx == sentinels.ecx
-        && r.edx == sentinels.edx && r.esi == sentinels.esi && r.edi == sentinels.edi;
+    return r.eax == ((start.eax & ~0xFFu) | al) && r.ebx == start.ebx && r.ecx == start.ecx && r.edx == start.edx
+        && r.esi == start.esi && r.edi == start.edi;
 }
 
 bool same(const Registers& r)
@@ -141,15 +141,23 @@ void overflow_case()
     asm volatile("movb $0x7F, %%al\n\taddb $1, %%al\n\tinto" : : : "eax", "cc");
 }
 
+// AH of the sentinels, AAh, has bit 3 set: DOS allows "fail".
 void critical_case()
 {
-    constexpr uint8_t answer_ignore = 0;
     constexpr uint8_t drive_not_ready = 2;
+    constexpr uint8_t general_failure = 12;
     process::critical_error_record_empty();
-    Registers foreign = interrupt_on_foreign_stack<0x24>();
+    Registers fail_allowed = interrupt_on_foreign_stack<0x24>();
+    bool first_recorded = process::critical_error_recorded() && process::critical_error_code() == drive_not_ready;
+    Registers retry_or_ignore = sentinels;
+    retry_or_ignore.eax = 0x1111300C;
+    retry_or_ignore.edi = 0x6666000C;
+    Registers ignore_only = interrupt_on_foreign_stack<0x24>(retry_or_ignore);
     bool checks[] = {
-        same_except_al(foreign, answer_ignore),
-        process::critical_error_recorded() && process::critical_error_code() == drive_not_ready,
+        same_except_al(fail_allowed, process::critical_answer_fail),
+        first_recorded,
+        same_except_al(ignore_only, process::critical_answer_ignore, retry_or_ignore),
+        process::critical_error_code() == general_failure,
     };
     verdict(text("critical"), first_failure(checks));
 }

@@ -3,7 +3,7 @@
 // over into a file (SCREEN.DMP unless named), for the end-to-end tests to
 // compare on the host. The file holds eight bytes (video mode, columns, rows,
 // page, cursor row, cursor column, cursor end line, cursor start line), the
-// vectors 00h, 02h, 04h, 09h, 24h and 22h as four bytes each (offset, segment),
+// vectors 00h, 02h, 04h, 09h, 24h, 22h and 23h as four bytes each (offset, segment),
 // and then each cell as its character and attribute, row by row.
 #include "platform/dos/far_memory.h"
 
@@ -25,7 +25,7 @@ constexpr uint8_t monochrome_mode = 7;
 constexpr uint16_t monochrome_memory = 0xB000;
 constexpr uint16_t colour_memory = 0xB800;
 constexpr uint16_t tail_count = 0x80;
-constexpr uint8_t dumped_vectors[] = { 0x00, 0x02, 0x04, 0x09, 0x24, 0x22 };
+constexpr uint8_t dumped_vectors[] = { 0x00, 0x02, 0x04, 0x09, 0x24, 0x22, 0x23 };
 constexpr uint16_t vector_bytes = 4;
 constexpr uint16_t header_size = 8 + sizeof(dumped_vectors) * vector_bytes;
 
