@@ -2,7 +2,7 @@
 // call on real files and folders, and the start of a command interpreter.
 #include "platform/machine.h"
 #include "platform/windows/execute.h"
-#include "tests/windows/core_stand_ins.h"
+#include "tests/support/core_stand_ins.h"
 #include "tests/windows/scratch_folder.h"
 
 #include <gtest/gtest.h>
