@@ -3,7 +3,9 @@ function(host_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(RANDOMIZER_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # The runtime linked in, so that a program run under a preloaded library
+    # (faketime) still has it first.
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -static-libasan)
   endif()
 endfunction()
 

@@ -5,6 +5,8 @@
 # a function placed inline counts with the part that calls it; the start-up
 # and the entries in assembly are counted from the map, the compiled code
 # from the symbols of the linked image (PROGRAM.elf), grouped by namespace.
+# Last it fails when the file is larger than the ceiling that CEILING
+# (size-ceiling beside this script) records.
 set(target_bytes 8192)
 
 file(SIZE ${PROGRAM} file_bytes)
@@ -74,3 +76,16 @@ foreach(row IN LISTS rows)
   string(REPEAT " " ${padding} indent)
   message("${indent}${bytes}  ${part}")
 endforeach()
+
+file(STRINGS ${CEILING} ceiling_lines REGEX "^[0-9]+$")
+list(LENGTH ceiling_lines ceiling_count)
+if(NOT ceiling_count EQUAL 1)
+  message(FATAL_ERROR "${CEILING} holds no single number of bytes")
+endif()
+list(GET ceiling_lines 0 ceiling_bytes)
+if(file_bytes GREATER ceiling_bytes)
+  math(EXPR growth "${file_bytes} - ${ceiling_bytes}")
+  message(FATAL_ERROR "${PROGRAM} has grown ${growth} bytes past its ceiling of ${ceiling_bytes} "
+    "(${CEILING}): make it smaller, or raise the ceiling in a change that says why")
+endif()
+message("within its ceiling of ${ceiling_bytes} bytes")

@@ -4,7 +4,7 @@
 #include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "platform/posix/attributes.h"
-#include "tests/host/core_stand_ins.h"
+#include "tests/support/core_stand_ins.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,13 @@
 // window, 0-based) and visibility, and the 80 by 25 cells at the window's
 // top left: for each row a line of its glyphs between bars, then a line of
 // its attribute bytes in hexadecimal, two digits a cell.
+#include "tests/windows/child_process.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -40,18 +43,8 @@ std::string utf8(wchar_t unit)
 DWORD run(const wchar_t* comspec, std::wstring command_line)
 {
     SetEnvironmentVariableW(L"COMSPEC", comspec);
-    STARTUPINFOW startup {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION child {};
-    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child)) {
-        return static_cast<DWORD>(-1);
-    }
-    WaitForSingleObject(child.hProcess, INFINITE);
-    DWORD exit_code = 0;
-    GetExitCodeProcess(child.hProcess, &exit_code);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    return exit_code;
+    const test_tools::ChildEnd end = test_tools::run_child(nullptr, std::move(command_line), test_tools::Handles::kept);
+    return end.start == test_tools::Start::made ? end.code : static_cast<DWORD>(-1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the file that INTERPRETER_LOG names (NAME from RUN_NAME, which each run of
 // the test gets its own of), waits a while, has the system's cmd.exe carry
 // out LINE, and appends "end NAME".
+#include "tests/windows/child_process.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -38,20 +40,8 @@ DWORD carry_out(const std::wstring& line)
     wchar_t folder[MAX_PATH];
     GetSystemDirectoryW(folder, MAX_PATH);
     const std::wstring interpreter = std::wstring(folder) + L"\\cmd.exe";
-    std::wstring command_line = L"\"" + interpreter + L"\" /C " + line;
-    STARTUPINFOW startup {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION child {};
-    if (!CreateProcessW(
-            interpreter.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child)) {
-        return GetLastError();
-    }
-    WaitForSingleObject(child.hProcess, INFINITE);
-    DWORD exit_code = 0;
-    GetExitCodeProcess(child.hProcess, &exit_code);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    return exit_code;
+    const std::wstring command_line = L"\"" + interpreter + L"\" /C " + line;
+    return test_tools::run_child(interpreter.c_str(), command_line, test_tools::Handles::inherited).code;
 }
 
 }  // namespace

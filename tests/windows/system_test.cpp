@@ -5,7 +5,7 @@
 #include "platform/machine.h"
 #include "platform/windows/execute.h"
 #include "platform/windows/folder_lock.h"
-#include "tests/windows/core_stand_ins.h"
+#include "tests/support/core_stand_ins.h"
 #include "tests/windows/scratch_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "tests/host/core_stand_ins.h"
+#include "tests/support/core_stand_ins.h"
 
 #include "platform/upcalls.h"
 
-#include <unistd.h>
+#include <cstdlib>
 
 namespace stand_ins {
 
@@ -10,14 +10,16 @@ std::vector<uint16_t> critical_errors;
 
 }  // namespace stand_ins
 
+platform::FarAddress saved_vectors[platform::handler_count];
+
 void core_divide_error()
 {
-    _exit(stand_ins::divide_error_exit_status);
+    std::_Exit(stand_ins::divide_error_exit_status);
 }
 
 void core_overflow()
 {
-    _exit(6);
+    std::_Exit(stand_ins::overflow_exit_status);
 }
 
 uint8_t core_critical_error(uint16_t code)
@@ -34,4 +36,8 @@ bool core_float_exception()
 platform::FarAddress core_displaced_handler(platform::Handler)
 {
     return 0;
+}
+
+void core_program_abandoned()
+{
 }
