@@ -3,7 +3,7 @@
 #   dos_package      KRANDnn.ZIP, for players, and
 #   freedos_package  KESKRAND.ZIP, for FreeDOS (cmake/DosPackages.cmake)
 #   windows_package  kesk-randomizer-VERSION-windows.zip: randomizer.exe,
-#                    README.TXT and LICENSE.TXT (in a Windows build)
+#                    RANDOMIZ.TXT and RANDLIC.TXT (in a Windows build)
 # The Debian packages come from the source package in debian/, not from here.
 set(RANDOMIZER_RELEASE_DIR ${CMAKE_BINARY_DIR}/release CACHE PATH "Where the release packages are made")
 set(RANDOMIZER_RELEASE_SITE "not set: scripts/release --site URL names the download site"
@@ -54,12 +54,15 @@ function(release_zip target platform)
   add_custom_target(${target} DEPENDS ${archive})
 endfunction()
 
-# The texts every ZIP holds: its README.TXT and the licence.
+# The texts every ZIP holds: its README.TXT as RANDOMIZ.TXT and the licence as
+# RANDLIC.TXT, named for the program as the DOS package's are, since the ZIP
+# may be unpacked into a game's folder beside the game's own README.TXT and
+# LICENSE.TXT.
 function(release_texts platform)
   set(stage ${RELEASE_DIR}/${platform})
   file(MAKE_DIRECTORY ${stage})
-  release_text(${stage}/README.TXT ${PROJECT_SOURCE_DIR}/dist/${platform}/README.TXT ${RELEASE_TEXT_COLUMNS})
-  release_text(${stage}/LICENSE.TXT ${PROJECT_SOURCE_DIR}/LICENSE ${RELEASE_TEXT_COLUMNS})
+  release_text(${stage}/RANDOMIZ.TXT ${PROJECT_SOURCE_DIR}/dist/${platform}/README.TXT ${RELEASE_TEXT_COLUMNS})
+  release_text(${stage}/RANDLIC.TXT ${PROJECT_SOURCE_DIR}/LICENSE ${RELEASE_TEXT_COLUMNS})
 endfunction()
 
 if(WIN32)
@@ -74,7 +77,7 @@ if(WIN32)
       COMMAND ${CMAKE_STRIP} --strip-all -o ${program} $<TARGET_FILE:randomizer>
       DEPENDS randomizer
       VERBATIM)
-    release_zip(windows_package windows randomizer.exe README.TXT LICENSE.TXT)
+    release_zip(windows_package windows randomizer.exe RANDOMIZ.TXT RANDLIC.TXT)
   endif()
   return()
 endif()
