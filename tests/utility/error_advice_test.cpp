@@ -283,26 +283,34 @@ TEST(ErrorAdvice, EveryFailedSystemCallLeavesAdviceThatKeepsTheLiveData)
     }
     struct Sweep {
         const char* call;
+        // The call that the host's C library makes instead, where doscmd is
+        // built on it (the sanitizer build) rather than on musl.
+        const char* host_call;
         const char* error;
         bool tree;  // the interpreters' calls too
     };
     const Sweep sweeps[] = {
-        { "newfstatat", "EIO", false },
-        { "openat", "EMFILE", false },
-        { "getdents64", "EIO", false },
-        { "lstat", "EIO", true },
-        { "open", "EMFILE", true },
-        { "unlink", "EIO", true },
-        { "renameat2", "EIO", true },
-        { "linkat", "EIO", true },
-        { "fsync", "EIO", true },
+        { "newfstatat", nullptr, "EIO", false },
+        { "openat", nullptr, "EMFILE", false },
+        { "getdents64", nullptr, "EIO", false },
+        { "lstat", "newfstatat", "EIO", true },
+        { "open", "openat", "EMFILE", true },
+        { "unlink", "unlinkat", "EIO", true },
+        { "renameat2", nullptr, "EIO", true },
+        { "linkat", nullptr, "EIO", true },
+        { "fsync", nullptr, "EIO", true },
     };
     std::set<Step> reached;
     for (const Sweep& sweep : sweeps) {
-        const int calls = calls_in_a_run(sweep.call, sweep.tree);
+        std::string call = sweep.call;
+        int calls = calls_in_a_run(call, sweep.tree);
+        if (calls == 0 && sweep.host_call != nullptr) {
+            call = sweep.host_call;
+            calls = calls_in_a_run(call, sweep.tree);
+        }
         EXPECT_GT(calls, 0) << sweep.call;
         for (int when = 1; when <= calls; ++when) {
-            if (const std::optional<Step> step = fail_and_follow(injected(sweep.call, sweep.error, when, sweep.tree))) {
+            if (const std::optional<Step> step = fail_and_follow(injected(call, sweep.error, when, sweep.tree))) {
                 reached.insert(*step);
             }
         }
