@@ -9,11 +9,18 @@ function(host_target target)
   endif()
 endfunction()
 
-# Programs that users run start quickly when the C++ runtime is linked in;
-# the C library stays dynamic, so that faketime can still reach the clock.
+# Programs that users run start quickly when nothing is left for a loader
+# to do: on POSIX systems they are linked statically, C library and all; on
+# Windows the C++ runtime is linked in. The sanitizers need a dynamic
+# program, so their build stays as it is.
 function(host_program target)
   host_target(${target})
-  if(NOT RANDOMIZER_SANITIZE)
+  if(RANDOMIZER_SANITIZE)
+    return()
+  endif()
+  if(WIN32)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  else()
+    target_link_options(${target} PRIVATE -static-pie)
   endif()
 endfunction()

@@ -25,7 +25,7 @@ void set_command_tail(const std::string& tail)
 
 void set_environment(std::vector<std::string> entries)
 {
-    process_block = environment_block(entries);
+    process_block = core_environment_block(entries);
     process_entries = std::move(entries);
 }
 

@@ -18,6 +18,36 @@ std::vector<uint8_t> environment_block(const std::vector<std::string>& entries)
     return block;
 }
 
+namespace {
+
+bool sets_variable(const std::string& entry, std::string_view name)
+{
+    return entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=';
+}
+
+bool sets_core_variable(const std::string& entry)
+{
+    for (std::string_view name : core_variables) {
+        if (sets_variable(entry, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<uint8_t> core_environment_block(const std::vector<std::string>& entries)
+{
+    std::vector<std::string> kept;
+    for (const std::string& entry : entries) {
+        if (sets_core_variable(entry)) {
+            kept.push_back(entry);
+        }
+    }
+    return environment_block(kept);
+}
+
 std::vector<std::string> environment_entries(char* const* list)
 {
     std::vector<std::string> entries;
@@ -30,7 +60,7 @@ std::vector<std::string> environment_entries(char* const* list)
 std::optional<std::string> variable_value(const std::vector<std::string>& entries, std::string_view name)
 {
     for (const std::string& entry : entries) {
-        if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
+        if (sets_variable(entry, name)) {
             return entry.substr(name.size() + 1);
         }
     }

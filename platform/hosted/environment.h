@@ -21,6 +21,16 @@ constexpr char interpreter_variable[] = "COMSPEC";
 // is left out; entries are never cut, and their bytes pass unchanged.
 std::vector<uint8_t> environment_block(const std::vector<std::string>& entries);
 
+// The variables that the core looks up: the interpreter, the coprocessor
+// setting and the check for CGA snow.
+constexpr std::string_view core_variables[] = { interpreter_variable, "87", "CGASNOWCHK" };
+
+// The block the core searches: environment_block of the entries that set
+// one of the core's variables, in their order. The core finds in it what it
+// would find in the whole block, without reading every other entry on each
+// look-up.
+std::vector<uint8_t> core_environment_block(const std::vector<std::string>& entries);
+
 // The entries of an environment list as C programs get it (NULL-ended).
 std::vector<std::string> environment_entries(char* const* list);
 

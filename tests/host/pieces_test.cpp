@@ -17,6 +17,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 
 namespace {
 
@@ -85,14 +89,40 @@ TEST(EnvironmentBlock, LeavesOutWholeEntriesThatDoNotFitIn64KiB)
     EXPECT_EQ(alone, bytes(std::string("A=1\0\0", 5)));
 }
 
-TEST(EnvironmentBlock, IsReadThroughTheMachine)
+// The core's block keeps every entry that sets one of its variables, in
+// order (the first of two is the one found), and no other; children still
+// inherit every entry.
+TEST(EnvironmentBlock, IsReadThroughTheMachineAndHoldsTheCoreVariablesAlone)
 {
-    host::set_environment({ "A=1", "B=2" });
-    const std::string expected("A=1\0B=2\0\0", 9);
+    const std::vector<std::string> entries { "A=1", "COMSPEC=/bin/doscmd", "COMSPECX=1", "87=N", "CGASNOWCHK",
+        "cgasnowchk=Y", "XCOMSPEC=2", "CGASNOWCHK=Y", "COMSPEC=/second", "B=2" };
+    host::set_environment(entries);
+    const char block[] = "COMSPEC=/bin/doscmd\x00" "87=N\x00" "CGASNOWCHK=Y\x00" "COMSPEC=/second\x00";
+    const std::string expected(block, sizeof block);
     for (uint16_t offset = 0; offset < expected.size(); ++offset) {
         EXPECT_EQ(platform::environment_read(offset), static_cast<uint8_t>(expected[offset])) << offset;
     }
-    EXPECT_EQ(host::inherited_environment(), (std::vector<std::string> { "A=1", "B=2" }));
+    EXPECT_EQ(host::inherited_environment(), entries);
+}
+
+// Every variable that the core looks up must be in the hosted block, or the
+// hosted programs would never see it set.
+TEST(EnvironmentBlock, NamesEveryVariableTheCoreLooksUp)
+{
+    std::set<std::string> looked_up;
+    const std::regex look_up(R"re((find_variable_value|variable_initial)\(base::text\("([^"]*)"\)\))re");
+    for (const char* folder : { "base", "console", "process", "random", "randomizer" }) {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(std::string(SOURCE_DIR) + "/" + folder)) {
+            std::ifstream in(file.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (auto match = std::sregex_iterator(text.begin(), text.end(), look_up); match != std::sregex_iterator();
+                 ++match) {
+                looked_up.insert((*match)[2]);
+            }
+        }
+    }
+    const std::set<std::string> kept(std::begin(host::core_variables), std::end(host::core_variables));
+    EXPECT_EQ(looked_up, kept);
 }
 
 TEST(DefaultInterpreter, IsAddedOnlyWhenThereIsNoComspecEntryAndTheFileExists)

@@ -595,9 +595,10 @@ TEST(FolderLock, AFolderThatCannotBeLockedStopsTheRunBeforeItTouchesAnything)
 }
 
 // Another user's process holds the folder's lock for longer than the run
-// waits; faketime runs the run's clock thirty times as fast, so that its
-// minute passes in two seconds. The notice is there while the run still
-// waits, and the run gives up while the lock is still held.
+// waits. The run's whole minute passes on the real clock (the program is
+// linked statically, out of reach of a clock that a preloaded library would
+// speed up), so this test takes a minute. The notice is there while the run
+// still waits, and the run gives up while the lock is still held.
 TEST(FolderLock, ALockHeldByAnotherIsWaitedForABoundedTimeWithANotice)
 {
     if (::geteuid() != 0) {
@@ -610,9 +611,9 @@ TEST(FolderLock, ALockHeldByAnotherIsWaitedForABoundedTimeWithANotice)
     const std::string folder = quoted(game.folder.path().string());
     const std::string errors = quoted((tools.path() / "errors").string());
     const ShellResult result = run_shell(game.folder.path(),
-        std::string(as_nobody) + "sh -c 'exec 9<" + folder + "; flock -x 9; exec sleep 60' & holder=$!; "
-            + "until ! flock -n " + folder + " true; do sleep 0.01; done; " + "faketime -f '+0 x30' "
-            + randomizer_command("4") + " 2>" + errors + " & run=$!; "
+        std::string(as_nobody) + "sh -c 'exec 9<" + folder + "; flock -x 9; exec sleep 120' & holder=$!; "
+            + "until ! flock -n " + folder + " true; do sleep 0.01; done; " + randomizer_command("4") + " 2>"
+            + errors + " & run=$!; "
             + "for i in $(seq 1000); do grep -q waiting " + errors + " && break; sleep 0.01; done; "
             + "kill -0 $run && echo waiting-shown; wait $run; echo status=$?; "
             + "kill -0 $holder && echo still-held; kill $holder",

@@ -1,6 +1,6 @@
 // The utility as a user runs it: build/bin/randomizer in a game folder, with
 // build/bin/doscmd as the command interpreter, its output to a pipe (the
-// plain-text form of the screen), the clock frozen where a test needs it.
+// plain-text form of the screen), the clock set where a test needs it.
 #include "randomizer/call_sites.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/tick_draws.h"
@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,14 +45,106 @@ std::string variant_bytes(int variant)
     return std::string("variant ") + char('0' + variant) + std::string("\x00\x1A\r\n\xFF", 5) + "end";
 }
 
-// A wall-clock time of day inside tick number ticks, as faketime takes it.
-std::string time_inside_tick(uint32_t ticks)
+// The program is linked statically, so no preloaded library can set its
+// clock. Instead a run is made at a moment of the real clock, under a time
+// zone of whole seconds that puts the local time of day at that moment just
+// inside the tick wanted. The test's own clock, read just before and just
+// after the run, must fall inside that tick; where it does not (the machine
+// was slow), the folder is put back as it was and the run made again.
+constexpr int64_t nanoseconds_per_second = 1'000'000'000;
+constexpr int64_t seconds_per_day = 86400;
+constexpr int tries_for_one_tick = 40;
+
+// The first nanosecond of the day that the BIOS counts as tick number ticks:
+// ceil(ticks * 65,536 * 10^9 / 1,193,180).
+int64_t tick_start(uint32_t ticks)
 {
-    uint64_t milliseconds = ((2 * uint64_t(ticks) + 1) * 65536 * 1000) / (2 * 1193180);
-    char text[40];
-    snprintf(text, sizeof text, "2026-12-22 %02u:%02u:%02u.%03u", unsigned(milliseconds / 3600000),
-        unsigned(milliseconds / 60000 % 60), unsigned(milliseconds / 1000 % 60), unsigned(milliseconds % 1000));
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(ticks) * 65536 * nanoseconds_per_second;
+    return static_cast<int64_t>((scaled + 1193180 - 1) / 1193180);
+}
+
+int64_t real_clock()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t(now.tv_sec) * nanoseconds_per_second + now.tv_nsec;
+}
+
+int64_t floor_modulo(int64_t value, int64_t divisor)
+{
+    return ((value % divisor) + divisor) % divisor;
+}
+
+// A TZ value of a zone whose local time runs ahead of UTC by seconds (POSIX
+// writes what is added to the local time to reach UTC).
+std::string zone_ahead_by(int64_t seconds)
+{
+    const int64_t magnitude = seconds < 0 ? -seconds : seconds;
+    char text[24];
+    snprintf(text, sizeof text, "TST%c%02d:%02d:%02d", seconds > 0 ? '-' : '+', int(magnitude / 3600),
+        int(magnitude / 60 % 60), int(magnitude % 60));
     return text;
+}
+
+std::map<std::string, std::string> folder_contents(const ScratchFolder& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : folder.names()) {
+        contents[name] = folder.read(name).value_or("");
+    }
+    return contents;
+}
+
+void put_back(const ScratchFolder& folder, const std::map<std::string, std::string>& contents)
+{
+    for (const std::string& name : folder.names()) {
+        std::filesystem::remove_all(folder.path() / name);
+    }
+    for (const auto& [name, bytes] : contents) {
+        folder.write(name, bytes);
+    }
+}
+
+// One run with the local time of day 1 ms into the tick when it starts;
+// nothing when the test's clock left the tick before the run ended.
+std::optional<ProgramResult> run_inside_tick(test_support::ProgramRun run, uint32_t ticks)
+{
+    const int64_t day = seconds_per_day * nanoseconds_per_second;
+    const int64_t aim = tick_start(ticks) + nanoseconds_per_second / 1000;
+    int64_t moment = real_clock() + nanoseconds_per_second / 500;
+    moment += floor_modulo(aim - moment, nanoseconds_per_second);
+    int64_t offset = floor_modulo((aim - moment) / nanoseconds_per_second, seconds_per_day);
+    if (offset > seconds_per_day / 2) {
+        offset -= seconds_per_day;
+    }
+    run.environment["TZ"] = zone_ahead_by(offset);
+    const timespec wake { static_cast<time_t>(moment / nanoseconds_per_second),
+        static_cast<long>(moment % nanoseconds_per_second) };
+    clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &wake, nullptr);
+    const int64_t before = real_clock();
+    ProgramResult result = test_support::run_program(run);
+    const int64_t after = real_clock();
+    const int64_t local_before = floor_modulo(before + offset * nanoseconds_per_second, day);
+    const int64_t local_after = local_before + (after - before);
+    if (local_before < tick_start(ticks) || local_after >= tick_start(ticks + 1)) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+// The run with its clock inside tick number ticks of the local day, made
+// again in a folder put back where a try did not stay inside the tick.
+ProgramResult run_at_tick(const test_support::ProgramRun& run, const ScratchFolder& folder, uint32_t ticks)
+{
+    const std::map<std::string, std::string> contents = folder_contents(folder);
+    for (int tried = 0; tried < tries_for_one_tick; ++tried) {
+        if (std::optional<ProgramResult> result = run_inside_tick(run, ticks)) {
+            return *result;
+        }
+        put_back(folder, contents);
+    }
+    ADD_FAILURE() << "no run stayed inside tick " << ticks << " in " << tries_for_one_tick << " tries";
+    return ProgramResult {};
 }
 
 struct GameFolder {
@@ -69,18 +163,14 @@ struct GameFolder {
         std::optional<std::string> comspec = interpreter) const
     {
         test_support::ProgramRun run;
-        if (ticks) {
-            run.argv = { "/usr/bin/faketime", "-f", time_inside_tick(*ticks), randomizer_program };
-        } else {
-            run.argv = { randomizer_program };
-        }
+        run.argv = { randomizer_program };
         run.argv.insert(run.argv.end(), arguments.begin(), arguments.end());
         run.folder = folder.path();
         run.environment = { { "PATH", "/usr/bin:/bin" }, { "TZ", "UTC" }, { "TERM", "xterm" } };
         if (comspec) {
             run.environment["COMSPEC"] = *comspec;
         }
-        return test_support::run_program(run);
+        return ticks ? run_at_tick(run, folder, *ticks) : test_support::run_program(run);
     }
 };
 
@@ -95,7 +185,7 @@ TEST(PlainScreen, EachFlowRowByRow)
     for (const Case& c :
         { Case { {}, flow_2_title }, Case { { "3" }, flow_3_title }, Case { { "4" }, flow_3_title } }) {
         GameFolder game;
-        ProgramResult result = game.run(c.arguments);
+        ProgramResult result = game.run(c.arguments, std::nullopt);
         EXPECT_EQ(result.exit_status, 0);
         EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "no escape sequence into a pipe";
         EXPECT_EQ(lines_of(result.output),
@@ -171,10 +261,10 @@ TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
     folder.write("KENEMY.DAT", "live data");
     folder.write("KENEMY.BAK", "old backup");
     test_support::ProgramRun run;
-    run.argv = { "/usr/bin/faketime", "-f", time_inside_tick(1000), randomizer_program, "3" };
+    run.argv = { randomizer_program, "3" };
     run.folder = folder.path();
-    run.environment = { { "PATH", "/usr/bin:/bin" }, { "TZ", "UTC" }, { "COMSPEC", interpreter } };
-    ProgramResult result = test_support::run_program(run);
+    run.environment = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter } };
+    ProgramResult result = run_at_tick(run, folder, 1000);
     EXPECT_EQ(result.exit_status, 0);
     std::vector<std::string> names = folder.names();
     std::vector<std::string> backups;
@@ -244,7 +334,7 @@ TEST(Errors, AMissingOrUnstartableInterpreterIsReportedOnRowTwoAndNothingIsTouch
     };
     for (const Case& c : cases) {
         GameFolder game;
-        ProgramResult result = game.run({}, 1000, c.comspec);
+        ProgramResult result = game.run({}, std::nullopt, c.comspec);
         EXPECT_EQ(result.exit_status, 1) << c.name;
         // The screen, then the sentence on standard error.
         std::vector<std::string> lines = lines_of(result.output);
@@ -271,6 +361,9 @@ TEST(Interpreter, APathWithBlanksIsUsedAsItStandsAfterTheBlanksBehindTheEqualsSi
     EXPECT_EQ(game.folder.read("kenemy.bak"), "live data");
 }
 
+// Each run's time zone is a different one (the offset that puts the real
+// clock into the tick), so a draw from UTC instead of the local time of day
+// would miss.
 TEST(Draw, TheWallClockDecidesTheVariant)
 {
     for (const test_support::TickDraw& c : test_support::tick_draws) {
