@@ -277,6 +277,8 @@ FreeSpace dos_free_space()
     return FreeSpace { FreeSpace::Known::no, 0 };
 }
 
-void dos_flush_buffers() { }
+void dos_flush_buffers()
+{
+}
 
 }  // namespace platform

@@ -103,8 +103,8 @@ FindResult dos_find_next()
 
 namespace {
 
-bool paired(const std::vector<std::pair<std::string, std::string>>& pairs, const std::string& first,
-    const std::string& second)
+bool paired(
+    const std::vector<std::pair<std::string, std::string>>& pairs, const std::string& first, const std::string& second)
 {
     return std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
         const std::vector<std::string> names { pair.first, pair.second };

@@ -132,8 +132,8 @@ TEST_F(AttributesTest, FindFirstFindsDataAndFindNextTheOtherSpellings)
     const Case cases[] = {
         { "kenemy.1", 0, 0, 5, 0, 3 },
         { "kenemy.2", 0, 0, 5'000'000'000, no_more_files, 0 },  // in full, beyond DOS's 32 bits
-        { "Kenemy.1", 0, 0, 3, 0, 5 },                // KENEMY.1 sorts first, then kenemy.1
-        { "kenemy.dat", 0, 0, 4, no_more_files, 0 },  // KENEMY.DAT leads nowhere
+        { "Kenemy.1", 0, 0, 3, 0, 5 },                          // KENEMY.1 sorts first, then kenemy.1
+        { "kenemy.dat", 0, 0, 4, no_more_files, 0 },            // KENEMY.DAT leads nowhere
         { "kenemy.bak", file_not_found, 0, 0, no_more_files, 0 },
         { "KENEMY.BAK", 0, 0, 4, no_more_files, 0 },
         { "game", 0, folder, 0, no_more_files, 0 },

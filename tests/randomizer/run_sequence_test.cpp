@@ -476,7 +476,8 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
             .error = 75,
             .counter = site(Step::check_variant),
             .report_row = 5,
-            .after = game_with({ { "kenemy.3", folder_mark }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
+            .after
+            = game_with({ { "kenemy.3", folder_mark }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
         { .name = "too_little_room_for_the_variant",
             .commands = backup_lines,
             .error = 61,
@@ -508,8 +509,8 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
             .error = 66,
             .counter = site(Step::drop_short_copy),
             .report_row = 5,
-            .after = game_with({ { "kenemy.3", "variant 3 and more" }, { "kenemy.bak", "live data" },
-                { "kenemy.dat", removed } }) },
+            .after = game_with(
+                { { "kenemy.3", "variant 3 and more" }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
         { .name = "drive_not_ready",
             .fault = Fault::drive_not_ready,
             .error = 71,
