@@ -239,6 +239,14 @@ TEST(BackupCheck, AFolderNamedKenemyBakStopsTheRunBeforeAnyCommand)
     EXPECT_EQ(game.read("KENEMY.BAK\\inside"), "kept");
 }
 
+// name removed and made another name of target's file.
+bool replace_with_hard_link(const ScratchFolder& game, const char* name, const char* target)
+{
+    std::filesystem::remove(game.path() / name);
+    return CreateHardLinkW((game.path() / name).wstring().c_str(), (game.path() / target).wstring().c_str(), nullptr)
+        != 0;
+}
+
 // kenemy.dat and kenemy.bak as two names of one file (a hard link), as a
 // rename made of a link and an unlink leaves them when it is cut short: the
 // delete of the backup takes one name away, and the run goes on as after the
@@ -247,10 +255,7 @@ TEST(BackupCheck, TheLiveFileAndTheBackupAsTwoNamesOfOneFileGoOnAsAfterARename)
 {
     ScratchFolder game;
     prepare_game(game);
-    std::filesystem::remove(game.path() / "kenemy.bak");
-    ASSERT_NE(CreateHardLinkW((game.path() / "kenemy.bak").wstring().c_str(),
-                  (game.path() / "kenemy.dat").wstring().c_str(), nullptr),
-        0);
+    ASSERT_TRUE(replace_with_hard_link(game, "kenemy.bak", "kenemy.dat"));
     const windows_test::ProgramResult result
         = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 3") });
     EXPECT_EQ(result.exit_code, 0u) << result.output << result.errors;
@@ -266,10 +271,7 @@ TEST(BackupCheck, AVariantLinkedToTheLiveFileStopsTheRunBeforeAnyCommand)
 {
     ScratchFolder game;
     prepare_game(game);
-    std::filesystem::remove(game.path() / "kenemy.2");
-    ASSERT_NE(CreateHardLinkW((game.path() / "kenemy.2").wstring().c_str(),
-                  (game.path() / "kenemy.dat").wstring().c_str(), nullptr),
-        0);
+    ASSERT_TRUE(replace_with_hard_link(game, "kenemy.2", "kenemy.dat"));
     const windows_test::ProgramResult result
         = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 3") });
     EXPECT_EQ(result.exit_code, 1u);
