@@ -1,7 +1,8 @@
 // The look-ups of names on the simulated PC: get-attributes (INT 21h
 // AX=4300h), find first and next (AH=4Eh, 4Fh), whether two names are one
 // file, the free space (AH=36h) and the flush of DOS's buffers (AH=0Dh),
-// which keeps nothing here but its place in the log. The current folder is
+// which keeps no buffers here: it only takes its place in the log and meets
+// the failing write a test sets. The current folder is
 // Machine::folder, without subfolders to walk into.
 #include "platform/dos_errors.h"
 #include "platform/machine.h"
@@ -135,7 +136,11 @@ FreeSpace dos_free_space()
 
 void dos_flush_buffers()
 {
+    sim::Machine& m = sim::machine();
     sim::log_event("flush");
+    if (m.flush_critical_error) {
+        m.critical_error(*m.flush_critical_error);
+    }
 }
 
 }  // namespace platform

@@ -123,6 +123,8 @@ public:
     std::vector<std::pair<std::string, std::string>> hard_links;
     // The drive's free space as AH=36h reports it; nothing when it is not known.
     std::optional<uint32_t> free_bytes;
+    // A write that AH=0Dh meets and that fails: INT 24h with DI = the code.
+    std::optional<uint16_t> flush_critical_error;
 
     // ---- Running
     // Runs core code as the process: returns when it ends through DOS

@@ -89,6 +89,9 @@ enum class Fault {
 };
 
 constexpr uint16_t drive_not_ready = 2;
+// Critical error 0: the flush before the copy is looked for meets the writes
+// that DOS was told to ignore, on a disk that is write-protected.
+constexpr uint16_t write_protected = 0;
 
 struct UtilityRun {
     sim::Machine pc;
@@ -511,6 +514,15 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
             .report_row = 5,
             .after = game_with(
                 { { "kenemy.3", "variant 3 and more" }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
+        // The fake's files are what DOS's buffers show; the flush meets the
+        // writes that never reached the disk, and the run reports them.
+        { .name = "writes_ignored_on_a_write_protected_disk",
+            .commands = every_line,
+            .error = 70,
+            .counter = site(Step::check_copy_made),
+            .report_row = 5,
+            .after = completed,
+            .also = [](UtilityRun& run) { run.pc.flush_critical_error = write_protected; } },
         { .name = "drive_not_ready",
             .fault = Fault::drive_not_ready,
             .error = 71,
