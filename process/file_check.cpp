@@ -28,8 +28,6 @@ const char* zero_ended(base::Text name)
     return reinterpret_cast<const char*>(checked_path);
 }
 
-// After the call: a critical error met during it, then the call's own
-// refusal. Returns whether the call found what it looked for.
 void stop_at_critical_error()
 {
     if (critical_error_recorded()) {
@@ -37,6 +35,8 @@ void stop_at_critical_error()
     }
 }
 
+// After the call: a critical error met during it, then the call's own
+// refusal. Returns whether the call found what it looked for.
 bool found_after(uint16_t error)
 {
     stop_at_critical_error();

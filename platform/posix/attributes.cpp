@@ -2,14 +2,14 @@
 // 21h AX=4300h), find first and next (AH=4Eh, 4Fh), whether two names are
 // one file, the free space (AH=36h), which DOS could not see here and which
 // is not known, and the flush of DOS's buffers (AH=0Dh), which this system
-// keeps for itself. Sizes are given in full. A name is found as doscmd finds it: "\" or "/" between
-// folders, and each part in the exact spelling when that exists, else as the
-// entry of its folder equal to it but for case that sorts first. For
-// get-attributes a symbolic link that leads nowhere counts as a file, one to
-// a folder as a folder; find first, which reports a size, finds only what
-// stands for data, so it finds no such link. Only the directory attribute is
-// reported. The case-blind match of one part is posix_shared/'s, which
-// doscmd uses too.
+// keeps for itself. Sizes are given in full. A name is found as doscmd finds
+// it: "\" or "/" between folders, and each part in the exact spelling when
+// that exists, else as the entry of its folder equal to it but for case that
+// sorts first. For get-attributes a symbolic link that leads nowhere counts
+// as a file, one to a folder as a folder; find first, which reports a size,
+// finds only what stands for data, so it finds no such link. Only the
+// directory attribute is reported. The case-blind match of one part is
+// posix_shared/'s, which doscmd uses too.
 #include "platform/posix/attributes.h"
 
 #include "platform/hosted/dos_errors.h"
