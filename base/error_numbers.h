@@ -32,7 +32,13 @@
         "was removed; the live data is in `kenemy.bak`")                                                               \
     X(bad_file_name, 64, hosted_programs,                                                                              \
         "two of the rotation's names are one file through a link, or `kenemy.dat` or `kenemy.bak` stands in two "      \
-        "spellings: nothing was touched")                                                                              \
+        "spellings: nothing was touched (`kenemy.dat` and `kenemy.bak` as two names of one file, the trace of a "      \
+        "rename cut short, are no fault: the run goes on)")                                                            \
+    X(hidden_file, 65, every_program,                                                                                  \
+        "`kenemy.dat`, `kenemy.bak` or a variant is a hidden or system file, which the interpreter may not see "       \
+        "(DOS, Windows): nothing was touched")                                                                         \
+    X(variant_changed, 66, every_program,                                                                              \
+        "the variant drawn changed while it was copied: the copy was removed; the live data is in `kenemy.bak`")       \
     X(too_many_files, 67, every_program, "too many files were open to start the interpreter")                          \
     X(write_protected, 70, every_program, "the disk is write-protected")                                               \
     X(disk_not_ready, 71, every_program, "the drive is not ready")                                                     \

@@ -176,25 +176,32 @@ struct AttributesResult {
     uint16_t attributes;  // CX, meaningful only without an error
 };
 
+constexpr uint16_t attribute_hidden = 0x02;
+constexpr uint16_t attribute_system = 0x04;
+constexpr uint16_t attribute_volume_label = 0x08;
 constexpr uint16_t attribute_directory = 0x10;
+// Bit 6 marks a device, never an entry of a folder on disk.
+constexpr uint16_t attribute_device = 0x40;
 
 AttributesResult dos_get_attributes(const char* path);
+
+// A file's size in bytes: DOS's FAT holds 32 bits of it, a hosted system
+// gives it in full.
+using FileSize = uint64_t;
 
 // AH=4Eh, with the process's own disk transfer area (AH=1Ah): the first
 // entry that path (zero-ended, no wildcards) names, found without opening
 // anything, with CX = attribute_directory | attribute_hidden |
-// attribute_system so that folders are found too. Only a name that stands
-// for data is found: a symbolic link that leads nowhere is "no such file"
-// here, though get-attributes finds it. A critical error met during the call
-// reaches the handler in vector 24h before this returns.
+// attribute_system so that folders are found too and volume labels are not.
+// Only a name that stands for data is found: a symbolic link that leads
+// nowhere is "no such file" here, though get-attributes finds it. A critical
+// error met during the call reaches the handler in vector 24h before this
+// returns.
 struct FindResult {
     uint16_t error;      // 0, or DOS's error code (2, 3 and 18: nothing found)
     uint8_t attributes;  // the entry's attribute byte, meaningful only without an error
-    uint32_t size;       // the entry's size in bytes, likewise
+    FileSize size;       // the entry's size in bytes, likewise
 };
-
-constexpr uint16_t attribute_hidden = 0x02;
-constexpr uint16_t attribute_system = 0x04;
 
 FindResult dos_find_first(const char* path);
 
@@ -203,12 +210,14 @@ FindResult dos_find_first(const char* path);
 // spellings (kenemy.dat and KENEMY.DAT), and finds the second here.
 FindResult dos_find_next();
 
-// Whether two names of the current folder stand for one file through a
-// link, hard or symbolic. This is no DOS function, so the names come as the
-// core counts them, not zero-ended: DOS has no links and answers "never"; a
-// hosted system compares what both names lead to. A name that is missing is
-// never the same as another.
-enum class Sameness : uint8_t { different, same };
+// Whether two names of the current folder stand for one file. This is no
+// DOS function, so the names come as the core counts them, not zero-ended:
+// DOS has no links and answers "different"; a hosted system compares what
+// both names lead to. Two entries of the folder that are one file (a hard
+// link: removing either name loses nothing) are two_names; names that lead
+// to one file through a symbolic link are through_a_link. A name that is
+// missing is never the same as another.
+enum class Sameness : uint8_t { different, two_names, through_a_link };
 
 struct CountedName {
     const char* chars;
@@ -226,6 +235,12 @@ struct FreeSpace {
 };
 
 FreeSpace dos_free_space();
+
+// AH=0Dh: DOS writes the sectors it holds in its buffers and forgets them,
+// so that the next look-up reads the folder from the disk itself. A write
+// that fails meanwhile reaches the handler in vector 24h before this
+// returns. A hosted system keeps no such buffers of its own.
+void dos_flush_buffers();
 
 // The error report of number, raised at the statement whose counter is
 // call_site, has just been written, and the process ends next. DOS and the

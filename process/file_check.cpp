@@ -28,13 +28,18 @@ const char* zero_ended(base::Text name)
     return reinterpret_cast<const char*>(checked_path);
 }
 
-// After the call: a critical error met during it, then the call's own
-// refusal. Returns whether the call found what it looked for.
-bool found_after(uint16_t error)
+void stop_at_critical_error()
 {
     if (critical_error_recorded()) {
         base::raise_error(critical_error_numbers(critical_error_code()));
     }
+}
+
+// After the call: a critical error met during it, then the call's own
+// refusal. Returns whether the call found what it looked for.
+bool found_after(uint16_t error)
+{
+    stop_at_critical_error();
     if (error == platform::dos_file_not_found || error == platform::dos_path_not_found
         || error == platform::dos_no_more_files) {
         return false;
@@ -45,9 +50,18 @@ bool found_after(uint16_t error)
     return true;
 }
 
+constexpr uint16_t no_entry_on_disk = platform::attribute_volume_label | platform::attribute_device;
+constexpr uint16_t unseen_by_the_interpreter = platform::attribute_hidden | platform::attribute_system;
+
 FileKind kind_of(uint16_t attributes)
 {
-    return (attributes & platform::attribute_directory) != 0 ? FileKind::folder : FileKind::file;
+    if ((attributes & platform::attribute_directory) != 0) {
+        return FileKind::folder;
+    }
+    if ((attributes & no_entry_on_disk) != 0) {
+        return FileKind::missing;
+    }
+    return (attributes & unseen_by_the_interpreter) != 0 ? FileKind::hidden_or_system : FileKind::file;
 }
 
 }  // namespace
@@ -63,10 +77,8 @@ FileKind file_kind(base::Text name)
 FoundFile find_file(base::Text name)
 {
     platform::FindResult found = platform::dos_find_first(zero_ended(name));
-    if (!found_after(found.error)) {
-        return FoundFile { FileKind::missing, 0 };
-    }
-    return FoundFile { kind_of(found.attributes), found.size };
+    const FileKind kind = found_after(found.error) ? kind_of(found.attributes) : FileKind::missing;
+    return FoundFile { kind, kind == FileKind::missing ? 0 : found.size };
 }
 
 Spellings spellings_of(base::Text name)
@@ -75,20 +87,36 @@ Spellings spellings_of(base::Text name)
         return Spellings::one;
     }
     critical_error_record_empty();
-    return found_after(platform::dos_find_next().error) ? Spellings::several : Spellings::one;
+    const platform::FindResult next = platform::dos_find_next();
+    return found_after(next.error) && kind_of(next.attributes) != FileKind::missing ? Spellings::several
+                                                                                    : Spellings::one;
 }
 
 Linked linked(base::Text first, base::Text second)
 {
-    platform::Sameness sameness = platform::same_file({ first.chars, first.length }, { second.chars, second.length });
-    return sameness == platform::Sameness::same ? Linked::yes : Linked::no;
+    switch (platform::same_file({ first.chars, first.length }, { second.chars, second.length })) {
+    case platform::Sameness::two_names:
+        return Linked::two_names;
+    case platform::Sameness::through_a_link:
+        return Linked::through_a_link;
+    case platform::Sameness::different:
+        break;
+    }
+    return Linked::no;
 }
 
-Room room_for(uint32_t bytes)
+Room room_for(platform::FileSize bytes)
 {
     platform::FreeSpace free = platform::dos_free_space();
     return free.known == platform::FreeSpace::Known::yes && free.bytes < bytes ? Room::too_little
                                                                                : Room::enough_or_not_known;
+}
+
+void flush_disk_buffers()
+{
+    critical_error_record_empty();
+    platform::dos_flush_buffers();
+    stop_at_critical_error();
 }
 
 }  // namespace process

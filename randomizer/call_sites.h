@@ -27,11 +27,11 @@ constexpr uint16_t most_variants = 4;
 // at the files after the backup lines and after the copy, and at the drive's
 // room before it.
 enum class Step : uint16_t {
-    check_backup_name,       // kenemy.bak must not be a folder
+    check_backup_name,       // kenemy.bak must be no folder and no hidden or system file
     check_live_name,         // nor kenemy.dat; is there a live file?
     check_live_spellings,    // kenemy.dat must stand in one spelling only
     check_backup_spellings,  // and kenemy.bak
-    check_links,             // no two of the rotation's names may be one file
+    check_links,             // no two of the rotation's names may be one file; no variant hidden
     drop_backup,
     keep_backup,
     first_title_piece,
@@ -42,7 +42,7 @@ enum class Step : uint16_t {
     check_variant,                                     // the variant drawn must be a file
     check_room,                                        // that fits on the drive, where DOS can tell
     copy,
-    check_copy_made,  // kenemy.dat must be a file of the variant's size
+    check_copy_made,  // kenemy.dat must be a file of the variant's size, read from the disk
     drop_short_copy,  // a cut-short kenemy.dat is removed
     completion_piece,
     end = completion_piece + statements_per_piece,

@@ -53,6 +53,13 @@ constexpr uint16_t disk_full = base::error_disk_full;
 // which file is which. BASIC's "bad file name" says that of a name, and no
 // other failure of the run raises it.
 constexpr uint16_t names_tangled = base::error_bad_file_name;
+// A name of the rotation marked hidden or system: the interpreter's
+// "if exist" may not see it, so that its lines would act on the other names
+// alone.
+constexpr uint16_t name_hidden = base::error_hidden_file;
+// The variant's size after the copy is not what it was before: the copy
+// cannot be trusted, whatever its size.
+constexpr uint16_t variant_changed = base::error_variant_changed;
 
 // What sets the three flows apart: the number of prepared variants, and with
 // it the cases of the choice and the title layout.
@@ -112,6 +119,19 @@ void stop_at_folder(process::FileKind kind)
     }
 }
 
+void stop_at_hidden(process::FileKind kind)
+{
+    if (kind == process::FileKind::hidden_or_system) {
+        base::raise_error(name_hidden);
+    }
+}
+
+void stop_at_folder_or_hidden(process::FileKind kind)
+{
+    stop_at_folder(kind);
+    stop_at_hidden(kind);
+}
+
 void stop_at_second_spelling(base::Text name)
 {
     if (process::spellings_of(name) == process::Spellings::several) {
@@ -119,39 +139,49 @@ void stop_at_second_spelling(base::Text name)
     }
 }
 
-void stop_at_link(base::Text first, base::Text second)
+enum class TwoNames : uint8_t { refused, allowed };
+
+void stop_at_link(base::Text first, base::Text second, TwoNames two_names = TwoNames::refused)
 {
-    if (process::linked(first, second) == process::Linked::yes) {
+    const process::Linked linked = process::linked(first, second);
+    if (linked == process::Linked::through_a_link
+        || (linked == process::Linked::two_names && two_names == TwoNames::refused)) {
         base::raise_error(names_tangled);
     }
 }
 
 // The delete and rename lines act on whatever the names lead to: through a
-// link between kenemy.dat and kenemy.bak the delete removes the live data
-// itself, and a variant linked to either is lost or changed with it.
+// symbolic link between kenemy.dat and kenemy.bak the delete removes the
+// live data itself, and a variant that is one file with either is lost or
+// changed with it. kenemy.dat and kenemy.bak as two names of one file are
+// what a rename made of a link and an unlink leaves when it is cut short:
+// the delete takes one name away, the live data stays under the other, and
+// the run goes on as after the rename. The flow's variants must not be
+// hidden either: COPY may not find them.
 void check_links(const FlowPlan& plan)
 {
     at_call_site(call_site(plan.flow, Step::check_links));
-    stop_at_link(live_name, backup_name);
+    stop_at_link(live_name, backup_name, TwoNames::allowed);
     for (int16_t variant = 0; variant < plan.variants; ++variant) {
         stop_at_link(variant_name[variant], live_name);
         stop_at_link(variant_name[variant], backup_name);
+        stop_at_hidden(process::file_kind(variant_name[variant]));
     }
 }
 
 // Before any file is touched. A folder under either name stops the run: DEL
 // given a folder's name empties the folder, and REN fails on one while the
-// copy still goes on. So does a name in two spellings (the lines would act on
-// one of them) and a link among the names. Without a live file, kenemy.bak is
-// the only copy of the last live data (a run before ended early), and it is
-// kept.
+// copy still goes on. So does a hidden or system file (the interpreter may
+// not see it), a name in two spellings (the lines would act on one of them)
+// and a link among the names. Without a live file, kenemy.bak is the only
+// copy of the last live data (a run before ended early), and it is kept.
 OldBackup check_names(const FlowPlan& plan)
 {
     at_call_site(call_site(plan.flow, Step::check_backup_name));
-    stop_at_folder(process::file_kind(backup_name));
+    stop_at_folder_or_hidden(process::file_kind(backup_name));
     at_call_site(call_site(plan.flow, Step::check_live_name));
-    process::FileKind live = process::file_kind(live_name);
-    stop_at_folder(live);
+    const process::FileKind live = process::file_kind(live_name);
+    stop_at_folder_or_hidden(live);
     at_call_site(call_site(plan.flow, Step::check_live_spellings));
     stop_at_second_spelling(live_name);
     at_call_site(call_site(plan.flow, Step::check_backup_spellings));
@@ -164,7 +194,7 @@ OldBackup check_names(const FlowPlan& plan)
 // backup, and the copy would write over it; a variant that is not a file
 // (a link that leads nowhere is none) cannot be copied, nor one larger than
 // the room left on the drive. Returns the variant's size.
-uint32_t check_ready_to_copy(Flow flow, int16_t variant)
+platform::FileSize check_ready_to_copy(Flow flow, int16_t variant)
 {
     at_call_site(call_site(flow, Step::check_backup_made));
     if (process::file_kind(live_name) != process::FileKind::missing) {
@@ -183,21 +213,28 @@ uint32_t check_ready_to_copy(Flow flow, int16_t variant)
     return found.size;
 }
 
-// A copy that wrote less than the variant (DOS's COPY writes what fits on a
+// A copy of another size than the variant (DOS's COPY writes what fits on a
 // full disk and says nothing) is no copy: it is removed, so that the backup
-// stays the only copy of the live data, which the next run keeps.
-void check_copy_made(Flow flow, uint32_t variant_size)
+// stays the only copy of the live data, which the next run keeps. The
+// variant is looked at again to tell why: a full disk, or a variant that
+// changed while it was copied. The copy is looked for on the disk, not in
+// DOS's buffers, which may hold writes DOS was told to ignore.
+void check_copy_made(Flow flow, int16_t variant, platform::FileSize variant_size)
 {
     at_call_site(call_site(flow, Step::check_copy_made));
-    process::FoundFile copy = process::find_file(live_name);
+    process::flush_disk_buffers();
+    const process::FoundFile copy = process::find_file(live_name);
     if (copy.kind != process::FileKind::file) {
         base::raise_error(copy_not_made);
     }
-    if (copy.size != variant_size) {
-        at_call_site(call_site(flow, Step::drop_short_copy));
-        process::run_command_line(drop_short_copy);
-        base::raise_error(disk_full);
+    if (copy.size == variant_size) {
+        return;
     }
+    const process::FoundFile now = process::find_file(variant_name[variant - 1]);
+    const bool changed = now.kind != process::FileKind::file || now.size != variant_size;
+    at_call_site(call_site(flow, Step::drop_short_copy));
+    process::run_command_line(drop_short_copy);
+    base::raise_error(changed ? variant_changed : disk_full);
 }
 
 [[noreturn]] void run_flow(FlowPlan plan)
@@ -215,11 +252,11 @@ void check_copy_made(Flow flow, uint32_t variant_size)
     random_numbers::seed_generator(random_numbers::read_timer());
     at_call_site(call_site(plan.flow, Step::draw));
     int16_t variant = choose(plan, draw_variant(plan.variants));
-    uint32_t variant_size = check_ready_to_copy(plan.flow, variant);
+    const platform::FileSize variant_size = check_ready_to_copy(plan.flow, variant);
 
     at_call_site(call_site(plan.flow, Step::copy));
     process::run_command_line(copy_variant[variant - 1]);
-    check_copy_made(plan.flow, variant_size);
+    check_copy_made(plan.flow, variant, variant_size);
 
     // The completion line only once the copy is confirmed: a run that
     // failed shows its error report in its place.

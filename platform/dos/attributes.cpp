@@ -1,7 +1,7 @@
 // The look-ups of names on DOS: get-attributes (INT 21h AX=4300h), find
 // first and next (AH=4Eh, 4Fh) in a disk transfer area of the program's own,
-// and the free space of the current drive (AH=36h). DOS has no links, so no
-// two names are ever one file.
+// the free space of the current drive (AH=36h) and the flush of DOS's
+// buffers (AH=0Dh). DOS has no links, so no two names are ever one file.
 #include "platform/machine.h"
 
 namespace platform {
@@ -13,6 +13,7 @@ constexpr uint16_t set_transfer_area = 0x1A00;
 constexpr uint16_t find_first = 0x4E00;
 constexpr uint16_t find_next = 0x4F00;
 constexpr uint16_t get_free_space = 0x3600;
+constexpr uint16_t disk_reset = 0x0D00;
 constexpr uint16_t default_drive = 0;
 constexpr uint16_t invalid_drive = 0xFFFF;
 constexpr uint16_t searched_attributes = attribute_directory | attribute_hidden | attribute_system;
@@ -93,6 +94,13 @@ FreeSpace dos_free_space()
         return FreeSpace { FreeSpace::Known::no, 0 };
     }
     return FreeSpace { FreeSpace::Known::yes, uint32_t { sectors_per_cluster } * sector_bytes * free_clusters };
+}
+
+// AX is not given back; the flags are left as they come.
+void dos_flush_buffers()
+{
+    uint16_t function = disk_reset;
+    asm volatile("int $0x21" : "+a"(function) : : "cc", "memory");
 }
 
 }  // namespace platform

@@ -1,14 +1,15 @@
 // The look-ups of names on a POSIX system: DOS's get-attributes call (INT
 // 21h AX=4300h), find first and next (AH=4Eh, 4Fh), whether two names are
-// one file, and the free space (AH=36h), which DOS could not see here and
-// which is not known. A name is found as doscmd finds it: "\" or "/" between
-// folders, and each part in the exact spelling when that exists, else as the
-// entry of its folder equal to it but for case that sorts first. For
-// get-attributes a symbolic link that leads nowhere counts as a file, one to
-// a folder as a folder; find first, which reports a size, finds only what
-// stands for data, so it finds no such link. Only the directory attribute is
-// reported. The case-blind match of one part is posix_shared/'s, which
-// doscmd uses too.
+// one file, the free space (AH=36h), which DOS could not see here and which
+// is not known, and the flush of DOS's buffers (AH=0Dh), which this system
+// keeps for itself. Sizes are given in full. A name is found as doscmd finds
+// it: "\" or "/" between folders, and each part in the exact spelling when
+// that exists, else as the entry of its folder equal to it but for case that
+// sorts first. For get-attributes a symbolic link that leads nowhere counts
+// as a file, one to a folder as a folder; find first, which reports a size,
+// finds only what stands for data, so it finds no such link. Only the
+// directory attribute is reported. The case-blind match of one part is
+// posix_shared/'s, which doscmd uses too.
 #include "platform/posix/attributes.h"
 
 #include "platform/hosted/dos_errors.h"
@@ -165,16 +166,18 @@ struct Search {
 
 Search search;
 
-constexpr uint32_t largest_dos_size = 0xFFFFFFFF;
-
 // A folder's size is 0, as DOS reports it.
 platform::FindResult entry_found(const struct stat& status)
 {
     if (S_ISDIR(status.st_mode)) {
         return platform::FindResult { 0, platform::attribute_directory, 0 };
     }
-    const auto size = static_cast<uint64_t>(status.st_size);
-    return platform::FindResult { 0, 0, static_cast<uint32_t>(std::min<uint64_t>(size, largest_dos_size)) };
+    return platform::FindResult { 0, 0, static_cast<platform::FileSize>(status.st_size) };
+}
+
+bool one_inode(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 bool folder_exists(const std::string& folder)
@@ -250,7 +253,8 @@ FindResult dos_find_next()
 }
 
 // Both names resolved as DOS would find them and followed through their
-// links: one file when they lead to the same inode of the same device.
+// links: one file when they lead to the same inode of the same device; two
+// names of it when the entries themselves are that inode.
 Sameness same_file(CountedName first, CountedName second)
 {
     const host::Resolved one = host::resolve(std::string(first.chars, first.length).c_str());
@@ -258,16 +262,23 @@ Sameness same_file(CountedName first, CountedName second)
     struct stat one_status { };
     struct stat other_status { };
     if (one.error != 0 || other.error != 0 || ::stat(one.path.c_str(), &one_status) != 0
-        || ::stat(other.path.c_str(), &other_status) != 0) {
+        || ::stat(other.path.c_str(), &other_status) != 0 || !host::one_inode(one_status, other_status)) {
         return Sameness::different;
     }
-    return one_status.st_dev == other_status.st_dev && one_status.st_ino == other_status.st_ino ? Sameness::same
-                                                                                                : Sameness::different;
+    if (::lstat(one.path.c_str(), &one_status) == 0 && ::lstat(other.path.c_str(), &other_status) == 0
+        && host::one_inode(one_status, other_status)) {
+        return Sameness::two_names;
+    }
+    return Sameness::through_a_link;
 }
 
 FreeSpace dos_free_space()
 {
     return FreeSpace { FreeSpace::Known::no, 0 };
+}
+
+void dos_flush_buffers()
+{
 }
 
 }  // namespace platform

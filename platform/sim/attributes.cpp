@@ -1,7 +1,9 @@
 // The look-ups of names on the simulated PC: get-attributes (INT 21h
 // AX=4300h), find first and next (AH=4Eh, 4Fh), whether two names are one
-// file, and the free space (AH=36h). The current folder is Machine::folder,
-// without subfolders to walk into.
+// file, the free space (AH=36h) and the flush of DOS's buffers (AH=0Dh),
+// which keeps no buffers here: it only takes its place in the log and meets
+// the failing write a test sets. The current folder is
+// Machine::folder, without subfolders to walk into.
 #include "platform/dos_errors.h"
 #include "platform/machine.h"
 #include "platform/sim/event_log.h"
@@ -100,19 +102,29 @@ FindResult dos_find_next()
     return FindResult { 0, 0, 0 };
 }
 
+namespace {
+
+bool paired(
+    const std::vector<std::pair<std::string, std::string>>& pairs, const std::string& first, const std::string& second)
+{
+    return std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+        const std::vector<std::string> names { pair.first, pair.second };
+        return sim::listed(names, first) && sim::listed(names, second);
+    });
+}
+
+}  // namespace
+
 Sameness same_file(CountedName first_name, CountedName second_name)
 {
     sim::Machine& m = sim::machine();
     const std::string first(first_name.chars, first_name.length);
     const std::string second(second_name.chars, second_name.length);
     sim::log_event("same file " + first + " " + second);
-    for (const auto& [one, other] : m.same_files) {
-        const std::vector<std::string> pair { one, other };
-        if (sim::listed(pair, first) && sim::listed(pair, second)) {
-            return Sameness::same;
-        }
+    if (paired(m.hard_links, first, second)) {
+        return Sameness::two_names;
     }
-    return Sameness::different;
+    return paired(m.same_files, first, second) ? Sameness::through_a_link : Sameness::different;
 }
 
 FreeSpace dos_free_space()
@@ -120,6 +132,15 @@ FreeSpace dos_free_space()
     sim::Machine& m = sim::machine();
     sim::log_event("free space");
     return m.free_bytes ? FreeSpace { FreeSpace::Known::yes, *m.free_bytes } : FreeSpace { FreeSpace::Known::no, 0 };
+}
+
+void dos_flush_buffers()
+{
+    sim::Machine& m = sim::machine();
+    sim::log_event("flush");
+    if (m.flush_critical_error) {
+        m.critical_error(*m.flush_critical_error);
+    }
 }
 
 }  // namespace platform

@@ -126,11 +126,13 @@ public:
     // given), the names that stand for no data (a link that leads nowhere:
     // get-attributes finds them, find first does not), the names that find
     // next (AH=4Fh) finds a second time in another spelling, as on a
-    // case-sensitive host, and the pairs of names that are one file.
-    std::map<std::string, uint32_t, DosNameOrder> sizes;
+    // case-sensitive host, and the pairs of names that are one file: through
+    // a symbolic link, or as two entries of the folder (a hard link).
+    std::map<std::string, platform::FileSize, DosNameOrder> sizes;
     std::vector<std::string> names_without_data;
     std::vector<std::string> second_spellings;
     std::vector<std::pair<std::string, std::string>> same_files;
+    std::vector<std::pair<std::string, std::string>> hard_links;
     // The drive's free space as AH=36h reports it; nothing when it is not known.
     std::optional<uint32_t> free_bytes;
     // DOS's memory chain, in order. Left empty, it is DOS's own block from
@@ -148,6 +150,8 @@ public:
     // are those of the event log: resize, execute, attributes, find first
     // and next, free space and flush.
     int break_in_dos_calls = 0;
+    // A write that AH=0Dh meets and that fails: INT 24h with DI = the code.
+    std::optional<uint16_t> flush_critical_error;
 
     // ---- Running
     // Runs core code as the process: returns when it ends through DOS
@@ -212,6 +216,7 @@ public:
     //   "find next"          AH=4Fh
     //   "same file kenemy.dat kenemy.bak" the two names as given
     //   "free space"         AH=36h
+    //   "flush"              AH=0Dh
     //   "vector 24 F0000090" a vector written: its number, the far address
     //   "cursor 0 4 0"       AH=02h: page, row, column
     //   "shape 2000"         AH=01h: the shape

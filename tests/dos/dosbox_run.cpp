@@ -239,7 +239,7 @@ bool DosFolder::run_configuration(const std::string& configuration, const std::s
 // afterwards; the results stay in the folder, drive C:.
 Outcome DosFolder::run(const DosRun& run) const
 {
-    bool on_floppy = !run.read_only.empty() || run.free_bytes.has_value();
+    bool on_floppy = !run.read_only.empty() || !run.hidden.empty() || run.volume_label || run.free_bytes.has_value();
     fs::path image = work_path() / "GAME.IMG";
     DosRun batch = run;
     if (on_floppy) {

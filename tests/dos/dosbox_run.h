@@ -93,6 +93,10 @@ struct DosRun {
     // Names in the folder that get the read-only attribute: the folder then
     // goes onto a floppy, since DOSBox keeps no attributes in a host folder.
     std::vector<std::string> read_only {};
+    // Likewise names that get the hidden attribute, and a volume label for
+    // the floppy (eleven characters, as the directory entry holds them).
+    std::vector<std::string> hidden {};
+    std::optional<std::string> volume_label {};
     // The game's floppy filled (with FILLER.BIN) until no more than this
     // many bytes stay free; on DOSBox too the folder goes onto a floppy.
     std::optional<uint32_t> free_bytes {};

@@ -96,7 +96,12 @@ bool make_game_floppy(const fs::path& image_file, const DosFolder& folder, const
             return false;
         }
     }
-    return true;
+    for (const std::string& name : run.hidden) {
+        if (!tool(work, mtools("mattrib") + " -i " + image + " +h " + quoted("::/" + name))) {
+            return false;
+        }
+    }
+    return !run.volume_label || tool(work, mtools("mlabel") + " -i " + image + " " + quoted("::" + *run.volume_label));
 }
 
 void read_game_floppy(const fs::path& image_file, const DosFolder& folder, Outcome& outcome)

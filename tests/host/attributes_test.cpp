@@ -118,19 +118,22 @@ TEST_F(AttributesTest, FindFirstFindsDataAndFindNextTheOtherSpellings)
     fs::create_symlink("kenemy.dat", "KENEMY.BAK");
     fs::create_symlink("no-such-target", "KENEMY.DAT");
     fs::create_directory("game");
+    std::ofstream("kenemy.2").close();
+    fs::resize_file("kenemy.2", 5'000'000'000);  // sparse: no room taken
     constexpr uint16_t no_more_files = 18;
     struct Case {
         const char* path;
         uint16_t error;
         uint8_t attributes;
-        uint32_t size;
+        platform::FileSize size;
         uint16_t next_error;  // of find next right after
-        uint32_t next_size;
+        platform::FileSize next_size;
     };
     const Case cases[] = {
         { "kenemy.1", 0, 0, 5, 0, 3 },
-        { "Kenemy.1", 0, 0, 3, 0, 5 },                // KENEMY.1 sorts first, then kenemy.1
-        { "kenemy.dat", 0, 0, 4, no_more_files, 0 },  // KENEMY.DAT leads nowhere
+        { "kenemy.2", 0, 0, 5'000'000'000, no_more_files, 0 },  // in full, beyond DOS's 32 bits
+        { "Kenemy.1", 0, 0, 3, 0, 5 },                          // KENEMY.1 sorts first, then kenemy.1
+        { "kenemy.dat", 0, 0, 4, no_more_files, 0 },            // KENEMY.DAT leads nowhere
         { "kenemy.bak", file_not_found, 0, 0, no_more_files, 0 },
         { "KENEMY.BAK", 0, 0, 4, no_more_files, 0 },
         { "game", 0, folder, 0, no_more_files, 0 },
@@ -154,7 +157,7 @@ TEST_F(AttributesTest, FindFirstFindsDataAndFindNextTheOtherSpellings)
     EXPECT_TRUE(stand_ins::critical_errors.empty());
 }
 
-TEST_F(AttributesTest, TwoNamesAreOneFileThroughAnyLink)
+TEST_F(AttributesTest, TwoNamesAreOneFileThroughAnyLinkOrAsTwoEntries)
 {
     file("kenemy.dat");
     file("kenemy.1");
@@ -171,10 +174,12 @@ TEST_F(AttributesTest, TwoNamesAreOneFileThroughAnyLink)
     };
     using enum platform::Sameness;
     const Case cases[] = {
-        { "kenemy.dat", "relative", same },
-        { "ABSOLUTE", "kenemy.dat", same },
-        { "hard", "relative", same },
-        { "to_folder", "GAME", same },
+        { "kenemy.dat", "relative", through_a_link },
+        { "ABSOLUTE", "kenemy.dat", through_a_link },
+        { "hard", "relative", through_a_link },
+        { "to_folder", "GAME", through_a_link },
+        { "hard", "kenemy.dat", two_names },
+        { "KENEMY.DAT", "HARD", two_names },
         { "kenemy.dat", "kenemy.1", different },
         { "other_case", "kenemy.dat", different },
         { "kenemy.dat", "kenemy.4", different },

@@ -74,16 +74,32 @@ bool is_file(const Files& files, const std::string& name)
 }
 
 // What goes wrong: the fake interpreter fails at its job (a copy cut short
-// writes half the variant, as DOS's COPY does on a full disk), or the drive
+// writes half the variant, as DOS's COPY does on a full disk), the variant
+// grows while it is copied and the copy takes in the new bytes, or the drive
 // reports "drive not ready" (critical error 2) for every look-up of a name,
 // from the start or once the copy is made.
-enum class Fault { none, rename_fails, copy_creates_nothing, copy_cut_short, drive_not_ready, drive_fails_after_copy };
+enum class Fault {
+    none,
+    rename_fails,
+    copy_creates_nothing,
+    copy_cut_short,
+    variant_grows_during_copy,
+    drive_not_ready,
+    drive_fails_after_copy
+};
 
 constexpr uint16_t drive_not_ready = 2;
+// Critical error 0: the flush before the copy is looked for meets the writes
+// that DOS was told to ignore, on a disk that is write-protected.
+constexpr uint16_t write_protected = 0;
 
 struct UtilityRun {
     sim::Machine pc;
     Files files = game_files();
+    // Attribute bits beyond the directory bit (hidden, system) of names in files.
+    std::map<std::string, uint16_t> marks;
+    // Names the folder holds as volume labels, beside any file of that name.
+    std::vector<std::string> labels;
     Fault fault = Fault::none;
     std::vector<std::string> commands;
     std::vector<std::string> row_4_at_each_command;
@@ -146,6 +162,9 @@ struct UtilityRun {
         if (fault == Fault::copy_creates_nothing || !is_file(files, variant)) {
             return;
         }
+        if (fault == Fault::variant_grows_during_copy) {
+            files[variant] += " and more";
+        }
         if (files.count("kenemy.dat") == 0 || is_file(files, "kenemy.dat")) {
             const std::string& bytes = files[variant];
             files["kenemy.dat"] = fault == Fault::copy_cut_short ? bytes.substr(0, bytes.size() / 2) : bytes;
@@ -162,14 +181,19 @@ struct UtilityRun {
         }
     }
 
-    // The folder as DOS's get-attributes and find first calls find it.
+    // The folder as DOS's get-attributes and find first calls find it: a
+    // file of a label's name hides the label from both.
     void show_folder()
     {
         pc.folder.clear();
         pc.sizes.clear();
+        for (const std::string& label : labels) {
+            pc.folder[label] = platform::attribute_volume_label;
+        }
         for (const auto& [name, content] : files) {
-            pc.folder[name] = content == folder_mark ? platform::attribute_directory : 0;
-            pc.sizes[name] = content == folder_mark ? 0 : static_cast<uint32_t>(content.size());
+            const uint16_t mark = marks.count(name) != 0 ? marks.at(name) : 0;
+            pc.folder[name] = (content == folder_mark ? platform::attribute_directory : 0) | mark;
+            pc.sizes[name] = content == folder_mark ? 0 : content.size();
         }
     }
 };
@@ -284,13 +308,15 @@ TEST(Sequence, BackupLinesFirstAndTheCompletionLineOnlyAfterTheCopy)
     EXPECT_EQ(trimmed_row(run.pc, 4), "RANDOMIZATION complete");
 }
 
+// The copy is confirmed from the disk: DOS's buffers are flushed before it is
+// looked for, so that a write DOS was told to ignore is not taken for it.
 TEST(Sequence, TheNamesAreCheckedBeforeTheBackupBeforeTheCopyAndAfterIt)
 {
     UtilityRun run("4");
     run.go();
     std::vector<std::string> calls;
     for (const std::string& event : run.pc.events) {
-        for (const char* call : { "attributes ", "find ", "same file ", "free space", "execute" }) {
+        for (const char* call : { "attributes ", "find ", "same file ", "free space", "flush", "execute" }) {
             if (event.rfind(call, 0) == 0) {
                 calls.push_back(event);
             }
@@ -301,10 +327,11 @@ TEST(Sequence, TheNamesAreCheckedBeforeTheBackupBeforeTheCopyAndAfterIt)
     for (int variant = 1; variant <= 4; ++variant) {
         names_checked.push_back("same file kenemy." + std::to_string(variant) + " kenemy.dat");
         names_checked.push_back("same file kenemy." + std::to_string(variant) + " kenemy.bak");
+        names_checked.push_back("attributes kenemy." + std::to_string(variant));
     }
     std::vector<std::string> expected = names_checked;
     for (const char* call : { "execute", "execute", "attributes kenemy.dat", "find first kenemy.4", "free space",
-             "execute", "find first kenemy.dat" }) {
+             "execute", "flush", "find first kenemy.dat" }) {
         expected.push_back(call);
     }
     EXPECT_EQ(calls, expected);
@@ -320,77 +347,201 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
 {
     auto site = [](Step step) { return call_site(Flow::three, step); };
     const Files backed_up = game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", removed } });
-    using Machine = std::function<void(sim::Machine&)>;
+    const Files completed = game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } });
+    using Setting = std::function<void(UtilityRun&)>;
     struct Case {
         const char* name;
-        Files before;
-        Fault fault;
-        std::vector<std::string> commands;
-        int error;  // 0: the run completes
-        uint16_t counter;
-        int report_row;
-        Files after;
-        Machine also = nullptr;  // what the folder holds beyond names and contents
+        Files before = game_files();
+        Fault fault = Fault::none;
+        std::vector<std::string> commands = {};
+        int error = 0;  // 0: the run completes
+        uint16_t counter = 0;
+        int report_row = 0;
+        Files after = game_files();
+        Setting also = nullptr;  // what the folder holds beyond names and contents
     };
     auto linked = [](const char* first, const char* second) {
-        return [=](sim::Machine& pc) { pc.same_files.push_back({ first, second }); };
+        return [=](UtilityRun& run) { run.pc.same_files.push_back({ first, second }); };
+    };
+    auto hard_linked = [](const char* first, const char* second) {
+        return [=](UtilityRun& run) { run.pc.hard_links.push_back({ first, second }); };
     };
     auto second_spelling
-        = [](const char* name) { return [=](sim::Machine& pc) { pc.second_spellings.push_back(name); }; };
-    auto free_bytes = [](uint32_t bytes) { return [=](sim::Machine& pc) { pc.free_bytes = bytes; }; };
+        = [](const char* name) { return [=](UtilityRun& run) { run.pc.second_spellings.push_back(name); }; };
+    auto free_bytes = [](uint32_t bytes) { return [=](UtilityRun& run) { run.pc.free_bytes = bytes; }; };
+    auto marked = [](const char* name, uint16_t bits) { return [=](UtilityRun& run) { run.marks[name] = bits; }; };
     const std::vector<std::string> backup_lines = { drop_backup, keep_backup };
+    const std::vector<std::string> every_line = { drop_backup, keep_backup, copy_line(3) };
     const Case cases[] = {
-        { "backup_is_a_folder", game_with({ { "kenemy.bak", folder_mark } }), Fault::none, {}, 75,
-            site(Step::check_backup_name), 2, game_with({ { "kenemy.bak", folder_mark } }) },
-        { "live_file_is_a_folder", game_with({ { "kenemy.dat", folder_mark } }), Fault::none, {}, 75,
-            site(Step::check_live_name), 2, game_with({ { "kenemy.dat", folder_mark } }) },
-        { "live_file_in_two_spellings", game_files(), Fault::none, {}, 64, site(Step::check_live_spellings), 2,
-            game_files(), second_spelling("kenemy.dat") },
-        { "backup_in_two_spellings", game_files(), Fault::none, {}, 64, site(Step::check_backup_spellings), 2,
-            game_files(), second_spelling("kenemy.bak") },
-        { "live_file_linked_to_the_backup", game_files(), Fault::none, {}, 64, site(Step::check_links), 2, game_files(),
-            linked("kenemy.dat", "kenemy.bak") },
-        { "variant_linked_to_the_live_file", game_files(), Fault::none, {}, 64, site(Step::check_links), 2,
-            game_files(), linked("kenemy.2", "kenemy.dat") },
-        { "variant_linked_to_the_backup", game_files(), Fault::none, {}, 64, site(Step::check_links), 2, game_files(),
-            linked("kenemy.bak", "kenemy.1") },
-        { "variant_of_another_flow_linked", game_files(), Fault::none, { drop_backup, keep_backup, copy_line(3) }, 0, 0,
-            0, game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } }),
-            linked("kenemy.4", "kenemy.dat") },
-        { "no_live_file_keeps_the_backup", game_with({ { "kenemy.dat", removed } }), Fault::none,
-            { keep_backup, copy_line(3) }, 0, 0, 0, game_with({ { "kenemy.dat", "variant 3" } }) },
-        { "rename_fails", game_files(), Fault::rename_fails, backup_lines, 58, site(Step::check_backup_made), 5,
-            game_with({ { "kenemy.bak", removed } }) },
-        { "variant_missing", game_with({ { "kenemy.3", removed } }), Fault::none, backup_lines, 53,
-            site(Step::check_variant), 5,
-            game_with({ { "kenemy.3", removed }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
-        { "variant_a_link_to_nothing", game_files(), Fault::none, backup_lines, 53, site(Step::check_variant), 5,
-            backed_up, [](sim::Machine& pc) { pc.names_without_data.push_back("kenemy.3"); } },
-        { "variant_is_a_folder", game_with({ { "kenemy.3", folder_mark } }), Fault::none, backup_lines, 75,
-            site(Step::check_variant), 5,
-            game_with({ { "kenemy.3", folder_mark }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
-        { "too_little_room_for_the_variant", game_files(), Fault::none, backup_lines, 61, site(Step::check_room), 5,
-            backed_up, free_bytes(std::string("variant 3").size() - 1) },
-        { "just_room_for_the_variant", game_files(), Fault::none, { drop_backup, keep_backup, copy_line(3) }, 0, 0, 0,
-            game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } }),
-            free_bytes(std::string("variant 3").size()) },
-        { "copy_creates_nothing", game_files(), Fault::copy_creates_nothing, { drop_backup, keep_backup, copy_line(3) },
-            57, site(Step::check_copy_made), 5, backed_up },
-        { "copy_cut_short", game_files(), Fault::copy_cut_short,
-            { drop_backup, keep_backup, copy_line(3), drop_short_copy }, 61, site(Step::drop_short_copy), 5,
-            backed_up },
-        { "drive_not_ready", game_files(), Fault::drive_not_ready, {}, 71, site(Step::check_backup_name), 2,
-            game_files() },
-        { "drive_fails_after_the_copy", game_files(), Fault::drive_fails_after_copy,
-            { drop_backup, keep_backup, copy_line(3) }, 71, site(Step::check_copy_made), 5,
-            game_with({ { "kenemy.bak", "live data" }, { "kenemy.dat", "variant 3" } }) },
+        { .name = "backup_is_a_folder",
+            .before = game_with({ { "kenemy.bak", folder_mark } }),
+            .error = 75,
+            .counter = site(Step::check_backup_name),
+            .report_row = 2,
+            .after = game_with({ { "kenemy.bak", folder_mark } }) },
+        { .name = "live_file_is_a_folder",
+            .before = game_with({ { "kenemy.dat", folder_mark } }),
+            .error = 75,
+            .counter = site(Step::check_live_name),
+            .report_row = 2,
+            .after = game_with({ { "kenemy.dat", folder_mark } }) },
+        { .name = "backup_is_hidden",
+            .error = 65,
+            .counter = site(Step::check_backup_name),
+            .report_row = 2,
+            .also = marked("kenemy.bak", platform::attribute_hidden) },
+        { .name = "live_file_is_a_system_file",
+            .error = 65,
+            .counter = site(Step::check_live_name),
+            .report_row = 2,
+            .also = marked("kenemy.dat", platform::attribute_system) },
+        { .name = "variant_is_hidden",
+            .error = 65,
+            .counter = site(Step::check_links),
+            .report_row = 2,
+            .also = marked("kenemy.2", platform::attribute_hidden | platform::attribute_system) },
+        { .name = "variant_of_another_flow_hidden",
+            .commands = every_line,
+            .after = completed,
+            .also = marked("kenemy.4", platform::attribute_hidden) },
+        { .name = "live_file_a_volume_label",
+            .before = game_with({ { "kenemy.dat", removed } }),
+            .commands = { keep_backup, copy_line(3) },
+            .after = game_with({ { "kenemy.dat", "variant 3" } }),
+            .also = [](UtilityRun& run) { run.labels.push_back("kenemy.dat"); } },
+        { .name = "live_file_in_two_spellings",
+            .error = 64,
+            .counter = site(Step::check_live_spellings),
+            .report_row = 2,
+            .also = second_spelling("kenemy.dat") },
+        { .name = "backup_in_two_spellings",
+            .error = 64,
+            .counter = site(Step::check_backup_spellings),
+            .report_row = 2,
+            .also = second_spelling("kenemy.bak") },
+        { .name = "live_file_linked_to_the_backup",
+            .error = 64,
+            .counter = site(Step::check_links),
+            .report_row = 2,
+            .also = linked("kenemy.dat", "kenemy.bak") },
+        { .name = "live_file_and_backup_two_names_of_one_file",
+            .before = game_with({ { "kenemy.bak", "live data" } }),
+            .commands = every_line,
+            .after = completed,
+            .also = hard_linked("kenemy.bak", "kenemy.dat") },
+        { .name = "variant_linked_to_the_live_file",
+            .error = 64,
+            .counter = site(Step::check_links),
+            .report_row = 2,
+            .also = linked("kenemy.2", "kenemy.dat") },
+        { .name = "variant_another_name_of_the_live_file",
+            .error = 64,
+            .counter = site(Step::check_links),
+            .report_row = 2,
+            .also = hard_linked("kenemy.dat", "kenemy.3") },
+        { .name = "variant_linked_to_the_backup",
+            .error = 64,
+            .counter = site(Step::check_links),
+            .report_row = 2,
+            .also = linked("kenemy.bak", "kenemy.1") },
+        { .name = "variant_of_another_flow_linked",
+            .commands = every_line,
+            .after = completed,
+            .also = linked("kenemy.4", "kenemy.dat") },
+        { .name = "no_live_file_keeps_the_backup",
+            .before = game_with({ { "kenemy.dat", removed } }),
+            .commands = { keep_backup, copy_line(3) },
+            .after = game_with({ { "kenemy.dat", "variant 3" } }) },
+        { .name = "rename_fails",
+            .fault = Fault::rename_fails,
+            .commands = backup_lines,
+            .error = 58,
+            .counter = site(Step::check_backup_made),
+            .report_row = 5,
+            .after = game_with({ { "kenemy.bak", removed } }) },
+        { .name = "variant_missing",
+            .before = game_with({ { "kenemy.3", removed } }),
+            .commands = backup_lines,
+            .error = 53,
+            .counter = site(Step::check_variant),
+            .report_row = 5,
+            .after = game_with({ { "kenemy.3", removed }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
+        { .name = "variant_a_link_to_nothing",
+            .commands = backup_lines,
+            .error = 53,
+            .counter = site(Step::check_variant),
+            .report_row = 5,
+            .after = backed_up,
+            .also = [](UtilityRun& run) { run.pc.names_without_data.push_back("kenemy.3"); } },
+        { .name = "variant_is_a_folder",
+            .before = game_with({ { "kenemy.3", folder_mark } }),
+            .commands = backup_lines,
+            .error = 75,
+            .counter = site(Step::check_variant),
+            .report_row = 5,
+            .after
+            = game_with({ { "kenemy.3", folder_mark }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
+        { .name = "too_little_room_for_the_variant",
+            .commands = backup_lines,
+            .error = 61,
+            .counter = site(Step::check_room),
+            .report_row = 5,
+            .after = backed_up,
+            .also = free_bytes(std::string("variant 3").size() - 1) },
+        { .name = "just_room_for_the_variant",
+            .commands = every_line,
+            .after = completed,
+            .also = free_bytes(std::string("variant 3").size()) },
+        { .name = "copy_creates_nothing",
+            .fault = Fault::copy_creates_nothing,
+            .commands = every_line,
+            .error = 57,
+            .counter = site(Step::check_copy_made),
+            .report_row = 5,
+            .after = backed_up },
+        { .name = "copy_cut_short",
+            .fault = Fault::copy_cut_short,
+            .commands = { drop_backup, keep_backup, copy_line(3), drop_short_copy },
+            .error = 61,
+            .counter = site(Step::drop_short_copy),
+            .report_row = 5,
+            .after = backed_up },
+        { .name = "variant_grows_during_the_copy",
+            .fault = Fault::variant_grows_during_copy,
+            .commands = { drop_backup, keep_backup, copy_line(3), drop_short_copy },
+            .error = 66,
+            .counter = site(Step::drop_short_copy),
+            .report_row = 5,
+            .after = game_with(
+                { { "kenemy.3", "variant 3 and more" }, { "kenemy.bak", "live data" }, { "kenemy.dat", removed } }) },
+        // The fake's files are what DOS's buffers show; the flush meets the
+        // writes that never reached the disk, and the run reports them.
+        { .name = "writes_ignored_on_a_write_protected_disk",
+            .commands = every_line,
+            .error = 70,
+            .counter = site(Step::check_copy_made),
+            .report_row = 5,
+            .after = completed,
+            .also = [](UtilityRun& run) { run.pc.flush_critical_error = write_protected; } },
+        { .name = "drive_not_ready",
+            .fault = Fault::drive_not_ready,
+            .error = 71,
+            .counter = site(Step::check_backup_name),
+            .report_row = 2 },
+        { .name = "drive_fails_after_the_copy",
+            .fault = Fault::drive_fails_after_copy,
+            .commands = every_line,
+            .error = 71,
+            .counter = site(Step::check_copy_made),
+            .report_row = 5,
+            .after = completed },
     };
     for (const Case& c : cases) {
         UtilityRun run("3");
         run.files = c.before;
         run.fault = c.fault;
         if (c.also) {
-            c.also(run.pc);
+            c.also(run);
         }
         sim::RunResult result = run.go();
         EXPECT_EQ(result.return_code, 0) << c.name;

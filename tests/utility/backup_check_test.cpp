@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,6 +49,14 @@ std::string variant_bytes(int variant)
     return "variant " + std::to_string(variant);
 }
 
+// A file's bytes, or only its size for one larger than any variant but the
+// huge ones (which are never read whole).
+std::optional<std::string> contents(const ScratchFolder& game, const std::string& name)
+{
+    const std::uintmax_t size = fs::file_size(game.path() / name);
+    return size > large_variant ? "<" + std::to_string(size) + " bytes>" : game.read(name);
+}
+
 // What a name stands for, as one string: a file's bytes, "<link>" for a
 // symbolic link, "<folder:" and its entries ">" for a folder, nothing when
 // there is no such entry.
@@ -62,7 +71,7 @@ std::optional<std::string> entry_of(const ScratchFolder& game, const std::string
         return "<link>";
     }
     if (!fs::is_directory(status)) {
-        return game.read(name);
+        return contents(game, name);
     }
     std::string entries = "<folder:";
     for (const auto& entry : fs::directory_iterator(path)) {
@@ -138,8 +147,37 @@ std::string short_copy_interpreter(const ScratchFolder& tools)
             + "\n  cp \"$2\" \"$3\" 2>/dev/null\n  exit 0 ;;\nesac\nexec " + interpreter + " \"$@\"\n");
 }
 
+// Variants above 4 GiB, sparse so that they take no room, and a COPY that
+// says nothing when it stops at 4,600,000,000 bytes: the target is made
+// sparse at that size.
+constexpr std::uintmax_t huge_variant = 5'000'000'000;
+constexpr std::uintmax_t huge_copy = 4'600'000'000;
+
+void make_variants_huge(const ScratchFolder& game)
+{
+    fs::resize_file(game.path() / "kenemy.1", huge_variant);
+    fs::resize_file(game.path() / "kenemy.2", huge_variant);
+}
+
+std::string huge_copy_interpreter(const ScratchFolder& tools)
+{
+    return script_interpreter(tools,
+        "case \"$2\" in copy\\ *)\n  set -- $2\n  truncate -s " + std::to_string(huge_copy)
+            + " \"$3\"\n  exit 0 ;;\nesac\nexec " + interpreter + " \"$@\"\n");
+}
+
+// doscmd, while another program adds to the variant it is asked to copy.
+std::string growing_variant_interpreter(const ScratchFolder& tools)
+{
+    return script_interpreter(tools,
+        "case \"$2\" in copy\\ *)\n  variant=${2#copy }\n  printf ' and more' >>\"${variant%% *}\" ;;\nesac\nexec "
+            + interpreter + " \"$@\"\n");
+}
+
 enum class User { caller, nobody };
-enum class Disk { roomy, full, cuts_copies_short };
+// How the copy fares: a full disk, one that cuts copies short or the huge
+// ones at 4,600,000,000 bytes, or a variant that grows while it is copied.
+enum class Disk { roomy, full, cuts_copies_short, cuts_huge_copies, variant_grows };
 
 struct Shape {
     const char* name;
@@ -160,6 +198,10 @@ std::string interpreter_for(Disk disk, const ScratchFolder& tools)
         return full_disk_interpreter(tools);
     case Disk::cuts_copies_short:
         return short_copy_interpreter(tools);
+    case Disk::cuts_huge_copies:
+        return huge_copy_interpreter(tools);
+    case Disk::variant_grows:
+        return growing_variant_interpreter(tools);
     case Disk::roomy:
         break;
     }
@@ -194,8 +236,9 @@ void live_file_leads_to(const ScratchFolder& game, const std::string& backup, co
 // and a failed run does not say it is complete.
 void expect_kept(const ScratchFolder& game, const Shape& shape, const ProgramResult& result)
 {
-    auto data_of
-        = [&](const char* name) { return fs::is_regular_file(game.path() / name) ? game.read(name) : std::nullopt; };
+    auto data_of = [&](const char* name) {
+        return fs::is_regular_file(game.path() / name) ? contents(game, name) : std::nullopt;
+    };
     EXPECT_TRUE(data_of("kenemy.dat") == shape.kept || data_of("kenemy.bak") == shape.kept) << shape.name;
     for (const std::string& name : game.names()) {
         EXPECT_NE(name.rfind(temporary_prefix, 0), 0u) << shape.name << ": " << name << " was left behind";
@@ -260,12 +303,22 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
         { "live_file_a_link_to_the_backup_in_capitals",
             [](const ScratchFolder& game) { live_file_leads_to(game, "KENEMY.BAK", "KENEMY.BAK"); }, User::caller,
             Disk::roomy, Step::check_links, 64, "<link>", std::nullopt },
-        { "live_file_a_hard_link_to_the_backup",
+        { "live_file_and_backup_two_names_of_one_file",
             [](const ScratchFolder& game) {
                 fs::remove(game.path() / "kenemy.bak");
-                fs::create_hard_link(game.path() / "kenemy.dat", game.path() / "kenemy.bak");
+                ASSERT_EQ(std::system(("cd '" + game.path().string() + "' && ln kenemy.dat kenemy.bak").c_str()), 0);
             },
-            User::caller, Disk::roomy, Step::check_links, 64, live_data, live_data },
+            User::caller, Disk::roomy, Step::end, 0, std::nullopt, live_data },
+        { "variant_another_name_of_the_live_file",
+            [](const ScratchFolder& game) {
+                fs::remove(game.path() / "kenemy.2");
+                fs::create_hard_link(game.path() / "kenemy.dat", game.path() / "kenemy.2");
+            },
+            User::caller, Disk::roomy, Step::check_links, 64, live_data, old_backup },
+        { "huge_copy_cut_short", make_variants_huge, User::caller, Disk::cuts_huge_copies, Step::drop_short_copy, 61,
+            std::nullopt, live_data },
+        { "variant_grows_during_the_copy", [](const ScratchFolder&) {}, User::caller, Disk::variant_grows,
+            Step::drop_short_copy, 66, std::nullopt, live_data },
         { "variant_a_link_to_the_live_file",
             [](const ScratchFolder& game) {
                 fs::remove(game.path() / "kenemy.1");

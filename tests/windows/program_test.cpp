@@ -286,25 +286,74 @@ TEST(BackupCheck, AFolderNamedKenemyBakStopsTheRunBeforeAnyCommand)
     EXPECT_EQ(game.read("KENEMY.BAK\\inside"), "kept");
 }
 
-// A hard link that makes kenemy.dat and kenemy.bak one file: the delete of
-// the backup would take the live data with it. The run stops before any
-// command, and the sentence names the two.
-TEST(BackupCheck, ALinkBetweenTheLiveFileAndTheBackupStopsTheRunBeforeAnyCommand)
+// name removed and made another name of target's file.
+bool replace_with_hard_link(const ScratchFolder& game, const char* name, const char* target)
+{
+    std::filesystem::remove(game.path() / name);
+    return CreateHardLinkW((game.path() / name).wstring().c_str(), (game.path() / target).wstring().c_str(), nullptr)
+        != 0;
+}
+
+// kenemy.dat and kenemy.bak as two names of one file (a hard link), as a
+// rename made of a link and an unlink leaves them when it is cut short: the
+// delete of the backup takes one name away, and the run goes on as after the
+// rename.
+TEST(BackupCheck, TheLiveFileAndTheBackupAsTwoNamesOfOneFileGoOnAsAfterARename)
 {
     ScratchFolder game;
     prepare_game(game);
-    std::filesystem::remove(game.path() / "kenemy.bak");
-    ASSERT_NE(CreateHardLinkW((game.path() / "kenemy.bak").wstring().c_str(),
-                  (game.path() / "kenemy.dat").wstring().c_str(), nullptr),
-        0);
+    ASSERT_TRUE(replace_with_hard_link(game, "kenemy.bak", "kenemy.dat"));
+    const windows_test::ProgramResult result
+        = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 3") });
+    EXPECT_EQ(result.exit_code, 0u) << result.output << result.errors;
+    EXPECT_EQ(lines_of(result.output), expected_rows(Flow::three));
+    EXPECT_EQ(game.read("kenemy.bak"), live_data);
+    EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(3));
+}
+
+// Any other link stays refused: a variant that is another name of the live
+// file would be changed by the copy. The run stops before any command, and
+// the sentence names the two.
+TEST(BackupCheck, AVariantLinkedToTheLiveFileStopsTheRunBeforeAnyCommand)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    ASSERT_TRUE(replace_with_hard_link(game, "kenemy.2", "kenemy.dat"));
     const windows_test::ProgramResult result
         = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 3") });
     EXPECT_EQ(result.exit_code, 1u);
     EXPECT_EQ(lines_of(result.output), expected_rows(Flow::three, Step::check_links, 64));
-    EXPECT_NE(result.errors.find("kenemy.bak and kenemy.dat are one file through a link"), std::string::npos)
+    EXPECT_NE(result.errors.find("kenemy.2 and kenemy.dat are one file through a link"), std::string::npos)
         << result.errors;
     EXPECT_EQ(game.read("kenemy.dat"), live_data);
-    EXPECT_EQ(game.read("kenemy.bak"), live_data);
+    EXPECT_EQ(game.read("kenemy.bak"), old_backup);
+}
+
+// A hidden or system name of the rotation, which cmd's DEL passes over:
+// the run stops before any command and touches nothing.
+TEST(BackupCheck, AHiddenOrSystemNameStopsTheRunBeforeAnyCommand)
+{
+    struct Case {
+        const char* name;
+        DWORD attribute;
+        Step stop;
+    };
+    const Case cases[] = {
+        { "kenemy.bak", FILE_ATTRIBUTE_HIDDEN, Step::check_backup_name },
+        { "kenemy.dat", FILE_ATTRIBUTE_SYSTEM, Step::check_live_name },
+        { "kenemy.3", FILE_ATTRIBUTE_HIDDEN, Step::check_links },
+    };
+    for (const Case& c : cases) {
+        ScratchFolder game;
+        prepare_game(game);
+        ASSERT_NE(SetFileAttributesW((game.path() / c.name).wstring().c_str(), c.attribute), 0) << c.name;
+        const windows_test::ProgramResult result
+            = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 3") });
+        EXPECT_EQ(result.exit_code, 1u) << c.name;
+        EXPECT_EQ(lines_of(result.output), expected_rows(Flow::three, c.stop, 65)) << c.name;
+        EXPECT_EQ(game.read("kenemy.dat"), live_data) << c.name;
+        EXPECT_EQ(game.read("kenemy.bak"), old_backup) << c.name;
+    }
 }
 
 // COPY must never meet an existing kenemy.dat (Windows asks before it
