@@ -105,6 +105,16 @@ void put_back(const ScratchFolder& folder, const std::map<std::string, std::stri
     }
 }
 
+// The sanitizers' build runs many times slower: a whole run, copy included,
+// outlasts a tick of the clock (1/18.2 s), so no run of it can be placed
+// inside a chosen tick. The tests that need one skip there; the normal build
+// runs them all.
+#ifdef RUNS_OUTLAST_A_TICK
+#define SKIP_WHERE_A_RUN_OUTLASTS_A_TICK() GTEST_SKIP() << "a run of this build outlasts a tick of the clock"
+#else
+#define SKIP_WHERE_A_RUN_OUTLASTS_A_TICK() static_cast<void>(0)
+#endif
+
 // One run with the local time of day 1 ms into the tick when it starts;
 // nothing when the test's clock left the tick before the run ended.
 std::optional<ProgramResult> run_inside_tick(test_support::ProgramRun run, uint32_t ticks)
@@ -196,6 +206,7 @@ TEST(PlainScreen, EachFlowRowByRow)
 
 TEST(Files, TheLiveFileBecomesTheBackupAndTheDrawnVariantTheLiveFile)
 {
+    SKIP_WHERE_A_RUN_OUTLASTS_A_TICK();
     GameFolder game;
     // Several megabytes, to see that the whole file is copied.
     std::string large(5 * 1024 * 1024 + 7, '\0');
@@ -214,6 +225,7 @@ TEST(Files, TheLiveFileBecomesTheBackupAndTheDrawnVariantTheLiveFile)
 
 TEST(Files, RotationCases)
 {
+    SKIP_WHERE_A_RUN_OUTLASTS_A_TICK();
     const std::string completed = "RANDOMIZATION complete";
     struct Case {
         const char* name;
@@ -254,6 +266,7 @@ TEST(Files, RotationCases)
 
 TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
 {
+    SKIP_WHERE_A_RUN_OUTLASTS_A_TICK();
     ScratchFolder folder;
     for (int variant = 1; variant <= 4; ++variant) {
         folder.write("KENEMY." + std::to_string(variant), variant_bytes(variant));
@@ -289,6 +302,7 @@ TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
 
 TEST(Dispatch, TheArgumentsPickTheFlow)
 {
+    SKIP_WHERE_A_RUN_OUTLASTS_A_TICK();
     struct Case {
         std::vector<std::string> arguments;
         int variants;  // tick 1000 draws the last variant of every flow
@@ -349,6 +363,7 @@ TEST(Errors, AMissingOrUnstartableInterpreterIsReportedOnRowTwoAndNothingIsTouch
 
 TEST(Interpreter, APathWithBlanksIsUsedAsItStandsAfterTheBlanksBehindTheEqualsSign)
 {
+    SKIP_WHERE_A_RUN_OUTLASTS_A_TICK();
     ScratchFolder tools;
     std::filesystem::create_directory(tools.path() / "my tools");
     std::filesystem::path copy = tools.path() / "my tools" / "doscmd";
@@ -366,6 +381,7 @@ TEST(Interpreter, APathWithBlanksIsUsedAsItStandsAfterTheBlanksBehindTheEqualsSi
 // would miss.
 TEST(Draw, TheWallClockDecidesTheVariant)
 {
+    SKIP_WHERE_A_RUN_OUTLASTS_A_TICK();
     for (const test_support::TickDraw& c : test_support::tick_draws) {
         for (int count = 2; count <= 4; ++count) {
             GameFolder game;
