@@ -216,7 +216,9 @@ FindResult dos_find_next();
 // both names lead to. Two entries of the folder that are one file (a hard
 // link: removing either name loses nothing) are two_names; names that lead
 // to one file through a symbolic link are through_a_link. A name that is
-// missing is never the same as another.
+// missing is never the same as another. A name that cannot be looked at for
+// a reason of the device is delivered as a critical error (general failure),
+// as DOS's own look-ups deliver it, and the answer is then "different".
 enum class Sameness : uint8_t { different, two_names, through_a_link };
 
 struct CountedName {

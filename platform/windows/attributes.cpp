@@ -184,6 +184,19 @@ bool same_identity(const Identity& one, const Identity& other)
         && one.information.nFileIndexLow == other.information.nFileIndexLow;
 }
 
+// What the name leads to through its links. A failure that is no ordinary
+// refusal (nor a loop of links, which leads nowhere) is delivered as
+// critical error 12, as get-attributes does.
+Identity followed_identity(const std::wstring& name)
+{
+    const Identity identity = identity_of(name.c_str());
+    const DWORD error = identity.found ? 0 : GetLastError();
+    if (!identity.found && error != ERROR_CANT_RESOLVE_FILENAME && host::dos_error_for_look_up(error) == 0) {
+        host::deliver_critical_error(host::critical_general_failure);
+    }
+    return identity;
+}
+
 }  // namespace
 
 // One file when both names lead, through their links, to the same file
@@ -192,7 +205,8 @@ Sameness same_file(CountedName first, CountedName second)
 {
     const std::wstring one = host::wide_of(std::string_view(first.chars, first.length));
     const std::wstring other = host::wide_of(std::string_view(second.chars, second.length));
-    if (!same_identity(identity_of(one.c_str()), identity_of(other.c_str()))) {
+    const Identity one_target = followed_identity(one);
+    if (!one_target.found || !same_identity(one_target, followed_identity(other))) {
         return Sameness::different;
     }
     return same_identity(identity_of(one.c_str(), Links::not_followed), identity_of(other.c_str(), Links::not_followed))
