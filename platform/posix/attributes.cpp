@@ -180,15 +180,21 @@ bool one_inode(const struct stat& one, const struct stat& other)
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// Whether the name leads to an entry; a failure that is no ordinary refusal
-// is delivered as critical error 12.
-bool followed(const Resolved& name, struct stat& status)
+enum class Followed : uint8_t { to_an_entry, to_nothing, not_known };
+
+// Where the name leads; a failure that is no ordinary refusal is delivered
+// as critical error 12.
+Followed followed(const Resolved& name, struct stat& status)
 {
     const int error = name.error != 0 ? name.error : ::stat(name.path.c_str(), &status) == 0 ? 0 : errno;
-    if (error != 0 && !ordinary_failure(error)) {
-        deliver_critical_error(critical_general_failure);
+    if (error == 0) {
+        return Followed::to_an_entry;
     }
-    return error == 0;
+    if (ordinary_failure(error)) {
+        return Followed::to_nothing;
+    }
+    deliver_critical_error(critical_general_failure);
+    return Followed::not_known;
 }
 
 bool folder_exists(const std::string& folder)
@@ -267,14 +273,21 @@ FindResult dos_find_next()
 // links: one file when they lead to the same inode of the same device; two
 // names of it when the entries themselves are that inode. A name that cannot
 // be resolved or followed for a reason of the device (an I/O error, too many
-// files open) is delivered as critical error 12, as get-attributes does.
+// files open) is not known, its critical error 12 delivered as get-attributes
+// delivers it.
 Sameness same_file(CountedName first, CountedName second)
 {
     const host::Resolved one = host::resolve(std::string(first.chars, first.length).c_str());
     const host::Resolved other = host::resolve(std::string(second.chars, second.length).c_str());
     struct stat one_status { };
     struct stat other_status { };
-    if (!host::followed(one, one_status) || !host::followed(other, other_status)
+    const host::Followed one_leads = host::followed(one, one_status);
+    const host::Followed other_leads
+        = one_leads == host::Followed::not_known ? one_leads : host::followed(other, other_status);
+    if (one_leads == host::Followed::not_known || other_leads == host::Followed::not_known) {
+        return Sameness::not_known;
+    }
+    if (one_leads == host::Followed::to_nothing || other_leads == host::Followed::to_nothing
         || !host::one_inode(one_status, other_status)) {
         return Sameness::different;
     }

@@ -123,7 +123,7 @@ Sameness same_file(CountedName first_name, CountedName second_name)
     sim::log_event("same file " + first + " " + second);
     if (m.same_file_critical_error) {
         m.critical_error(*m.same_file_critical_error);
-        return Sameness::different;
+        return Sameness::not_known;
     }
     if (paired(m.hard_links, first, second)) {
         return Sameness::two_names;

@@ -153,7 +153,7 @@ public:
     // A write that AH=0Dh meets and that fails: INT 24h with DI = the code.
     std::optional<uint16_t> flush_critical_error;
     // A look-up that the check for links meets and that fails: INT 24h with
-    // DI = the code, and the names are taken for different.
+    // DI = the code, and whether the names are one file is not known.
     std::optional<uint16_t> same_file_critical_error;
 
     // ---- Running
