@@ -216,8 +216,10 @@ FindResult dos_find_next();
 // both names lead to. Two entries of the folder that are one file (a hard
 // link: removing either name loses nothing) are two_names; names that lead
 // to one file through a symbolic link are through_a_link. A name that is
-// missing is never the same as another.
-enum class Sameness : uint8_t { different, two_names, through_a_link };
+// missing is never the same as another. A name that cannot be looked at for
+// a reason of the device is not_known, its critical error (general failure)
+// delivered as DOS's own look-ups deliver it.
+enum class Sameness : uint8_t { different, two_names, through_a_link, not_known };
 
 struct CountedName {
     const char* chars;

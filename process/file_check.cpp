@@ -92,9 +92,14 @@ Spellings spellings_of(base::Text name)
                                                                                     : Spellings::one;
 }
 
+// A name that could not be looked at is no answer: the critical error it met
+// stops the run, before any file is touched.
 Linked linked(base::Text first, base::Text second)
 {
     switch (platform::same_file({ first.chars, first.length }, { second.chars, second.length })) {
+    case platform::Sameness::not_known:
+        stop_at_critical_error();
+        base::raise_error(base::error_device_fault);
     case platform::Sameness::two_names:
         return Linked::two_names;
     case platform::Sameness::through_a_link:

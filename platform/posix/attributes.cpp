@@ -180,6 +180,23 @@ bool one_inode(const struct stat& one, const struct stat& other)
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+enum class Followed : uint8_t { to_an_entry, to_nothing, not_known };
+
+// Where the name leads; a failure that is no ordinary refusal is delivered
+// as critical error 12.
+Followed followed(const Resolved& name, struct stat& status)
+{
+    const int error = name.error != 0 ? name.error : ::stat(name.path.c_str(), &status) == 0 ? 0 : errno;
+    if (error == 0) {
+        return Followed::to_an_entry;
+    }
+    if (ordinary_failure(error)) {
+        return Followed::to_nothing;
+    }
+    deliver_critical_error(critical_general_failure);
+    return Followed::not_known;
+}
+
 bool folder_exists(const std::string& folder)
 {
     struct stat status { };
@@ -254,15 +271,24 @@ FindResult dos_find_next()
 
 // Both names resolved as DOS would find them and followed through their
 // links: one file when they lead to the same inode of the same device; two
-// names of it when the entries themselves are that inode.
+// names of it when the entries themselves are that inode. A name that cannot
+// be resolved or followed for a reason of the device (an I/O error, too many
+// files open) is not known, its critical error 12 delivered as get-attributes
+// delivers it.
 Sameness same_file(CountedName first, CountedName second)
 {
     const host::Resolved one = host::resolve(std::string(first.chars, first.length).c_str());
     const host::Resolved other = host::resolve(std::string(second.chars, second.length).c_str());
     struct stat one_status { };
     struct stat other_status { };
-    if (one.error != 0 || other.error != 0 || ::stat(one.path.c_str(), &one_status) != 0
-        || ::stat(other.path.c_str(), &other_status) != 0 || !host::one_inode(one_status, other_status)) {
+    const host::Followed one_leads = host::followed(one, one_status);
+    const host::Followed other_leads
+        = one_leads == host::Followed::not_known ? one_leads : host::followed(other, other_status);
+    if (one_leads == host::Followed::not_known || other_leads == host::Followed::not_known) {
+        return Sameness::not_known;
+    }
+    if (one_leads == host::Followed::to_nothing || other_leads == host::Followed::to_nothing
+        || !host::one_inode(one_status, other_status)) {
         return Sameness::different;
     }
     if (::lstat(one.path.c_str(), &one_status) == 0 && ::lstat(other.path.c_str(), &other_status) == 0

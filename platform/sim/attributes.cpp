@@ -121,6 +121,10 @@ Sameness same_file(CountedName first_name, CountedName second_name)
     const std::string first(first_name.chars, first_name.length);
     const std::string second(second_name.chars, second_name.length);
     sim::log_event("same file " + first + " " + second);
+    if (m.same_file_critical_error) {
+        m.critical_error(*m.same_file_critical_error);
+        return Sameness::not_known;
+    }
     if (paired(m.hard_links, first, second)) {
         return Sameness::two_names;
     }

@@ -152,6 +152,9 @@ public:
     int break_in_dos_calls = 0;
     // A write that AH=0Dh meets and that fails: INT 24h with DI = the code.
     std::optional<uint16_t> flush_critical_error;
+    // A look-up that the check for links meets and that fails: INT 24h with
+    // DI = the code, and whether the names are one file is not known.
+    std::optional<uint16_t> same_file_critical_error;
 
     // ---- Running
     // Runs core code as the process: returns when it ends through DOS

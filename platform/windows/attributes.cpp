@@ -184,6 +184,25 @@ bool same_identity(const Identity& one, const Identity& other)
         && one.information.nFileIndexLow == other.information.nFileIndexLow;
 }
 
+// What the name leads to through its links. A failure that is no ordinary
+// refusal (nor a loop of links, which leads nowhere) leaves it not known,
+// its critical error 12 delivered as get-attributes delivers it.
+struct Followed {
+    Identity identity;
+    bool known;
+};
+
+Followed followed_identity(const std::wstring& name)
+{
+    const Identity identity = identity_of(name.c_str());
+    const DWORD error = identity.found ? 0 : GetLastError();
+    if (!identity.found && error != ERROR_CANT_RESOLVE_FILENAME && host::dos_error_for_look_up(error) == 0) {
+        host::deliver_critical_error(host::critical_general_failure);
+        return Followed { identity, false };
+    }
+    return Followed { identity, true };
+}
+
 }  // namespace
 
 // One file when both names lead, through their links, to the same file
@@ -192,7 +211,12 @@ Sameness same_file(CountedName first, CountedName second)
 {
     const std::wstring one = host::wide_of(std::string_view(first.chars, first.length));
     const std::wstring other = host::wide_of(std::string_view(second.chars, second.length));
-    if (!same_identity(identity_of(one.c_str()), identity_of(other.c_str()))) {
+    const Followed one_target = followed_identity(one);
+    const Followed other_target = one_target.known ? followed_identity(other) : one_target;
+    if (!one_target.known || !other_target.known) {
+        return Sameness::not_known;
+    }
+    if (!same_identity(one_target.identity, other_target.identity)) {
         return Sameness::different;
     }
     return same_identity(identity_of(one.c_str(), Links::not_followed), identity_of(other.c_str(), Links::not_followed))

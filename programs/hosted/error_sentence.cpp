@@ -60,6 +60,9 @@ constexpr std::string_view unreadable_mark = "%unreadable%";
 constexpr std::string_view missing_mark = "%missing%";
 // Stands for the interpreter's exit status.
 constexpr std::string_view status_mark = "%status%";
+// Stands for the name, or the names, that the check which found a hidden
+// or system file looked at.
+constexpr std::string_view hidden_mark = "%hidden%";
 
 constexpr std::string_view set_comspec = "set COMSPEC to the path of %usual%";
 constexpr std::string_view check_the_disk = "check the disk and run randomizer again";
@@ -133,6 +136,14 @@ constexpr Sentence sentences[] = {
         "make room on the disk and run randomizer again" },
     { error_disk_full, Place::any, "the disk is full: the copy of the variant drawn came out short and was deleted",
         "make room on the disk and run randomizer again" },
+    { error_hidden_file, Place::names_check,
+        "%hidden% a hidden or system file, which the command interpreter's file work may not see, so the run did not "
+        "begin it",
+        "clear the hidden and system attributes (attrib -h -s and the file's name) and run randomizer again" },
+    { error_variant_changed, Place::any,
+        "the variant drawn changed while it was copied (a program wrote to it or replaced it), so the copy could "
+        "not be trusted and was deleted",
+        "let whatever writes to the variants finish and run randomizer again" },
     { error_bad_file_name, Place::any, "%tangled%",
         "each of the rotation's names must stand for a file of its own: sort them out by hand (remove the link or "
         "the second spelling, keeping the file with the live data) and run randomizer again" },
@@ -267,6 +278,23 @@ std::string missing_text(const fs::path& folder, int16_t variants)
                                : "the variant drawn, one of " + joined(missing) + ", is missing";
 }
 
+// What the check that raised the error looked at: kenemy.bak, kenemy.dat,
+// or the flow's variants.
+std::string hidden_text(uint16_t call_site, int16_t variants)
+{
+    const auto flow = static_cast<randomizer::Flow>(variants - variants_of(0));
+    if (call_site == randomizer::call_site(flow, randomizer::Step::check_backup_name)) {
+        return "kenemy.bak is";
+    }
+    if (call_site == randomizer::call_site(flow, randomizer::Step::check_live_name)) {
+        return "kenemy.dat is";
+    }
+    if (variants == variants_of(0)) {
+        return "kenemy.1 or kenemy.2 is";
+    }
+    return "one of kenemy.1 to kenemy." + std::to_string(variants) + " is";
+}
+
 // A DOS-style interpreter ends a command line with 0 when it did its work
 // and 1 when it did not; a program that ends with any other status does not
 // speak the command lines (a POSIX shell takes "/C" for a script's name).
@@ -373,6 +401,9 @@ std::string completed(const Sentence& sentence, const ErrorCircumstances& circum
     }
     if (text.find(missing_mark) != std::string::npos) {
         replace_marks(text, missing_mark, missing_text(circumstances.folder, point.variants));
+    }
+    if (text.find(hidden_mark) != std::string::npos) {
+        replace_marks(text, hidden_mark, hidden_text(circumstances.call_site, point.variants));
     }
     replace_marks(text, status_mark, std::to_string(circumstances.exit_status.value_or(0)));
     return text;

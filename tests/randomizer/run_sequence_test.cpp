@@ -424,6 +424,17 @@ TEST(Checks, TheLiveDataSurvivesEveryShapeOfTheFolder)
             .counter = site(Step::check_links),
             .report_row = 2,
             .also = linked("kenemy.dat", "kenemy.bak") },
+        // A link the check could not look at is no missing link: the delete
+        // would follow it to the live data.
+        { .name = "link_check_meets_a_drive_not_ready",
+            .error = 71,
+            .counter = site(Step::check_links),
+            .report_row = 2,
+            .also =
+                [](UtilityRun& run) {
+                    run.pc.same_files.push_back({ "kenemy.dat", "kenemy.bak" });
+                    run.pc.same_file_critical_error = drive_not_ready;
+                } },
         { .name = "live_file_and_backup_two_names_of_one_file",
             .before = game_with({ { "kenemy.bak", "live data" } }),
             .commands = every_line,

@@ -315,11 +315,9 @@ TEST(ErrorAdvice, EveryFailedSystemCallLeavesAdviceThatKeepsTheLiveData)
             }
         }
     }
-    // The check for links takes a name it cannot look at for no link, and
-    // fails no run.
     for (const Step step : { Step::check_backup_name, Step::check_live_name, Step::check_live_spellings,
-             Step::check_backup_spellings, Step::drop_backup, Step::keep_backup, Step::check_backup_made,
-             Step::check_variant, Step::copy, Step::check_copy_made }) {
+             Step::check_backup_spellings, Step::check_links, Step::drop_backup, Step::keep_backup,
+             Step::check_backup_made, Step::check_variant, Step::copy, Step::check_copy_made }) {
         EXPECT_TRUE(reached.contains(step)) << "no failure reached step " << static_cast<int>(step);
     }
 }
@@ -342,6 +340,16 @@ std::string limited_interpreter(const ScratchFolder& tools, const std::string& c
 {
     const fs::path script = tools.path() / "limited";
     std::ofstream(script) << "#!/bin/sh\ntrap '' XFSZ\n" << copy << "exec " << interpreter << " \"$@\"\n";
+    fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    return script.string();
+}
+
+// doscmd, while another program adds to the variant it is asked to copy.
+std::string growing_variant_interpreter(const ScratchFolder& tools)
+{
+    const fs::path script = tools.path() / "growing";
+    std::ofstream(script) << "#!/bin/sh\ncase \"$2\" in copy\\ *)\n  variant=${2#copy }\n"
+                          << "  printf ' and more' >>\"${variant%% *}\" ;;\nesac\nexec " << interpreter << " \"$@\"\n";
     fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
     return script.string();
 }
@@ -382,6 +390,8 @@ TEST(ErrorAdvice, EachFailingStepLeavesAdviceThatKeepsTheLiveData)
                 game.write("kenemy.1", std::string(large_variant, '1'));
                 game.write("kenemy.2", std::string(large_variant, '2'));
             } },
+        { { "variant_grows_during_the_copy", {}, growing_variant_interpreter(tools) }, Step::drop_short_copy,
+            "changed while it was copied" },
         { { "variants_missing", {} }, Step::check_variant,
             "the variant drawn, one of kenemy.1 and kenemy.2, is missing",
             [](const ScratchFolder& game) {
@@ -427,6 +437,53 @@ TEST(ErrorAdvice, EachFailingStepLeavesAdviceThatKeepsTheLiveData)
         }
         expect_advice_keeps_the_data(game, c.failure.name, *report);
     }
+}
+
+// kenemy.dat a symbolic link to kenemy.bak, which holds the live data: the
+// delete of the backup would remove the live data through it. Each look-up
+// of the randomizer made to fail in turn: no run gets past the check for
+// links, and the advice (the link's sentence, once the disk answers) keeps
+// the live data.
+TEST(ErrorAdvice, ALinkCheckThatCannotLookStopsTheRun)
+{
+    if (!can_trace()) {
+        GTEST_SKIP() << "strace cannot trace here";
+    }
+    auto linked_game = [](const ScratchFolder& game) {
+        game.write("kenemy.1", "variant 1");
+        game.write("kenemy.2", "variant 2");
+        game.write("kenemy.bak", live_data);
+        fs::create_symlink("kenemy.bak", game.path() / "kenemy.dat");
+    };
+    const int calls = calls_in_a_run("newfstatat", false);
+    EXPECT_GT(calls, 0);
+    std::set<Step> reached;
+    for (int when = 1; when <= calls; ++when) {
+        const Failure failure = injected("newfstatat", "EIO", when, false);
+        ScratchFolder game;
+        linked_game(game);
+        const ProgramResult result = run_utility(game, failure);
+        const std::optional<Report> report = report_of(result);
+        EXPECT_EQ(result.output.find("RANDOMIZATION complete"), std::string::npos) << failure.name;
+        EXPECT_EQ(data_of(game, "kenemy.bak"), live_data) << failure.name;
+        if (!report) {
+            // A failure before the run sequence.
+            continue;
+        }
+        if (const std::optional<Step> step = step_of(report->call_site)) {
+            reached.insert(*step);
+            EXPECT_LE(*step, Step::check_links) << failure.name << ": " << report->sentence;
+        }
+        EXPECT_TRUE(fs::is_symlink(game.path() / "kenemy.dat")) << failure.name;
+        if (report->number == 57) {
+            EXPECT_NE(report->sentence.find("; the run changed no file; "), std::string::npos) << report->sentence;
+            const std::optional<Report> again = report_of(run_again(game));
+            ASSERT_TRUE(again) << failure.name;
+            EXPECT_EQ(again->number, 64) << failure.name << ": " << again->sentence;
+            EXPECT_EQ(data_of(game, "kenemy.bak"), live_data) << failure.name;
+        }
+    }
+    EXPECT_TRUE(reached.contains(Step::check_links));
 }
 
 }  // namespace

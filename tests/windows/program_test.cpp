@@ -337,11 +337,12 @@ TEST(BackupCheck, AHiddenOrSystemNameStopsTheRunBeforeAnyCommand)
         const char* name;
         DWORD attribute;
         Step stop;
+        const char* says;  // the sentence names what the check looked at
     };
     const Case cases[] = {
-        { "kenemy.bak", FILE_ATTRIBUTE_HIDDEN, Step::check_backup_name },
-        { "kenemy.dat", FILE_ATTRIBUTE_SYSTEM, Step::check_live_name },
-        { "kenemy.3", FILE_ATTRIBUTE_HIDDEN, Step::check_links },
+        { "kenemy.bak", FILE_ATTRIBUTE_HIDDEN, Step::check_backup_name, "kenemy.bak is a hidden or system file" },
+        { "kenemy.dat", FILE_ATTRIBUTE_SYSTEM, Step::check_live_name, "kenemy.dat is a hidden or system file" },
+        { "kenemy.3", FILE_ATTRIBUTE_HIDDEN, Step::check_links, "one of kenemy.1 to kenemy.3 is a hidden" },
     };
     for (const Case& c : cases) {
         ScratchFolder game;
@@ -351,6 +352,10 @@ TEST(BackupCheck, AHiddenOrSystemNameStopsTheRunBeforeAnyCommand)
             = windows_test::run_program(game, ProgramRun { randomizer_command_line(L" 3") });
         EXPECT_EQ(result.exit_code, 1u) << c.name;
         EXPECT_EQ(lines_of(result.output), expected_rows(Flow::three, c.stop, 65)) << c.name;
+        EXPECT_NE(result.errors.find(c.says), std::string::npos) << c.name << "\n" << result.errors;
+        EXPECT_NE(
+            result.errors.find("; the run changed no file; clear the hidden and system attributes"), std::string::npos)
+            << result.errors;
         EXPECT_EQ(game.read("kenemy.dat"), live_data) << c.name;
         EXPECT_EQ(game.read("kenemy.bak"), old_backup) << c.name;
     }
