@@ -24,9 +24,8 @@
 #include "platform/hosted/folder_lock.h"
 #include "platform/windows/interpreter_job.h"
 
-#include <windows.h>
-
 #include <sddl.h>
+#include <windows.h>
 
 #include <cwctype>
 #include <string>
@@ -141,7 +140,8 @@ JobState look_at_job(const std::wstring& name)
         JOBOBJECT_BASIC_PROCESS_ID_LIST list;
         ULONG_PTR more[listed_processes - 1];
     } processes {};
-    const BOOL told = QueryInformationJobObject(job, JobObjectBasicProcessIdList, &processes, sizeof processes, nullptr);
+    const BOOL told
+        = QueryInformationJobObject(job, JobObjectBasicProcessIdList, &processes, sizeof processes, nullptr);
     const DWORD error = told || GetLastError() == ERROR_MORE_DATA ? 0 : GetLastError();
     CloseHandle(job);
     if (error != 0) {

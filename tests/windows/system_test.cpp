@@ -10,9 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <aclapi.h>
+#include <windows.h>
 
 #include <atomic>
 #include <chrono>
