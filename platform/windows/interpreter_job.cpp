@@ -12,7 +12,7 @@ constexpr wchar_t everyone_may_query[] = L"D:(A;;0x00100004;;;WD)";
 
 HANDLE job = nullptr;
 
-HANDLE created_job(const wchar_t* name)
+HANDLE created_named_job(const std::wstring& name)
 {
     PSECURITY_DESCRIPTOR security = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
@@ -20,7 +20,7 @@ HANDLE created_job(const wchar_t* name)
         return nullptr;
     }
     SECURITY_ATTRIBUTES attributes { sizeof attributes, security, FALSE };
-    const HANDLE created = CreateJobObjectW(&attributes, name);
+    const HANDLE created = CreateJobObjectW(&attributes, name.c_str());
     LocalFree(security);
     return created;
 }
@@ -44,14 +44,14 @@ HANDLE killed_on_close(HANDLE created)
 void make_interpreter_job(const std::wstring& name)
 {
     if (job == nullptr) {
-        job = killed_on_close(created_job(name.c_str()));
+        job = killed_on_close(created_named_job(name));
     }
 }
 
 HANDLE interpreter_job()
 {
     if (job == nullptr) {
-        job = killed_on_close(created_job(nullptr));
+        job = killed_on_close(CreateJobObjectW(nullptr, nullptr));
     }
     return job;
 }

@@ -13,11 +13,12 @@
 namespace host {
 
 // Makes this run's job under name (interpreter_job_name() of the lock it
-// holds), or one without a name where that name cannot be had.
+// holds), where that name can be had.
 void make_interpreter_job(const std::wstring& name);
 
-// This run's job, or nullptr where none could be made; a run that never
-// took a lock gets one without a name.
+// This run's job, or nullptr where none could be made; where none was made
+// under a name (the run took no lock, or the name could not be had), one
+// without a name and with the default security.
 [[nodiscard]] HANDLE interpreter_job();
 
 }  // namespace host
