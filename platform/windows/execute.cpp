@@ -2,11 +2,15 @@
 // not found.") go to standard error, which a line's >NUL leaves alone: the
 // child's three standard handles are the null device unless its line
 // redirects them. A Windows interpreter has no way to report a critical
-// error to this process, so a run never delivers one.
+// error to this process, so a run never delivers one. The interpreter is
+// started suspended and put in the run's job before it runs (and so before
+// it can start anything), so that it and whatever it starts end when the
+// run does, however the run ends.
 #include "platform/windows/execute.h"
 
 #include "platform/argument_block.h"
 #include "platform/windows/error_codes.h"
+#include "platform/windows/interpreter_job.h"
 #include "platform/windows/text.h"
 
 #include <windows.h>
@@ -28,6 +32,17 @@ HANDLE inheritable_null_device()
         OPEN_EXISTING, 0, nullptr);
 }
 
+// A Windows before 8 cannot put a process that is in a job already (one
+// its launcher made) into another: there the interpreter runs outside the
+// run's job, as it would without one.
+void put_in_job_and_resume(const PROCESS_INFORMATION& child)
+{
+    if (const HANDLE job = interpreter_job(); job != nullptr) {
+        static_cast<void>(AssignProcessToJobObject(job, child.hProcess));
+    }
+    ResumeThread(child.hThread);
+}
+
 // 0 once started and ended, or Windows's error code of the refused start;
 // the exit code of one that ended is kept for the sentence after an error
 // report.
@@ -45,13 +60,14 @@ DWORD start_and_wait(const char* path, std::wstring command_line)
     startup.hStdError = null_device;
     PROCESS_INFORMATION child {};
     const std::wstring program = wide_of(path);
-    const BOOL started = CreateProcessW(
-        program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
+    const BOOL started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+        nullptr, nullptr, &startup, &child);
     const DWORD error = started ? 0 : GetLastError();
     CloseHandle(null_device);
     if (!started) {
         return error == 0 ? ERROR_INVALID_FUNCTION : error;
     }
+    put_in_job_and_resume(child);
     WaitForSingleObject(child.hProcess, INFINITE);
     DWORD exit_code = 0;
     if (GetExitCodeProcess(child.hProcess, &exit_code) && exit_code < first_exception_status) {

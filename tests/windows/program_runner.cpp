@@ -6,6 +6,7 @@ namespace windows_test {
 namespace {
 
 constexpr DWORD poll_milliseconds = 10;
+constexpr UINT killed_exit_code = 9;
 
 void set_variable(const wchar_t* name, const std::optional<std::wstring>& value)
 {
@@ -59,6 +60,13 @@ Started start(const ScratchFolder& game, const ScratchFolder& captures, const Pr
     if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
             &started.process)) {
         started.process.hProcess = nullptr;
+    }
+    while (run.killed_after && started.process.hProcess != nullptr && !holds_something(*run.killed_after)) {
+        Sleep(poll_milliseconds);
+    }
+    if (run.killed_after && started.process.hProcess != nullptr) {
+        TerminateProcess(started.process.hProcess, killed_exit_code);
+        WaitForSingleObject(started.process.hProcess, INFINITE);
     }
     CloseHandle(input);
     CloseHandle(output);

@@ -42,10 +42,14 @@ struct ProgramRun {
     std::optional<std::wstring> output_to = std::nullopt;
     // A file that must hold something before this run starts.
     std::optional<std::filesystem::path> start_after = std::nullopt;
+    // A file that, once it holds something, has this run killed outright
+    // (TerminateProcess), before the next run starts.
+    std::optional<std::filesystem::path> killed_after = std::nullopt;
 };
 
 // Starts the runs in the folder one right after the other (each after its
-// start_after file has something in it), and waits until every one has ended.
+// start_after file has something in it, and after the one before it was
+// killed where it is to be), and waits until every one has ended.
 std::vector<ProgramResult> run_together(const ScratchFolder& game, const std::vector<ProgramRun>& runs);
 
 inline ProgramResult run_program(const ScratchFolder& game, const ProgramRun& run)

@@ -433,4 +433,33 @@ TEST(FolderLock, ASecondRunWaitsForTheFirstToEnd)
     EXPECT_EQ(lines_of(tools.read("log").value_or("")), expected);
 }
 
+// The first run's interpreter would delete kenemy.bak a while after it
+// starts, as an old run's DEL would; the run is killed outright once the
+// interpreter has started, and a second run starts right after it. The
+// interpreter is ended with its run, so the second run's backup, which holds
+// the live data, is whole once the interpreter's while has passed.
+TEST(FolderLock, AnInterpreterOfAKilledRunIsEndedWithItAndTheNextRunKeepsTheLiveData)
+{
+    ScratchFolder game;
+    prepare_game(game);
+    ScratchFolder tools;
+    const std::filesystem::path note = tools.path() / "interpreter";
+    SetEnvironmentVariableW(L"LINGERING_NOTE", note.wstring().c_str());
+    ProgramRun killed { randomizer_command_line(L" 4"), windows_test::windows_spelling(LINGERING_INTERPRETER) };
+    killed.killed_after = note;
+    const std::vector<windows_test::ProgramResult> results
+        = windows_test::run_together(game, { killed, ProgramRun { randomizer_command_line(L" 4") } });
+    SetEnvironmentVariableW(L"LINGERING_NOTE", nullptr);
+    EXPECT_EQ(results[1].exit_code, 0u) << results[1].output << results[1].errors;
+    const HANDLE interpreter
+        = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(tools.read("interpreter").value_or("0"))));
+    if (interpreter != nullptr) {
+        WaitForSingleObject(interpreter, 10'000);
+        CloseHandle(interpreter);
+    }
+    EXPECT_EQ(game.read("kenemy.bak"), live_data);
+    EXPECT_EQ(game.read("kenemy.dat"), variant_bytes(4));
+    EXPECT_EQ(game.names(), game_names());
+}
+
 }  // namespace

@@ -10,9 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <aclapi.h>
+#include <windows.h>
 
 #include <atomic>
 #include <chrono>
@@ -184,8 +183,19 @@ struct Holder {
     HANDLE input = nullptr;  // the write end of its standard input
 };
 
-// Starts folder_lock_holder in game and waits until it holds the lock.
-Holder start_holder(const ScratchFolder& game, const ScratchFolder& tools)
+// A path of the build machine as Windows spells it, on wine's drive Z:.
+std::wstring windows_path(const std::string& path)
+{
+    std::wstring spelled = L"Z:";
+    for (const char character : path) {
+        spelled += character == '/' ? L'\\' : static_cast<wchar_t>(character);
+    }
+    return spelled;
+}
+
+// Starts folder_lock_holder in game and waits until it holds the lock; with
+// an interpreter, the holder runs it next.
+Holder start_holder(const ScratchFolder& game, const ScratchFolder& tools, const std::wstring& interpreter = L"")
 {
     Holder holder;
     SECURITY_ATTRIBUTES inherited { sizeof inherited, nullptr, TRUE };
@@ -198,11 +208,11 @@ Holder start_holder(const ScratchFolder& game, const ScratchFolder& tools)
     startup.hStdInput = input_read;
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::wstring program = L"Z:";
-    for (const char character : std::string(FOLDER_LOCK_HOLDER)) {
-        program += character == '/' ? L'\\' : static_cast<wchar_t>(character);
-    }
+    const std::wstring program = windows_path(FOLDER_LOCK_HOLDER);
     std::wstring command_line = L"\"" + program + L"\" \"" + (tools.path() / "held").wstring() + L"\"";
+    if (!interpreter.empty()) {
+        command_line += L" \"" + interpreter + L"\"";
+    }
     CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
         game.path().wstring().c_str(), &startup, &holder.process);
     CloseHandle(input_read);
@@ -253,6 +263,65 @@ TEST(FolderLock, ASecondTakerWaitsWhileAnotherProcessHoldsItAndTakesItWhenThatOn
         if (holder.input != nullptr) {
             CloseHandle(holder.input);
         }
+        CloseHandle(holder.process.hThread);
+        CloseHandle(holder.process.hProcess);
+    }
+}
+
+// The holder is killed while its interpreter, which would delete kenemy.bak
+// a while later, still runs. The interpreter is ended with it, and the next
+// taker's lock_game_folder returns (so that its file work begins) only once
+// the interpreter has ended, also where the job outlives the killed holder
+// for a while (here a handle of the test's keeps it open, as a taker that
+// gets the abandoned mutex before the job is closed would find it): the
+// taker waits for it, and kenemy.bak is whole afterwards.
+TEST(FolderLock, TheInterpreterOfAKilledHolderEndsBeforeTheNextTakerGoesOn)
+{
+    enum class Job { closed_with_the_holder, kept_open_a_while };
+    for (const Job job_kept : { Job::closed_with_the_holder, Job::kept_open_a_while }) {
+        const char* name = job_kept == Job::closed_with_the_holder ? "closed with the holder" : "kept open a while";
+        ScratchFolder game;
+        ScratchFolder tools;
+        game.write("kenemy.bak", "live");
+        SetEnvironmentVariableW(L"LINGERING_NOTE", (tools.path() / "interpreter").wstring().c_str());
+        Holder holder = start_holder(game, tools, windows_path(LINGERING_INTERPRETER));
+        SetEnvironmentVariableW(L"LINGERING_NOTE", nullptr);
+        for (int tries = 0; tries < 200 && tools.read("interpreter").value_or("").empty(); ++tries) {
+            Sleep(50);
+        }
+        const HANDLE interpreter
+            = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(tools.read("interpreter").value_or("0"))));
+        ASSERT_NE(interpreter, nullptr) << name;
+        HANDLE job = nullptr;
+        if (job_kept == Job::kept_open_a_while) {
+            const InFolder in_game(game);
+            job = OpenJobObjectW(
+                SYNCHRONIZE | JOB_OBJECT_QUERY, FALSE, host::interpreter_job_name(host::folder_lock_name()).c_str());
+            ASSERT_NE(job, nullptr) << GetLastError();
+        }
+        kill(holder);
+        ASSERT_EQ(WaitForSingleObject(holder.process.hProcess, 10'000), WAIT_OBJECT_0) << name;
+        std::atomic<bool> returned = false;
+        std::atomic<DWORD> interpreter_when_taken = WAIT_FAILED;
+        host::FolderLock taken { host::LockOutcome::cannot_lock, 0 };
+        std::thread taker([&] {
+            const InFolder in_game(game);
+            taken = host::lock_game_folder();
+            interpreter_when_taken = WaitForSingleObject(interpreter, 0);
+            returned = true;
+        });
+        if (job != nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            EXPECT_FALSE(returned) << name << ": taken while the interpreter of the killed holder ran";
+            CloseHandle(job);
+        }
+        taker.join();
+        EXPECT_EQ(taken.outcome, host::LockOutcome::held) << name;
+        EXPECT_EQ(interpreter_when_taken, WAIT_OBJECT_0) << name << ": the interpreter was still running";
+        WaitForSingleObject(interpreter, 10'000);
+        EXPECT_EQ(game.read("kenemy.bak"), std::string("live")) << name;
+        CloseHandle(interpreter);
+        CloseHandle(holder.input);
         CloseHandle(holder.process.hThread);
         CloseHandle(holder.process.hProcess);
     }
