@@ -2,7 +2,7 @@
 
 #include "base/error_report.h"
 #include "base/errors.h"
-#include "platform/dos_errors.h"
+#include "contracts/dos_errors.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
 

@@ -16,12 +16,12 @@
 // never writes.
 #include "platform/posix/execute.h"
 
-#include "platform/argument_block.h"
+#include "contracts/argument_block.h"
+#include "contracts/critical_channel.h"
 #include "platform/hosted/dos.h"
 #include "platform/hosted/dos_errors.h"
 #include "platform/posix/linux_calls.h"
 #include "platform/posix/signals.h"
-#include "posix_shared/critical_channel.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -2,7 +2,7 @@
 // AX=4300h), find first and next (AH=4Eh, 4Fh), whether two names are one
 // file, and the free space (AH=36h). The current folder is Machine::folder,
 // without subfolders to walk into.
-#include "platform/dos_errors.h"
+#include "contracts/dos_errors.h"
 #include "platform/machine.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"

@@ -5,7 +5,7 @@
 // error to this process, so a run never delivers one.
 #include "platform/windows/execute.h"
 
-#include "platform/argument_block.h"
+#include "contracts/argument_block.h"
 #include "platform/windows/error_codes.h"
 #include "platform/windows/text.h"
 
