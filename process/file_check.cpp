@@ -1,6 +1,6 @@
 #include "process/file_check.h"
 
-#include "base/error_report.h"
+#include "base/process_upcalls.h"
 #include "base/errors.h"
 #include "contracts/dos_errors.h"
 #include "platform/machine.h"
@@ -18,7 +18,7 @@ uint8_t checked_path[path_capacity];
 const char* zero_ended(base::Text name)
 {
     if (name.length >= path_capacity) {
-        base::raise_error(base::error_illegal_function_call);
+        process::raise_error(base::error_illegal_function_call);
     }
     for (uint16_t i = 0; i < name.length; ++i) {
         checked_path[i] = name.byte(i);
@@ -33,14 +33,14 @@ const char* zero_ended(base::Text name)
 bool found_after(uint16_t error)
 {
     if (critical_error_recorded()) {
-        base::raise_error(critical_error_numbers(critical_error_code()));
+        process::raise_error(critical_error_numbers(critical_error_code()));
     }
     if (error == platform::dos_file_not_found || error == platform::dos_path_not_found
         || error == platform::dos_no_more_files) {
         return false;
     }
     if (error != 0) {
-        base::raise_error(system_error_numbers(error));
+        process::raise_error(system_error_numbers(error));
     }
     return true;
 }

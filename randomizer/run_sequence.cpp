@@ -1,6 +1,6 @@
 #include "randomizer/run_sequence.h"
 
-#include "base/error_report.h"
+#include "base/process_upcalls.h"
 #include "base/errors.h"
 #include "base/text.h"
 #include "console/console.h"
@@ -15,7 +15,7 @@
 
 namespace randomizer {
 
-using base::at_call_site;
+using process::at_call_site;
 using base::text;
 
 namespace {
@@ -108,21 +108,21 @@ enum class OldBackup : uint8_t { drop, keep };
 void stop_at_folder(process::FileKind kind)
 {
     if (kind == process::FileKind::folder) {
-        base::raise_error(folder_in_the_way);
+        process::raise_error(folder_in_the_way);
     }
 }
 
 void stop_at_second_spelling(base::Text name)
 {
     if (process::spellings_of(name) == process::Spellings::several) {
-        base::raise_error(names_tangled);
+        process::raise_error(names_tangled);
     }
 }
 
 void stop_at_link(base::Text first, base::Text second)
 {
     if (process::linked(first, second) == process::Linked::yes) {
-        base::raise_error(names_tangled);
+        process::raise_error(names_tangled);
     }
 }
 
@@ -168,17 +168,17 @@ uint32_t check_ready_to_copy(Flow flow, int16_t variant)
 {
     at_call_site(call_site(flow, Step::check_backup_made));
     if (process::file_kind(live_name) != process::FileKind::missing) {
-        base::raise_error(backup_not_made);
+        process::raise_error(backup_not_made);
     }
     at_call_site(call_site(flow, Step::check_variant));
     process::FoundFile found = process::find_file(variant_name[variant - 1]);
     stop_at_folder(found.kind);
     if (found.kind == process::FileKind::missing) {
-        base::raise_error(variant_missing);
+        process::raise_error(variant_missing);
     }
     at_call_site(call_site(flow, Step::check_room));
     if (process::room_for(found.size) == process::Room::too_little) {
-        base::raise_error(disk_full);
+        process::raise_error(disk_full);
     }
     return found.size;
 }
@@ -191,12 +191,12 @@ void check_copy_made(Flow flow, uint32_t variant_size)
     at_call_site(call_site(flow, Step::check_copy_made));
     process::FoundFile copy = process::find_file(live_name);
     if (copy.kind != process::FileKind::file) {
-        base::raise_error(copy_not_made);
+        process::raise_error(copy_not_made);
     }
     if (copy.size != variant_size) {
         at_call_site(call_site(flow, Step::drop_short_copy));
         process::run_command_line(drop_short_copy);
-        base::raise_error(disk_full);
+        process::raise_error(disk_full);
     }
 }
 
