@@ -1,8 +1,8 @@
 #include "console/console.h"
 
 #include "base/environment.h"
-#include "base/process_upcalls.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "console/adapter.h"
 #include "console/video_memory.h"
 #include "platform/machine.h"

@@ -1,8 +1,8 @@
 #include "process/command_line.h"
 
 #include "base/environment.h"
-#include "base/process_upcalls.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "console/console.h"
 #include "contracts/argument_block.h"
 #include "contracts/dos_errors.h"

@@ -1,7 +1,7 @@
 #include "process/file_check.h"
 
-#include "base/process_upcalls.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "contracts/dos_errors.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"

@@ -1,7 +1,7 @@
 // The process's interrupt handlers: what the back-ends' entries call
 // (platform/upcalls.h).
-#include "base/process_upcalls.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "platform/upcalls.h"
 #include "process/critical_error.h"
 #include "process/program.h"

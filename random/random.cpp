@@ -1,7 +1,7 @@
 #include "random/random.h"
 
-#include "base/process_upcalls.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "random/float_unit.h"
 
 namespace random_numbers {

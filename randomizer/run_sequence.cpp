@@ -1,7 +1,7 @@
 #include "randomizer/run_sequence.h"
 
-#include "base/process_upcalls.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "base/text.h"
 #include "console/console.h"
 #include "process/command_line.h"
@@ -15,8 +15,8 @@
 
 namespace randomizer {
 
-using process::at_call_site;
 using base::text;
+using process::at_call_site;
 
 namespace {
 

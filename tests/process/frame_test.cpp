@@ -1,7 +1,7 @@
 // The process frame on the simulated PC: the start-up checks, the handler
 // set, the error report and the end of the run.
-#include "base/process_upcalls.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "console/console.h"
 #include "platform/upcalls.h"
 #include "process/critical_error.h"
