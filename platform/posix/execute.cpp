@@ -20,6 +20,7 @@
 #include "contracts/critical_channel.h"
 #include "platform/hosted/dos.h"
 #include "platform/hosted/dos_errors.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/posix/linux_calls.h"
 #include "platform/posix/signals.h"
 
@@ -283,12 +284,12 @@ std::vector<std::string> child_environment(const std::vector<std::string>& inher
     return environment;
 }
 
-CommandOutcome last_command_outcome()
+CommandOutcome os::last_command_outcome()
 {
     return last_outcome;
 }
 
-std::optional<int> last_command_exit_status()
+std::optional<int> os::last_command_exit_status()
 {
     return last_exit_status;
 }

@@ -15,6 +15,7 @@
 #include "platform/windows/folder_lock.h"
 
 #include "platform/hosted/folder_lock.h"
+#include "platform/hosted/system_upcalls.h"
 
 #include <windows.h>
 
@@ -99,7 +100,7 @@ std::wstring folder_lock_name()
     return path.empty() ? std::wstring() : mutex_name(path);
 }
 
-FolderLock lock_game_folder()
+FolderLock os::lock_game_folder()
 {
     const std::wstring name = folder_lock_name();
     if (name.empty()) {
@@ -117,7 +118,7 @@ FolderLock lock_game_folder()
     return owned_after(WaitForSingleObject(mutex, lock_wait_milliseconds));
 }
 
-std::string lock_failure_sentence(const FolderLock& lock)
+std::string os::lock_failure_sentence(const FolderLock& lock)
 {
     if (lock.outcome == LockOutcome::held_by_another) {
         return "randomizer: another run has held this folder's lock for " + lock_wait_bound()

@@ -113,10 +113,10 @@ std::string answer_text(Request request, const SystemNotes& notes, std::string_v
 int answer(Request request, const SystemNotes& notes, std::string_view line_end)
 {
     const std::string text = answer_text(request, notes, line_end);
-    write_all(standard_output_descriptor, text.data(), text.size());
+    os::write_all(standard_output_descriptor, text.data(), text.size());
     if (const int error = standard_output_error(); error != 0) {
         say_on_standard_error(
-            "randomizer: the answer could not be written to standard output (" + output_error_text(error) + ")\n");
+            "randomizer: the answer could not be written to standard output (" + os::output_error_text(error) + ")\n");
         return unanswered;
     }
     return answered;
