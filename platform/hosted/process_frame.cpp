@@ -9,7 +9,7 @@
 #include "platform/hosted/command_outcome.h"
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
-#include "platform/hosted/error_sentence.h"
+#include "platform/hosted/program_upcalls.h"
 #include "platform/hosted/output.h"
 #include "platform/hosted/screen_model.h"
 #include "platform/machine.h"
@@ -23,7 +23,7 @@ constexpr int error_report_status = 1;
 {
     screen().finish(LineEnd::fresh_line);
     say_on_standard_error("randomizer: "
-        + error_sentence({ .number = reported_error(),
+        + programs::error_sentence({ .number = reported_error(),
             .call_site = reported_call_site(),
             .last_command = os::last_command_outcome(),
             .exit_status = os::last_command_exit_status(),

@@ -1,4 +1,4 @@
-#include "platform/hosted/error_sentence.h"
+#include "platform/hosted/program_upcalls.h"
 
 #include "base/errors.h"
 #include "programs/hosted/run_point.h"
@@ -10,7 +10,11 @@
 #include <system_error>
 #include <vector>
 
-namespace host {
+namespace programs {
+
+using host::CommandOutcome;
+using host::ErrorCircumstances;
+
 namespace {
 
 using enum base::ErrorNumber;
@@ -395,4 +399,4 @@ std::string error_sentence(const ErrorCircumstances& circumstances)
         + "; see ERRORS in randomizer(1) for what the error means.";
 }
 
-}  // namespace host
+}  // namespace programs
