@@ -4,14 +4,13 @@
 // ends with status 1; DOS's own return code stays 0 for every run. A screen that could not be written to
 // standard output ends the process with status 1 as well, once the run has
 // done all it would have done (end_process).
-#include "platform/hosted/system_upcalls.h"
-
 #include "platform/hosted/command_outcome.h"
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
-#include "platform/hosted/program_upcalls.h"
 #include "platform/hosted/output.h"
+#include "platform/hosted/program_upcalls.h"
 #include "platform/hosted/screen_model.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/machine.h"
 
 namespace host {

@@ -1,4 +1,5 @@
 #include "platform/hosted/folder_lock.h"
+
 #include "platform/hosted/system_upcalls.h"
 
 #include <fcntl.h>

@@ -3,8 +3,8 @@
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
 #include "platform/hosted/folder_lock.h"
-#include "platform/hosted/system_upcalls.h"
 #include "platform/hosted/psp.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/windows/screen.h"
 #include "platform/windows/text.h"
 

@@ -1,6 +1,5 @@
-#include "platform/hosted/program_upcalls.h"
-
 #include "base/errors.h"
+#include "platform/hosted/program_upcalls.h"
 #include "programs/hosted/run_point.h"
 
 #include <algorithm>
