@@ -19,7 +19,11 @@
 # the libraries carry what each may see (their usage requirements), not
 # their objects. The calls up (the seams of base/process_upcalls.h,
 # platform/upcalls.h, platform/hosted/system_upcalls.h and
-# platform/hosted/program_upcalls.h) are resolved when a program is linked.
+# platform/hosted/program_upcalls.h) are resolved when a program is linked,
+# and the POSIX program's link then checks that its objects call up the
+# layers through those seams alone (scripts/check-link-layers,
+# programs/CMakeLists.txt): a call up around them, declared by hand, fails
+# the build too.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_custom_target(layers
