@@ -20,10 +20,9 @@
 # their objects. The calls up (the seams of base/process_upcalls.h,
 # platform/upcalls.h, platform/hosted/system_upcalls.h and
 # platform/hosted/program_upcalls.h) are resolved when a program is linked,
-# and the POSIX program's link then checks that its objects call up the
-# layers through those seams alone (scripts/check-link-layers,
-# programs/CMakeLists.txt): a call up around them, declared by hand, fails
-# the build too.
+# and the hosted program's link then checks that its objects call up the
+# layers through those seams alone (scripts/check-link-layers): a call up
+# around them, declared by hand, fails the build too.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_custom_target(layers
@@ -53,4 +52,26 @@ function(layer_library target)
     target_link_libraries(${target} PUBLIC ${layer_BELOW})
   endif()
   add_dependencies(${target} layers)
+endfunction()
+
+# check_program_layers(target): after each link of the hosted program
+# target, the calls of its libraries' objects are held to the seams. The
+# layers from the top down; the program's own entry point calls only down.
+function(check_program_layers target)
+  if(NOT Python3_Interpreter_FOUND OR NOT CMAKE_NM)
+    return()
+  endif()
+  if(WIN32)
+    set(system_back_end platform_windows)
+  else()
+    set(system_back_end platform_posix)
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-link-layers ${CMAKE_NM}
+      --layer programs $<TARGET_OBJECTS:hosted_program_texts>
+      --layer core $<TARGET_OBJECTS:randomizer_core>
+      --layer ${system_back_end} $<TARGET_OBJECTS:${system_back_end}>
+      --layer platform_hosted_video $<TARGET_OBJECTS:platform_hosted_video>
+      --layer platform_hosted $<TARGET_OBJECTS:platform_hosted>
+    COMMAND_EXPAND_LISTS VERBATIM)
 endfunction()
