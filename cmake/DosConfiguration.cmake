@@ -78,6 +78,7 @@ if(RANDOMIZER_DOS)
   target_include_directories(randomizer_core_dos PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(randomizer_core_dos PRIVATE ${DOS_COMPILE_OPTIONS})
   target_compile_definitions(randomizer_core_dos PRIVATE RANDOMIZER_DOS_BUILD=1)
+  layer_library(randomizer_core_dos BELOW contracts)
 endif()
 
 # compile_commands.json, for clang tools, holds the host build's commands

@@ -1,8 +1,8 @@
 #include "console/console.h"
 
 #include "base/environment.h"
-#include "base/error_report.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "console/adapter.h"
 #include "console/video_memory.h"
 #include "platform/machine.h"
@@ -153,7 +153,7 @@ void set_colour(Argument foreground, Argument background, Argument border)
 {
     if (foreground.given) {
         if (!in_range(foreground, 0, highest_foreground)) {
-            base::raise_error(base::error_illegal_function_call);
+            process::raise_error(base::error_illegal_function_call);
         }
         uint8_t colour = static_cast<uint8_t>(foreground.value);
         state.attribute = static_cast<uint8_t>((state.attribute & background_bits) | (colour & foreground_bits));
@@ -163,14 +163,14 @@ void set_colour(Argument foreground, Argument background, Argument border)
     }
     if (background.given) {
         if (!in_range(background, 0, highest_background)) {
-            base::raise_error(base::error_illegal_function_call);
+            process::raise_error(base::error_illegal_function_call);
         }
         uint8_t colour = static_cast<uint8_t>(background.value & background_colour_bits);
         state.attribute = static_cast<uint8_t>((state.attribute & keep_foreground_and_blink) | (colour << 4));
     }
     if (border.given) {
         if (!in_range(border, 0, highest_border)) {
-            base::raise_error(base::error_illegal_function_call);
+            process::raise_error(base::error_illegal_function_call);
         }
         platform::video_set_border(static_cast<uint8_t>(border.value));
     }
@@ -179,10 +179,10 @@ void set_colour(Argument foreground, Argument background, Argument border)
 void set_cursor(Argument row, Argument column)
 {
     if (row.given && !in_range(row, 1, screen_rows)) {
-        base::raise_error(base::error_illegal_function_call);
+        process::raise_error(base::error_illegal_function_call);
     }
     if (column.given && !in_range(column, 1, state.width)) {
-        base::raise_error(base::error_illegal_function_call);
+        process::raise_error(base::error_illegal_function_call);
     }
     if (row.given) {
         state.position.row = row.value;

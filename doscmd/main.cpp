@@ -7,13 +7,13 @@
 //   doscmd --version    shows its version
 //
 // The exit status is 0 when the (last) command did its work, 1 otherwise.
+#include "contracts/critical_channel.h"
+#include "contracts/posix/standard_handles.h"
 #include "doscmd/commands/line.h"
 #include "doscmd/files/critical.h"
 #include "doscmd/line/line_reader.h"
 #include "doscmd/line/line_text.h"
 #include "doscmd/text/show.h"
-#include "posix_shared/critical_channel.h"
-#include "posix_shared/standard_handles.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -97,7 +97,7 @@ int main(int argument_count, char** arguments)
 {
     // Which handles were closed matters not: a command's output sent to the
     // null device is what DOS does with a handle that leads nowhere.
-    static_cast<void>(posix_shared::open_null_device_on_closed_standard_handles());
+    static_cast<void>(contracts::open_null_device_on_closed_standard_handles());
     doscmd::open_critical_channel(getenv(critical_channel::variable_name));
     doscmd::Session session;
     const Text first = argument_count >= 2 ? Text(arguments[1]) : Text();

@@ -1,7 +1,7 @@
-# doscmd's sources but its entry point (main.cpp), with posix_shared/'s, and
+# doscmd's sources but its entry point (main.cpp), with contracts/posix/'s, and
 # the options they are compiled with: one list for the program, its library
 # (doscmd/CMakeLists.txt) and the fuzzer's build (fuzz/CMakeLists.txt).
-include(${CMAKE_CURRENT_LIST_DIR}/../posix_shared/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../contracts/sources.cmake)
 set(doscmd_sources
   commands/command_table.cpp
   commands/copy_command.cpp
@@ -36,6 +36,6 @@ set(doscmd_sources
   text/show.cpp
   text/text.cpp)
 list(TRANSFORM doscmd_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-list(APPEND doscmd_sources ${posix_shared_sources})
+list(APPEND doscmd_sources ${contracts_posix_sources})
 set(doscmd_language_options
   -nostdinc++ -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-threadsafe-statics)

@@ -136,7 +136,7 @@ struct ResizeResult {
 ResizeResult dos_resize_block(uint16_t paragraphs);  // AH=4Ah, ES = PSP
 
 // AX=4B00h: runs the program at path (zero-ended) with the command tail of
-// argument_block (platform/argument_block.h), the process's own
+// argument_block (contracts/argument_block.h), the process's own
 // environment and no file control blocks, and returns when it has ended:
 // 0, or DOS's error code for a refused start. A critical error met while the
 // child runs reaches the handler in vector 24h before this returns.

@@ -1,11 +1,11 @@
 #include "process/command_line.h"
 
 #include "base/environment.h"
-#include "base/error_report.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "console/console.h"
-#include "platform/argument_block.h"
-#include "platform/dos_errors.h"
+#include "contracts/argument_block.h"
+#include "contracts/dos_errors.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
 #include "process/memory.h"
@@ -71,7 +71,7 @@ void run_command_line(base::Text command)
 {
     uint16_t value_offset = base::find_variable_value(base::text("COMSPEC"));
     if (value_offset == base::no_variable) {
-        base::raise_error(base::error_illegal_function_call);
+        process::raise_error(base::error_illegal_function_call);
     }
     PathFit path = copy_interpreter_path(value_offset);
     platform::build_argument_block(argument_block, command.chars, command.length);
@@ -93,7 +93,7 @@ void run_command_line(base::Text command)
     console::console_take_back();
 
     if (error != 0) {
-        base::raise_error(error);
+        process::raise_error(error);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "process/file_check.h"
 
-#include "base/error_report.h"
 #include "base/errors.h"
-#include "platform/dos_errors.h"
+#include "base/process_upcalls.h"
+#include "contracts/dos_errors.h"
 #include "platform/machine.h"
 #include "process/critical_error.h"
 
@@ -18,7 +18,7 @@ uint8_t checked_path[path_capacity];
 const char* zero_ended(base::Text name)
 {
     if (name.length >= path_capacity) {
-        base::raise_error(base::error_illegal_function_call);
+        process::raise_error(base::error_illegal_function_call);
     }
     for (uint16_t i = 0; i < name.length; ++i) {
         checked_path[i] = name.byte(i);
@@ -31,7 +31,7 @@ const char* zero_ended(base::Text name)
 void stop_at_critical_error()
 {
     if (critical_error_recorded()) {
-        base::raise_error(critical_error_numbers(critical_error_code()));
+        process::raise_error(critical_error_numbers(critical_error_code()));
     }
 }
 
@@ -45,7 +45,7 @@ bool found_after(uint16_t error)
         return false;
     }
     if (error != 0) {
-        base::raise_error(system_error_numbers(error));
+        process::raise_error(system_error_numbers(error));
     }
     return true;
 }
@@ -99,7 +99,7 @@ Linked linked(base::Text first, base::Text second)
     switch (platform::same_file({ first.chars, first.length }, { second.chars, second.length })) {
     case platform::Sameness::not_known:
         stop_at_critical_error();
-        base::raise_error(base::error_device_fault);
+        process::raise_error(base::error_device_fault);
     case platform::Sameness::two_names:
         return Linked::two_names;
     case platform::Sameness::through_a_link:

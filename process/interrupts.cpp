@@ -1,7 +1,7 @@
 // The process's interrupt handlers: what the back-ends' entries call
 // (platform/upcalls.h).
-#include "base/error_report.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "platform/upcalls.h"
 #include "process/critical_error.h"
 #include "process/program.h"
@@ -9,12 +9,12 @@
 
 void core_divide_error()
 {
-    base::raise_error(base::error_division_by_zero);
+    process::raise_error(base::error_division_by_zero);
 }
 
 void core_overflow()
 {
-    base::raise_error(base::error_overflow);
+    process::raise_error(base::error_overflow);
 }
 
 uint8_t core_critical_error(uint16_t code)

@@ -1,6 +1,6 @@
 #include "process/program.h"
 
-#include "base/error_report.h"
+#include "base/process_upcalls.h"
 #include "base/text.h"
 #include "console/console.h"
 #include "platform/machine.h"
@@ -89,9 +89,7 @@ NumberText number_text(int32_t number)
     return result;
 }
 
-}  // namespace process
-
-namespace base {
+// The calls of base/process_upcalls.h.
 
 void at_call_site(uint16_t counter)
 {
@@ -107,12 +105,12 @@ void raise_error(uint16_t number)
     }
     console::set_attribute(process::report_attribute);
     console::end_line();
-    process::write_report_piece(text("Error"));
+    process::write_report_piece(base::text("Error"));
     process::write_report_number(number);
-    process::write_report_piece(text(" at pgm-ctr:"));
+    process::write_report_piece(base::text(" at pgm-ctr:"));
     process::write_report_number(process::current_call_site);
     platform::process_error_reported(number, process::current_call_site);
     process::program_end();
 }
 
-}  // namespace base
+}  // namespace process

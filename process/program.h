@@ -1,5 +1,5 @@
 // The frame of the utility's run: its first and last statements, and the
-// error report that ends a run early (declared in base/error_report.h,
+// error report that ends a run early (declared in base/process_upcalls.h,
 // defined here).
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "random/random.h"
 
-#include "base/error_report.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "random/float_unit.h"
 
 namespace random_numbers {
@@ -98,7 +98,7 @@ void check_float_error()
     if (pending_float_error != 0) {
         uint16_t error = pending_float_error;
         pending_float_error = 0;
-        base::raise_error(error);
+        process::raise_error(error);
     }
 }
 

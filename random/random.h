@@ -58,7 +58,7 @@ FloatValue floor_value(FloatValue x);
 // rounded value outside -32,768 to 32,767 stores nothing and makes error 6
 // pending.
 void store_int16(FloatValue x, int16_t& destination);
-// Raises the pending error, if any, through base::raise_error and clears
+// Raises the pending error, if any, through process::raise_error and clears
 // it; otherwise does nothing.
 void check_float_error();
 

@@ -1,7 +1,7 @@
 #include "randomizer/run_sequence.h"
 
-#include "base/error_report.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "base/text.h"
 #include "console/console.h"
 #include "process/command_line.h"
@@ -15,8 +15,8 @@
 
 namespace randomizer {
 
-using base::at_call_site;
 using base::text;
+using process::at_call_site;
 
 namespace {
 
@@ -115,14 +115,14 @@ enum class OldBackup : uint8_t { drop, keep };
 void stop_at_folder(process::FileKind kind)
 {
     if (kind == process::FileKind::folder) {
-        base::raise_error(folder_in_the_way);
+        process::raise_error(folder_in_the_way);
     }
 }
 
 void stop_at_hidden(process::FileKind kind)
 {
     if (kind == process::FileKind::hidden_or_system) {
-        base::raise_error(name_hidden);
+        process::raise_error(name_hidden);
     }
 }
 
@@ -135,7 +135,7 @@ void stop_at_folder_or_hidden(process::FileKind kind)
 void stop_at_second_spelling(base::Text name)
 {
     if (process::spellings_of(name) == process::Spellings::several) {
-        base::raise_error(names_tangled);
+        process::raise_error(names_tangled);
     }
 }
 
@@ -146,7 +146,7 @@ void stop_at_link(base::Text first, base::Text second, TwoNames two_names = TwoN
     const process::Linked linked = process::linked(first, second);
     if (linked == process::Linked::through_a_link
         || (linked == process::Linked::two_names && two_names == TwoNames::refused)) {
-        base::raise_error(names_tangled);
+        process::raise_error(names_tangled);
     }
 }
 
@@ -198,17 +198,17 @@ platform::FileSize check_ready_to_copy(Flow flow, int16_t variant)
 {
     at_call_site(call_site(flow, Step::check_backup_made));
     if (process::file_kind(live_name) != process::FileKind::missing) {
-        base::raise_error(backup_not_made);
+        process::raise_error(backup_not_made);
     }
     at_call_site(call_site(flow, Step::check_variant));
     process::FoundFile found = process::find_file(variant_name[variant - 1]);
     stop_at_folder(found.kind);
     if (found.kind == process::FileKind::missing) {
-        base::raise_error(variant_missing);
+        process::raise_error(variant_missing);
     }
     at_call_site(call_site(flow, Step::check_room));
     if (process::room_for(found.size) == process::Room::too_little) {
-        base::raise_error(disk_full);
+        process::raise_error(disk_full);
     }
     return found.size;
 }
@@ -225,7 +225,7 @@ void check_copy_made(Flow flow, int16_t variant, platform::FileSize variant_size
     process::flush_disk_buffers();
     const process::FoundFile copy = process::find_file(live_name);
     if (copy.kind != process::FileKind::file) {
-        base::raise_error(copy_not_made);
+        process::raise_error(copy_not_made);
     }
     if (copy.size == variant_size) {
         return;
@@ -234,7 +234,7 @@ void check_copy_made(Flow flow, int16_t variant, platform::FileSize variant_size
     const bool changed = now.kind != process::FileKind::file || now.size != variant_size;
     at_call_site(call_site(flow, Step::drop_short_copy));
     process::run_command_line(drop_short_copy);
-    base::raise_error(changed ? variant_changed : disk_full);
+    process::raise_error(changed ? variant_changed : disk_full);
 }
 
 [[noreturn]] void run_flow(FlowPlan plan)

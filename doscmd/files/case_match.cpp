@@ -1,8 +1,8 @@
 #include "doscmd/files/case_match.h"
 
+#include "contracts/posix/case_blind_lookup.h"
 #include "doscmd/files/critical.h"
 #include "doscmd/files/file_failure.h"
-#include "posix_shared/case_blind_names.h"
 
 #include <errno.h>
 
@@ -13,10 +13,9 @@ namespace doscmd {
 Result<EntryName> matching_entry(const char* folder, Text part)
 {
     EntryName match;
-    posix_shared::EntrySpelling spelling;
-    const posix_shared::MatchOutcome outcome
-        = posix_shared::find_matching_entry(folder, part.data(), part.size(), spelling);
-    if (outcome.error != 0 && outcome.failed_step == posix_shared::ListingStep::opening) {
+    contracts::EntrySpelling spelling;
+    const contracts::MatchOutcome outcome = contracts::find_matching_entry(folder, part.data(), part.size(), spelling);
+    if (outcome.error != 0 && outcome.failed_step == contracts::ListingStep::opening) {
         report_critical_error(outcome.error, Access::other);
         return match;
     }

@@ -2,7 +2,8 @@
 // started it about hardware-level failures (see critical.cpp).
 #pragma once
 
-#include "posix_shared/critical_channel.h"
+#include "contracts/critical_channel.h"
+#include "contracts/dos_errors.h"
 
 #include <stdint.h>
 

@@ -1,8 +1,8 @@
-// DOS's codes (platform/dos_errors.h) under the hosted back-ends' own
+// DOS's codes (contracts/dos_errors.h) under the hosted back-ends' own
 // namespace, by which they answer the core's calls.
 #pragma once
 
-#include "platform/dos_errors.h"
+#include "contracts/dos_errors.h"
 
 namespace host {
 

@@ -25,7 +25,7 @@ void say_waiting_for_another_run()
 void stop_unless_locked(const FolderLock& lock)
 {
     if (lock.outcome != LockOutcome::held) {
-        say_on_standard_error(lock_failure_sentence(lock) + "\n");
+        say_on_standard_error(os::lock_failure_sentence(lock) + "\n");
         std::exit(lock_refused_status);
     }
 }

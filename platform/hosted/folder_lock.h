@@ -2,7 +2,7 @@
 // started twice) would interleave their command lines and could lose the
 // live data. How the lock is taken is each hosted back-end's (a lock on the
 // folder itself on POSIX, a named mutex for it on Windows, each in its
-// folder_lock.cpp); how long a run waits, what it says and how it stops
+// folder_lock.cpp, declared in system_upcalls.h); how long a run waits, what it says and how it stops
 // without the lock are the same everywhere.
 #pragma once
 
@@ -28,22 +28,13 @@ struct FolderLock {
     uint32_t error;  // with cannot_lock, the system's own code (errno, or Windows's)
 };
 
-// Takes the lock that stands for the current folder and keeps it until the
-// process ends. No lock file is made. While another run holds it, says so at
-// once on standard error (say_waiting_for_another_run) and waits at most
-// lock_wait_seconds.
-[[nodiscard]] FolderLock lock_game_folder();
-
-// The sentence, without a line end, for a lock that was not taken.
-std::string lock_failure_sentence(const FolderLock& lock);
-
 // The bound of the wait, as the sentences give it.
 std::string lock_wait_bound();
 
 // The notice that a run waits, on standard error, the moment it begins to.
 void say_waiting_for_another_run();
 
-// Ends the process with status 1 and lock_failure_sentence, touching
+// Ends the process with status 1 and os::lock_failure_sentence, touching
 // nothing, unless lock is held: a run that never began its work ends as one
 // that ended in an error report.
 void stop_unless_locked(const FolderLock& lock);

@@ -29,7 +29,7 @@ void record_standard_output_error(int error)
 std::string lost_screen_sentence(int error, RunEnd run_end)
 {
     const std::string start
-        = "randomizer: the screen could not be written to standard output (" + output_error_text(error) + ")";
+        = "randomizer: the screen could not be written to standard output (" + os::output_error_text(error) + ")";
     if (run_end == RunEnd::complete) {
         return start + "; the run itself was complete";
     }
@@ -38,7 +38,7 @@ std::string lost_screen_sentence(int error, RunEnd run_end)
 
 void say_on_standard_error(const std::string& sentence)
 {
-    write_all(standard_error_descriptor, sentence.data(), sentence.size());
+    os::write_all(standard_error_descriptor, sentence.data(), sentence.size());
 }
 
 void end_process(int status)

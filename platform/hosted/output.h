@@ -4,23 +4,20 @@
 // says that the screen was lost (standard_output_error).
 #pragma once
 
+#include "platform/hosted/system_upcalls.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace host {
 
-// Writes all of data to fd, going on after interruptions and short writes and
-// giving up at the first error. Async-signal-safe. The operating system's
-// part of the hosted PC: each hosted back-end defines it in its output.cpp.
-void write_all(int fd, const char* data, std::size_t size);
-
 // The first error met on standard output, as the system numbers it (errno on
 // POSIX, the error code on Windows); 0 while every write has gone through.
 int standard_output_error();
 
 // Keeps error as standard output's error unless one is kept already; called
-// by write_all, and for a standard output that was closed at the start.
+// by os::write_all, and for a standard output that was closed at the start.
 // Async-signal-safe.
 void record_standard_output_error(int error);
 
@@ -28,7 +25,7 @@ enum class RunEnd { complete, reported };
 
 // The sentence, without a line end, for a screen that standard output did not
 // take because of error, after a complete run or one whose report has been
-// said on standard error; the error named by output_error_text.
+// said on standard error; the error named by os::output_error_text.
 std::string lost_screen_sentence(int error, RunEnd run_end);
 
 // Writes sentence on standard error, as it stands.
@@ -37,10 +34,6 @@ void say_on_standard_error(const std::string& sentence);
 // Ends the process once the screen is finished: with status, or, when the
 // screen could not be written, with status 1 and a sentence that says so.
 [[noreturn]] void end_process(int status);
-
-// What error means for standard output, in a few words: each hosted back-end
-// defines it in its output.cpp.
-std::string output_error_text(int error);
 
 // Collects output and writes it in large pieces.
 class OutputBuffer {
@@ -64,7 +57,7 @@ public:
         if (pending_.empty()) {
             return;
         }
-        write_all(fd_, pending_.data(), pending_.size());
+        os::write_all(fd_, pending_.data(), pending_.size());
         pending_.clear();
     }
 

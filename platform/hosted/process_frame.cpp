@@ -4,14 +4,13 @@
 // ends with status 1; DOS's own return code stays 0 for every run. A screen that could not be written to
 // standard output ends the process with status 1 as well, once the run has
 // done all it would have done (end_process).
-#include "platform/hosted/process_frame.h"
-
 #include "platform/hosted/command_outcome.h"
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
-#include "platform/hosted/error_sentence.h"
 #include "platform/hosted/output.h"
+#include "platform/hosted/program_upcalls.h"
 #include "platform/hosted/screen_model.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -23,12 +22,12 @@ constexpr int error_report_status = 1;
 {
     screen().finish(LineEnd::fresh_line);
     say_on_standard_error("randomizer: "
-        + error_sentence({ .number = reported_error(),
+        + programs::error_sentence({ .number = reported_error(),
             .call_site = reported_call_site(),
-            .last_command = last_command_outcome(),
-            .exit_status = last_command_exit_status(),
+            .last_command = os::last_command_outcome(),
+            .exit_status = os::last_command_exit_status(),
             .comspec = variable_value(inherited_environment(), interpreter_variable),
-            .usual_interpreter = usual_interpreter })
+            .usual_interpreter = os::usual_interpreter })
         + "\n");
     end_process(error_report_status);
 }
@@ -41,7 +40,7 @@ namespace platform {
 uint16_t dos_execute(const char* path, const uint8_t* argument_block)
 {
     host::screen().hand_over();
-    const uint16_t error = host::run_program(path, argument_block);
+    const uint16_t error = host::os::run_program(path, argument_block);
     host::screen().take_back();
     return error;
 }

@@ -9,12 +9,13 @@
 // as a file, one to a folder as a folder; find first, which reports a size,
 // finds only what stands for data, so it finds no such link. Only the
 // directory attribute is reported. The case-blind match of one part is
-// posix_shared/'s, which doscmd uses too.
+// contracts/posix/'s, which doscmd uses too.
 #include "platform/posix/attributes.h"
 
+#include "contracts/case_blind_names.h"
+#include "contracts/posix/case_blind_lookup.h"
 #include "platform/hosted/dos_errors.h"
 #include "platform/hosted/vectors.h"
-#include "posix_shared/case_blind_names.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -32,7 +33,7 @@ constexpr char host_separator = '/';
 
 bool equal_ignoring_case(const std::string& left, const std::string& right)
 {
-    return posix_shared::equal_ignoring_case(left.data(), left.size(), right.data(), right.size());
+    return contracts::equal_ignoring_case(left.data(), left.size(), right.data(), right.size());
 }
 
 // The failures that DOS, too, reports as an ordinary refusal.
@@ -68,9 +69,9 @@ struct Match {
 // A listing that fails, at either step, gives its errno.
 Match matching_entry(const std::string& folder, const std::string& name)
 {
-    posix_shared::EntrySpelling spelling;
-    const posix_shared::MatchOutcome outcome
-        = posix_shared::find_matching_entry(folder.c_str(), name.data(), name.size(), spelling);
+    contracts::EntrySpelling spelling;
+    const contracts::MatchOutcome outcome
+        = contracts::find_matching_entry(folder.c_str(), name.data(), name.size(), spelling);
     return Match { outcome.error, std::string(spelling.name, spelling.length) };
 }
 

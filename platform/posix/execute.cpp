@@ -16,12 +16,13 @@
 // never writes.
 #include "platform/posix/execute.h"
 
-#include "platform/argument_block.h"
+#include "contracts/argument_block.h"
+#include "contracts/critical_channel.h"
 #include "platform/hosted/dos.h"
 #include "platform/hosted/dos_errors.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/posix/linux_calls.h"
 #include "platform/posix/signals.h"
-#include "posix_shared/critical_channel.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -283,12 +284,12 @@ std::vector<std::string> child_environment(const std::vector<std::string>& inher
     return environment;
 }
 
-CommandOutcome last_command_outcome()
+CommandOutcome os::last_command_outcome()
 {
     return last_outcome;
 }
 
-std::optional<int> last_command_exit_status()
+std::optional<int> os::last_command_exit_status()
 {
     return last_exit_status;
 }

@@ -1,5 +1,7 @@
 #include "platform/hosted/folder_lock.h"
 
+#include "platform/hosted/system_upcalls.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 
@@ -69,7 +71,7 @@ FolderLock wait_for_lock(int folder)
 // that the lock ends with the last process of the run that may still change
 // the folder, an interpreter that outlives a killed run and anything it
 // leaves behind included.
-FolderLock lock_game_folder()
+FolderLock os::lock_game_folder()
 {
     const int folder = ::open(".", O_RDONLY | O_DIRECTORY);
     if (folder < 0) {
@@ -85,7 +87,7 @@ FolderLock lock_game_folder()
     return wait_for_lock(folder);
 }
 
-std::string lock_failure_sentence(const FolderLock& lock)
+std::string os::lock_failure_sentence(const FolderLock& lock)
 {
     if (lock.outcome == LockOutcome::held_by_another) {
         return "randomizer: another process has held this folder's lock for " + lock_wait_bound()

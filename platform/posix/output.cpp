@@ -7,7 +7,7 @@
 
 namespace host {
 
-void write_all(int fd, const char* data, std::size_t size)
+void os::write_all(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
@@ -25,7 +25,7 @@ void write_all(int fd, const char* data, std::size_t size)
     }
 }
 
-std::string output_error_text(int error)
+std::string os::output_error_text(int error)
 {
     return error == EBADF ? "it is closed" : std::strerror(error);
 }

@@ -25,7 +25,7 @@ volatile sig_atomic_t deferred_signal = 0;
 
 void write_literal(const char* text, std::size_t size_with_zero)
 {
-    write_all(terminal_state.descriptor, text, size_with_zero - 1);
+    os::write_all(terminal_state.descriptor, text, size_with_zero - 1);
 }
 
 // Ends the process by the signal's own default action, as if it had never

@@ -1,7 +1,7 @@
 #include "platform/posix/standard_handles.h"
 
+#include "contracts/posix/standard_handles.h"
 #include "platform/hosted/output.h"
-#include "posix_shared/standard_handles.h"
 
 #include <unistd.h>
 
@@ -13,8 +13,8 @@ namespace host {
 // would have gone there is lost, which the end of the run then says.
 void open_missing_standard_handles()
 {
-    const posix_shared::ClosedHandles closed = posix_shared::open_null_device_on_closed_standard_handles();
-    if (posix_shared::was_closed(closed, STDOUT_FILENO)) {
+    const contracts::ClosedHandles closed = contracts::open_null_device_on_closed_standard_handles();
+    if (contracts::was_closed(closed, STDOUT_FILENO)) {
         record_standard_output_error(EBADF);
     }
 }

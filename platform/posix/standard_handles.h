@@ -5,7 +5,7 @@
 namespace host {
 
 // Opens the null device on each of descriptors 0, 1 and 2 that is closed (see
-// posix_shared/standard_handles.h), and records a closed standard output as
+// contracts/posix/standard_handles.h), and records a closed standard output as
 // its error. Called first, before anything else opens a file.
 void open_missing_standard_handles();
 

@@ -5,6 +5,7 @@
 #include "platform/hosted/folder_lock.h"
 #include "platform/hosted/psp.h"
 #include "platform/hosted/screen_model.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/posix/default_interpreter.h"
 #include "platform/posix/output_kind.h"
 #include "platform/posix/signals.h"
@@ -17,7 +18,7 @@ namespace host {
 
 void start_machine(int argc, char** argv, char** envp)
 {
-    stop_unless_locked(lock_game_folder());
+    stop_unless_locked(os::lock_game_folder());
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);

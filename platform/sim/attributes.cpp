@@ -4,7 +4,7 @@
 // which keeps no buffers here: it only takes its place in the log and meets
 // the failing write a test sets. The current folder is
 // Machine::folder, without subfolders to walk into.
-#include "platform/dos_errors.h"
+#include "contracts/dos_errors.h"
 #include "platform/machine.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"

@@ -1,8 +1,8 @@
 // DOS (INT 21h) on the simulated PC: the version, the program segment prefix
 // and environment, the memory block, child programs and the end of the
 // process, which returns from Machine::run.
-#include "platform/argument_block.h"
-#include "platform/dos_errors.h"
+#include "contracts/argument_block.h"
+#include "contracts/dos_errors.h"
 #include "platform/machine.h"
 #include "platform/sim/event_log.h"
 #include "platform/sim/sim_pc.h"

@@ -8,7 +8,8 @@
 // run does, however the run ends.
 #include "platform/windows/execute.h"
 
-#include "platform/argument_block.h"
+#include "contracts/argument_block.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/windows/error_codes.h"
 #include "platform/windows/interpreter_job.h"
 #include "platform/windows/text.h"
@@ -91,12 +92,12 @@ std::wstring child_command_line(const char* path, const uint8_t* argument_block)
         + wide_of(std::string_view(reinterpret_cast<const char*>(command.chars), command.length));
 }
 
-CommandOutcome last_command_outcome()
+CommandOutcome os::last_command_outcome()
 {
     return last_outcome;
 }
 
-std::optional<int> last_command_exit_status()
+std::optional<int> os::last_command_exit_status()
 {
     return last_exit_status;
 }

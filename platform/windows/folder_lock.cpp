@@ -22,6 +22,7 @@
 #include "platform/windows/folder_lock.h"
 
 #include "platform/hosted/folder_lock.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/windows/interpreter_job.h"
 
 #include <sddl.h>
@@ -199,7 +200,7 @@ std::wstring interpreter_job_name(const std::wstring& lock_name)
     return job_name_prefix + lock_name.substr(std::size(mutex_name_prefix) - 1);
 }
 
-FolderLock lock_game_folder()
+FolderLock os::lock_game_folder()
 {
     const Deadline deadline;
     WaitingNotice notice;
@@ -227,7 +228,7 @@ FolderLock lock_game_folder()
     return lock;
 }
 
-std::string lock_failure_sentence(const FolderLock& lock)
+std::string os::lock_failure_sentence(const FolderLock& lock)
 {
     if (lock.outcome == LockOutcome::held_by_another) {
         return "randomizer: another run has held this folder's lock for " + lock_wait_bound()

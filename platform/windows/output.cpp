@@ -15,7 +15,7 @@ constexpr std::size_t largest_write = 1 << 20;
 
 }  // namespace
 
-void write_all(int fd, const char* data, std::size_t size)
+void os::write_all(int fd, const char* data, std::size_t size)
 {
     const bool to_output = fd != standard_error_descriptor;
     const HANDLE handle = GetStdHandle(to_output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
@@ -40,7 +40,7 @@ void write_all(int fd, const char* data, std::size_t size)
     }
 }
 
-std::string output_error_text(int error)
+std::string os::output_error_text(int error)
 {
     if (error == ERROR_INVALID_HANDLE) {
         return "it is closed";

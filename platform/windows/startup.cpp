@@ -4,6 +4,7 @@
 #include "platform/hosted/environment.h"
 #include "platform/hosted/folder_lock.h"
 #include "platform/hosted/psp.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/windows/screen.h"
 #include "platform/windows/text.h"
 
@@ -34,7 +35,7 @@ std::vector<std::string> process_environment()
 
 void start_machine(const std::vector<std::wstring>& arguments)
 {
-    stop_unless_locked(lock_game_folder());
+    stop_unless_locked(os::lock_game_folder());
     std::vector<std::string> ascii_arguments;
     for (const std::wstring& argument : arguments) {
         ascii_arguments.push_back(ascii_of(argument));

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace host {
+namespace programs {
 
 // The programs that can raise a number: RANDOMIZ.COM cannot see links or a
 // second spelling, so 64 is the hosted programs' alone.
@@ -26,4 +26,4 @@ constexpr ErrorMeaning error_meanings[] = {
 #undef HOST_ERROR_MEANING
 };
 
-}  // namespace host
+}  // namespace programs

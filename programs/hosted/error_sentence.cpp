@@ -1,6 +1,5 @@
-#include "platform/hosted/error_sentence.h"
-
 #include "base/errors.h"
+#include "platform/hosted/program_upcalls.h"
 #include "programs/hosted/run_point.h"
 
 #include <algorithm>
@@ -10,7 +9,11 @@
 #include <system_error>
 #include <vector>
 
-namespace host {
+namespace programs {
+
+using host::CommandOutcome;
+using host::ErrorCircumstances;
+
 namespace {
 
 using enum base::ErrorNumber;
@@ -426,4 +429,4 @@ std::string error_sentence(const ErrorCircumstances& circumstances)
         + "; see ERRORS in randomizer(1) for what the error means.";
 }
 
-}  // namespace host
+}  // namespace programs

@@ -2,7 +2,7 @@
 
 #include "platform/hosted/output.h"
 
-namespace host {
+namespace programs {
 namespace {
 
 constexpr int answered = 0;
@@ -113,10 +113,10 @@ std::string answer_text(Request request, const SystemNotes& notes, std::string_v
 int answer(Request request, const SystemNotes& notes, std::string_view line_end)
 {
     const std::string text = answer_text(request, notes, line_end);
-    write_all(standard_output_descriptor, text.data(), text.size());
-    if (const int error = standard_output_error(); error != 0) {
-        say_on_standard_error(
-            "randomizer: the answer could not be written to standard output (" + output_error_text(error) + ")\n");
+    host::os::write_all(standard_output_descriptor, text.data(), text.size());
+    if (const int error = host::standard_output_error(); error != 0) {
+        host::say_on_standard_error(
+            "randomizer: the answer could not be written to standard output (" + host::os::output_error_text(error) + ")\n");
         return unanswered;
     }
     return answered;
@@ -140,8 +140,8 @@ std::string refusal_text(const RefusedArguments& arguments, OptionMarks marks, s
 
 int refuse(const RefusedArguments& arguments, OptionMarks marks, std::string_view line_end)
 {
-    say_on_standard_error(refusal_text(arguments, marks, line_end));
+    host::say_on_standard_error(refusal_text(arguments, marks, line_end));
     return refused;
 }
 
-}  // namespace host
+}  // namespace programs

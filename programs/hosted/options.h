@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace programs {
 
 enum class Request { run, show_help, show_version, refuse_option };
 
@@ -58,4 +58,4 @@ std::string refusal_text(const RefusedArguments& arguments, OptionMarks marks, s
 // Writes that text to standard error. The exit status for a refused option: 2.
 int refuse(const RefusedArguments& arguments, OptionMarks marks, std::string_view line_end);
 
-}  // namespace host
+}  // namespace programs

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace programs {
 
 // What the statement does.
 enum class Action : uint8_t {
@@ -120,4 +120,4 @@ constexpr RunPoint run_point(uint16_t call_site)
     return { Action::unknown, Files::unknown, Files::unknown, 0 };
 }
 
-}  // namespace host
+}  // namespace programs

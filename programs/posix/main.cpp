@@ -10,8 +10,8 @@
 int main(int argc, char** argv)
 {
     host::open_missing_standard_handles();
-    if (const host::Request request = host::request_of(argc, argv); request != host::Request::run) {
-        return host::answer(request, argc, argv);
+    if (const programs::Request request = programs::request_of(argc, argv); request != programs::Request::run) {
+        return programs::answer(request, argc, argv);
     }
     host::start_machine(argc, argv, environ);
     process::process_entry(randomizer::run_sequence);

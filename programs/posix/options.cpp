@@ -1,6 +1,6 @@
 #include "programs/posix/options.h"
 
-namespace host {
+namespace programs {
 namespace {
 
 constexpr OptionMarks posix_marks { "-" };
@@ -32,4 +32,4 @@ int answer(Request request, int argc, char** argv)
     return answer(request, posix_notes, "\n");
 }
 
-}  // namespace host
+}  // namespace programs

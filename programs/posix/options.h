@@ -4,7 +4,7 @@
 
 #include "programs/hosted/options.h"
 
-namespace host {
+namespace programs {
 
 // What the arguments ask for (the program's name, argv[0], not among them).
 Request request_of(int argc, char** argv);
@@ -13,4 +13,4 @@ Request request_of(int argc, char** argv);
 // option to standard error. The exit status.
 int answer(Request request, int argc, char** argv);
 
-}  // namespace host
+}  // namespace programs

@@ -10,8 +10,8 @@
 int main()
 {
     const std::vector<std::wstring> arguments = host::arguments_of(GetCommandLineW());
-    if (const host::Request request = host::request_of(arguments); request != host::Request::run) {
-        return host::answer(request, arguments);
+    if (const programs::Request request = programs::request_of(arguments); request != programs::Request::run) {
+        return programs::answer(request, arguments);
     }
     host::start_machine(arguments);
     process::process_entry(randomizer::run_sequence);

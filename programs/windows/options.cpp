@@ -1,6 +1,6 @@
 #include "programs/windows/options.h"
 
-namespace host {
+namespace programs {
 namespace {
 
 constexpr wchar_t last_ascii = 0x7F;
@@ -41,4 +41,4 @@ int answer(Request request, const std::vector<std::wstring>& arguments)
     return answer(request, windows_notes, "\r\n");
 }
 
-}  // namespace host
+}  // namespace programs

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace programs {
 
 // What the arguments ask for (platform/windows/command_line.h). A word with
 // a character beyond ASCII is none of the help and version words; it is
@@ -18,4 +18,4 @@ Request request_of(const std::vector<std::wstring>& arguments);
 // option to standard error. The exit status.
 int answer(Request request, const std::vector<std::wstring>& arguments);
 
-}  // namespace host
+}  // namespace programs

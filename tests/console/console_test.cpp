@@ -1,6 +1,6 @@
 // The text console on the simulated PC: colours, places, the writing and
 // scrolling rules, the cursor, snow avoidance and the adapters.
-#include "base/error_report.h"
+#include "base/process_upcalls.h"
 #include "console/console.h"
 #include "tests/support/sim_run.h"
 
@@ -116,7 +116,7 @@ TEST(SetColour, OutOfRangeRaisesErrorFive)
         sim::Machine pc;
         run_statements(pc, [&] {
             console::clear_screen();
-            base::at_call_site(7);
+            process::at_call_site(7);
             console::set_colour(c.foreground, c.background, c.border);
             console::write_text(base::text("not reached"));
         });
@@ -148,7 +148,7 @@ TEST(SetCursor, AcceptsThePlacesOfTheScreenAndRefusesTheRest)
         run_statements(pc, [&] {
             console::clear_screen();
             console::set_cursor(given(3), given(4));
-            base::at_call_site(9);
+            process::at_call_site(9);
             console::set_cursor(given(c.row), given(c.column));
             after = console::print_position();
         });
@@ -187,7 +187,7 @@ TEST(SetCursor, ColumnFortyOneFailsOnAFortyColumnScreen)
     run_statements(pc, [] {
         console::clear_screen();
         console::set_cursor(given(1), given(40));
-        base::at_call_site(3);
+        process::at_call_site(3);
         console::set_cursor(given(1), given(41));
     });
     EXPECT_EQ(trimmed_row(pc, 2), "Error 5  at pgm-ctr: 3");

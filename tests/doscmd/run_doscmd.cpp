@@ -1,6 +1,6 @@
 #include "tests/doscmd/run_doscmd.h"
 
-#include "posix_shared/critical_channel.h"
+#include "contracts/critical_channel.h"
 #include "tests/doscmd/faults.h"
 
 #include <fcntl.h>

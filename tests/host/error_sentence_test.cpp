@@ -1,7 +1,7 @@
 // The sentence after an error report: the same number means different
 // failures depending on the statement that raised it and whether the
 // interpreter ran; the game folder names the files concerned.
-#include "platform/hosted/error_sentence.h"
+#include "platform/hosted/program_upcalls.h"
 #include "programs/hosted/run_point.h"
 #include "randomizer/call_sites.h"
 
@@ -70,7 +70,7 @@ struct Raised {
 
 std::string sentence_for(const Raised& raised, const fs::path& folder)
 {
-    return host::error_sentence({ .number = raised.number,
+    return programs::error_sentence({ .number = raised.number,
         .call_site = raised.call_site,
         .last_command = raised.last_command,
         .exit_status = raised.exit_status,
@@ -168,9 +168,9 @@ TEST(ErrorSentence, KnowsWhereEveryStatementStands)
 {
     const uint16_t last = randomizer::call_site(Flow::four, Step::end);
     for (uint16_t counter = randomizer::program_start_site; counter <= last; ++counter) {
-        EXPECT_NE(host::run_point(counter).action, host::Action::unknown) << counter;
+        EXPECT_NE(programs::run_point(counter).action, programs::Action::unknown) << counter;
     }
-    EXPECT_EQ(host::run_point(last + 1).action, host::Action::unknown);
+    EXPECT_EQ(programs::run_point(last + 1).action, programs::Action::unknown);
     const GameFolder game(after_the_backup);
     const std::string sentence = sentence_for({ 57, static_cast<uint16_t>(last + 1) }, game.path);
     EXPECT_THAT(sentence, HasSubstr("look at what kenemy.dat and kenemy.bak hold before you change either"));

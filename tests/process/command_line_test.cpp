@@ -1,6 +1,6 @@
 // The command tail and running command lines through the interpreter, on the
 // simulated PC.
-#include "base/error_report.h"
+#include "base/process_upcalls.h"
 #include "console/console.h"
 #include "platform/upcalls.h"
 #include "process/command_line.h"
@@ -100,7 +100,7 @@ struct CommandRun {
     {
         return run_statements(pc, [&] {
             console::clear_screen();
-            base::at_call_site(static_cast<uint16_t>(call_site));
+            process::at_call_site(static_cast<uint16_t>(call_site));
             process::run_command_line(as_text(command));
             console::write_text(base::text("after"));
         });
@@ -211,7 +211,7 @@ TEST(RunCommandLine, WithoutComspecRaisesErrorFiveBeforeAnythingIsLent)
     run_statements(run.pc, [&] {
         console::clear_screen();
         events_before_statements = run.pc.events.size();
-        base::at_call_site(1);
+        process::at_call_site(1);
         process::run_command_line(base::text("del x"));
     });
     EXPECT_TRUE(run.pc.children.empty());

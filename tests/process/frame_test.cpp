@@ -1,7 +1,7 @@
 // The process frame on the simulated PC: the start-up checks, the handler
 // set, the error report and the end of the run.
-#include "base/error_report.h"
 #include "base/errors.h"
+#include "base/process_upcalls.h"
 #include "console/console.h"
 #include "platform/upcalls.h"
 #include "process/critical_error.h"
@@ -136,8 +136,8 @@ TEST(RaiseError, WritesTheReportOnANewLineInLightGreyAndEnds)
         console::set_colour(console::given(10), console::given(0));
         console::set_cursor(console::given(1), console::given(27));
         console::write_text(base::text("K"));
-        base::at_call_site(12);
-        base::raise_error(53);
+        process::at_call_site(12);
+        process::raise_error(53);
         went_on = true;
     });
     EXPECT_FALSE(went_on);
@@ -160,8 +160,8 @@ TEST(RaiseError, TheLongestReportFitsOnAFortyColumnRow)
     pc.set_video_mode(1);
     run_statements(pc, [] {
         console::clear_screen();
-        base::at_call_site(65535);
-        base::raise_error(65535);
+        process::at_call_site(65535);
+        process::raise_error(65535);
     });
     EXPECT_EQ(trimmed_row(pc, 2), "Error 65535  at pgm-ctr: 65535");
 }
@@ -176,7 +176,7 @@ TEST(Interrupts, DivideErrorAndOverflowEndTheRunWithTheirErrors)
         sim::Machine pc;
         sim::RunResult result = run_statements(pc, [&] {
             console::clear_screen();
-            base::at_call_site(8);
+            process::at_call_site(8);
             pc.interrupt(c.vector);
         });
         EXPECT_EQ(result.return_code, 0);

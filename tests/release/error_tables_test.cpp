@@ -19,7 +19,7 @@
 
 namespace {
 
-using host::Reach;
+using programs::Reach;
 
 std::string document(const std::string& relative)
 {
@@ -44,7 +44,7 @@ std::string section(const std::string& text, const std::string& start, const std
 std::set<int> numbers_reaching(Reach program)
 {
     std::set<int> numbers;
-    for (const host::ErrorMeaning& meaning : host::error_meanings) {
+    for (const programs::ErrorMeaning& meaning : programs::error_meanings) {
         if (program == Reach::hosted_programs || meaning.reach == Reach::every_program) {
             numbers.insert(meaning.number);
         }
@@ -82,7 +82,7 @@ TEST(ErrorTables, ReadmeTableIsTheCoresListWordForWord)
         rows.emplace_back(std::stoi((*match)[1].str()), (*match)[2].str());
     }
     std::vector<std::pair<int, std::string>> expected;
-    for (const host::ErrorMeaning& meaning : host::error_meanings) {
+    for (const programs::ErrorMeaning& meaning : programs::error_meanings) {
         expected.emplace_back(meaning.number, std::string(meaning.text));
     }
     EXPECT_EQ(rows, expected);

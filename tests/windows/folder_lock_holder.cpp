@@ -4,6 +4,7 @@
 // second argument, it then runs that program as the run's interpreter
 // ("/C del kenemy.bak") and waits for it first.
 #include "platform/hosted/folder_lock.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/windows/execute.h"
 
 #include <windows.h>
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
     if (argc != 2 && argc != 3) {
         return 2;
     }
-    const host::FolderLock lock = host::lock_game_folder();
+    const host::FolderLock lock = host::os::lock_game_folder();
     std::ofstream(argv[1]) << (lock.outcome == host::LockOutcome::held ? "held" : "not held");
     if (argc == 3) {
         static_cast<void>(host::run_child(argv[2], reinterpret_cast<const uint8_t*>(interpreter_command.data())));

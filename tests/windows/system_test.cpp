@@ -2,6 +2,7 @@
 // call on real files and folders, the start of a command interpreter, and
 // the folder's lock.
 #include "platform/hosted/folder_lock.h"
+#include "platform/hosted/system_upcalls.h"
 #include "platform/machine.h"
 #include "platform/windows/execute.h"
 #include "platform/windows/folder_lock.h"
@@ -89,7 +90,7 @@ TEST(Execute, TheInterpreterDoesTheFileWorkInTheCurrentFolder)
         = host::run_child(interpreter().c_str(), argument_block("/C ren kenemy.dat kenemy.bak >NUL").data());
     std::filesystem::current_path(before);
     EXPECT_EQ(error, 0);
-    EXPECT_EQ(host::last_command_outcome(), host::CommandOutcome::ran);
+    EXPECT_EQ(host::os::last_command_outcome(), host::CommandOutcome::ran);
     EXPECT_EQ(game.names(), std::vector<std::string> { "kenemy.bak" });
 }
 
@@ -108,7 +109,7 @@ TEST(Execute, ARefusedStartGivesTheDosCodeOfItsCause)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(host::run_child(c.path.c_str(), argument_block("/C rem").data()), c.error) << c.path;
-        EXPECT_EQ(host::last_command_outcome(), host::CommandOutcome::start_refused) << c.path;
+        EXPECT_EQ(host::os::last_command_outcome(), host::CommandOutcome::start_refused) << c.path;
     }
 }
 
@@ -169,7 +170,7 @@ TEST(FolderLock, IsAMutexOfEverySessionThatEveryoneMayWaitFor)
 {
     ScratchFolder game;
     const InFolder in_game(game);
-    ASSERT_EQ(host::lock_game_folder().outcome, host::LockOutcome::held);
+    ASSERT_EQ(host::os::lock_game_folder().outcome, host::LockOutcome::held);
     const std::wstring name = host::folder_lock_name();
     EXPECT_TRUE(name.starts_with(L"Global\\")) << std::string(name.begin(), name.end());
     const HANDLE mutex = OpenMutexW(READ_CONTROL | SYNCHRONIZE, FALSE, name.c_str());
@@ -251,7 +252,7 @@ TEST(FolderLock, ASecondTakerWaitsWhileAnotherProcessHoldsItAndTakesItWhenThatOn
         host::FolderLock taken { host::LockOutcome::cannot_lock, 0 };
         std::thread taker([&] {
             const InFolder in_game(game);
-            taken = host::lock_game_folder();
+            taken = host::os::lock_game_folder();
             returned = true;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(500));

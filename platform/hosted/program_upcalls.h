@@ -1,12 +1,14 @@
-// The plain sentence that follows an error report on standard error: what
-// failed and what to do about it. The report on the screen gives only the
-// number and the statement. The back-end's end of the process asks for it,
-// and each hosted program defines it (programs/hosted/error_sentence.cpp),
-// since it speaks of the utility's files and of the core's error numbers,
-// which the back-ends know nothing of. It is chosen by the number and the
-// statement that raised it, which tells what the run had done to the files
-// by then; the game folder is looked at only to name the files a failure
-// concerns.
+// The call of the hosted PC up into the program above it: the plain
+// sentence that follows an error report on standard error, what failed and
+// what to do about it. The report on the screen gives only the number and
+// the statement. The back-end's end of the process asks for it; only
+// declared here, in the programs' namespace, so that the call says where it
+// goes (programs::error_sentence), and each hosted program defines it
+// (programs/hosted/error_sentence.cpp), since it speaks of the utility's
+// files and of the core's error numbers, which the back-ends know nothing
+// of. It is chosen by the number and the statement that raised it, which
+// tells what the run had done to the files by then; the game folder is
+// looked at only to name the files a failure concerns.
 #pragma once
 
 #include "platform/hosted/command_outcome.h"
@@ -38,7 +40,11 @@ struct ErrorCircumstances {
     std::filesystem::path folder = ".";
 };
 
-// One sentence, without a line end.
-std::string error_sentence(const ErrorCircumstances& circumstances);
-
 }  // namespace host
+
+namespace programs {
+
+// One sentence, without a line end.
+std::string error_sentence(const host::ErrorCircumstances& circumstances);
+
+}  // namespace programs

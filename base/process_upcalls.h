@@ -1,12 +1,13 @@
-// The error report's interface, for every service of the core: the call-site
-// counter that a report names, and the raising of an error. Only declared
-// here; the process frame defines both (process/program.cpp), since the
-// report ends the run.
+// The calls of the core's lower layers up into the process frame: the
+// call-site counter that an error report names, and the raising of an error.
+// Only declared here, in the namespace of the layer that defines them, so
+// that every call says where it goes (process::raise_error); the process
+// frame defines both (process/program.cpp), since the report ends the run.
 #pragma once
 
 #include <stdint.h>
 
-namespace base {
+namespace process {
 
 // Every statement of the utility that calls a service names its call site
 // first; a raised error reports the counter of the call in progress.
@@ -17,4 +18,4 @@ void at_call_site(uint16_t counter);
 // does.
 [[noreturn]] void raise_error(uint16_t number);
 
-}  // namespace base
+}  // namespace process

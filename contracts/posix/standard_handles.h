@@ -3,7 +3,7 @@
 // them before they open anything else.
 #pragma once
 
-namespace posix_shared {
+namespace contracts {
 
 // The set of standard handles found closed, one bit per descriptor number.
 enum class ClosedHandles : unsigned {};
@@ -19,4 +19,4 @@ constexpr bool was_closed(ClosedHandles closed, int descriptor)
 // process's own output would take it. Returns the handles it found closed.
 [[nodiscard]] ClosedHandles open_null_device_on_closed_standard_handles();
 
-}  // namespace posix_shared
+}  // namespace contracts

@@ -1,16 +1,13 @@
-#include "posix_shared/case_blind_names.h"
+#include "contracts/posix/case_blind_lookup.h"
+
+#include "contracts/case_blind_names.h"
 
 #include <dirent.h>
 #include <errno.h>
 #include <string.h>
 
-namespace posix_shared {
+namespace contracts {
 namespace {
-
-char lower_case(char character)
-{
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
-}
 
 bool sorts_before(const char* left, size_t left_length, const EntrySpelling& right)
 {
@@ -45,19 +42,6 @@ int best_match(DIR* listing, const char* part, size_t part_length, EntrySpelling
 
 }  // namespace
 
-bool equal_ignoring_case(const char* left, size_t left_length, const char* right, size_t right_length)
-{
-    if (left_length != right_length) {
-        return false;
-    }
-    for (size_t index = 0; index < left_length; ++index) {
-        if (lower_case(left[index]) != lower_case(right[index])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 MatchOutcome find_matching_entry(const char* folder, const char* part, size_t part_length, EntrySpelling& match)
 {
     match = EntrySpelling {};
@@ -70,4 +54,4 @@ MatchOutcome find_matching_entry(const char* folder, const char* part, size_t pa
     return error == 0 ? MatchOutcome {} : MatchOutcome { error, ListingStep::reading };
 }
 
-}  // namespace posix_shared
+}  // namespace contracts

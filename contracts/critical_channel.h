@@ -3,11 +3,9 @@
 // environment that names the descriptor of the channel's write end. The
 // back-end (platform/posix/execute.cpp) sets it, doscmd (doscmd/main.cpp)
 // reads it. One byte travels on the channel per critical error, a DOS
-// critical-error code (platform/dos_errors.h); how and when doscmd writes it
+// critical-error code (contracts/dos_errors.h); how and when doscmd writes it
 // is told in doscmd/files/critical.cpp.
 #pragma once
-
-#include "platform/dos_errors.h"
 
 namespace critical_channel {
 

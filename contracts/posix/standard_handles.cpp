@@ -1,10 +1,10 @@
-#include "posix_shared/standard_handles.h"
+#include "contracts/posix/standard_handles.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace posix_shared {
+namespace contracts {
 namespace {
 
 constexpr int standard_handles[] = { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO };
@@ -37,4 +37,4 @@ ClosedHandles open_null_device_on_closed_standard_handles()
     return ClosedHandles { closed };
 }
 
-}  // namespace posix_shared
+}  // namespace contracts

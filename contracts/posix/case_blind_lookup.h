@@ -1,6 +1,6 @@
 // DOS names on a case-sensitive file system, as the run's file check (the
 // POSIX back-end's get-attributes and find-first calls) and doscmd's commands
-// both find them: a part of a name that does not exist as written is the
+// both find them in a folder, with the POSIX C library: a part of a name that does not exist as written is the
 // entry of its folder equal to it but for the case of its ASCII letters, and
 // of several such entries the one that sorts first by its bytes, so that the
 // choice does not depend on the order of the folder.
@@ -16,10 +16,7 @@
 #include <limits.h>
 #include <stddef.h>
 
-namespace posix_shared {
-
-// Whether two names are equal but for the case of their ASCII letters.
-[[nodiscard]] bool equal_ignoring_case(const char* left, size_t left_length, const char* right, size_t right_length);
+namespace contracts {
 
 // An entry's name: at most NAME_MAX bytes and its terminating zero.
 struct EntrySpelling {
@@ -42,4 +39,4 @@ struct MatchOutcome {
 [[nodiscard]] MatchOutcome find_matching_entry(
     const char* folder, const char* part, size_t part_length, EntrySpelling& match);
 
-}  // namespace posix_shared
+}  // namespace contracts
