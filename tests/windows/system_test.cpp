@@ -307,7 +307,7 @@ TEST(FolderLock, TheInterpreterOfAKilledHolderEndsBeforeTheNextTakerGoesOn)
         host::FolderLock taken { host::LockOutcome::cannot_lock, 0 };
         std::thread taker([&] {
             const InFolder in_game(game);
-            taken = host::lock_game_folder();
+            taken = host::os::lock_game_folder();
             interpreter_when_taken = WaitForSingleObject(interpreter, 0);
             returned = true;
         });
