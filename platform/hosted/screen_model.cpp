@@ -49,11 +49,6 @@ namespace detail {
 Screen* process_screen = nullptr;
 }
 
-bool blank_character(uint8_t character)
-{
-    return character == ' ' || character == 0;
-}
-
 std::string plain_text(const PageCells& cells, std::string_view row_end)
 {
     return plain_text_of(cells.data(), row_end);
@@ -74,11 +69,35 @@ void Screen::store_odd(uint32_t at, uint16_t cell)
     uint16_t& high = video_words_[at / 2 + 1];
     low = static_cast<uint16_t>((low & 0x00FF) | (cell & 0xFF) << 8);
     high = static_cast<uint16_t>((high & 0xFF00) | cell >> 8);
+    if (renderer_ && at + 1 >= page_zero_offset) {
+        note_stored(at);
+    }
 }
 
 uint16_t Screen::load_odd(uint32_t at) const
 {
     return static_cast<uint16_t>(video_words_[at / 2] >> 8 | (video_words_[at / 2 + 1] & 0xFF) << 8);
+}
+
+void Screen::note_stored(uint32_t at)
+{
+    // An odd offset changes two cells.
+    const int first = at < page_zero_offset ? 0 : static_cast<int>((at - page_zero_offset) / 2);
+    if (first >= page_cell_count) {
+        return;
+    }
+    const int last = std::min(static_cast<int>((at + 1 - page_zero_offset) / 2), page_cell_count - 1);
+    if (stored_last_ < stored_first_) {
+        stored_first_ = first;
+        stored_last_ = last;
+    } else if (first <= stored_last_ + 1 && last + 1 >= stored_first_) {
+        stored_first_ = std::min(stored_first_, first);
+        stored_last_ = std::max(stored_last_, last);
+    } else {
+        tell_stored();
+        stored_first_ = first;
+        stored_last_ = last;
+    }
 }
 
 void Screen::tell_stored()

@@ -42,7 +42,10 @@ enum class OutputKind { terminal, small_terminal, other };
 std::string plain_text(const PageCells& cells, std::string_view row_end = "\n");
 
 // A blank as the screen shows it: a space, or the character 0.
-bool blank_character(uint8_t character);
+inline bool blank_character(uint8_t character)
+{
+    return character == ' ' || character == 0;
+}
 
 class Screen {
 public:
@@ -99,8 +102,8 @@ private:
     std::vector<uint16_t> video_words_;
     platform::CursorState cursor_ { 0, 0, 0x0607 };
     // The cells of page 0 stored since the renderer was last told, one run
-    // from first to last (none while last is below first): a store next to
-    // the run or over it widens it, any other sends it first.
+    // from first to last (none: 0 to -1): a store next to the run or over it
+    // widens it, any other sends it first.
     int stored_first_ = 0;
     int stored_last_ = -1;
 };
@@ -126,14 +129,22 @@ inline void Screen::store(uint16_t segment, uint16_t offset, uint16_t cell)
     if (at >= video_memory_size - 1) {
         return;
     }
-    if (at % 2 == 0) {
-        video_words_[at / 2] = cell;
-    } else {
+    if (at % 2 != 0) {
         store_odd(at, cell);
+        return;
     }
-    if (renderer_ && at + 1 >= page_zero_offset) {
-        note_stored(at);
+    video_words_[at / 2] = cell;
+    // Below page 0 the index wraps round past page 0's end.
+    const uint32_t index = (at - page_zero_offset) / 2;
+    if (!renderer_ || index >= page_cell_count) {
+        return;
     }
+    // The cell after the run (or the first of page 0, with no run) widens it.
+    if (static_cast<int>(index) == stored_last_ + 1) {
+        stored_last_ = static_cast<int>(index);
+        return;
+    }
+    note_stored(at);
 }
 
 inline uint16_t Screen::load(uint16_t segment, uint16_t offset) const
@@ -143,27 +154,6 @@ inline uint16_t Screen::load(uint16_t segment, uint16_t offset) const
         return 0xFFFF;  // no memory answers there
     }
     return at % 2 == 0 ? video_words_[at / 2] : load_odd(at);
-}
-
-inline void Screen::note_stored(uint32_t at)
-{
-    // An odd offset changes two cells.
-    const int first = at < page_zero_offset ? 0 : static_cast<int>((at - page_zero_offset) / 2);
-    if (first >= page_cell_count) {
-        return;
-    }
-    const int last = std::min(static_cast<int>((at + 1 - page_zero_offset) / 2), page_cell_count - 1);
-    if (stored_last_ < stored_first_) {
-        stored_first_ = first;
-        stored_last_ = last;
-    } else if (first <= stored_last_ + 1 && last + 1 >= stored_first_) {
-        stored_first_ = std::min(stored_first_, first);
-        stored_last_ = std::max(stored_last_, last);
-    } else {
-        tell_stored();
-        stored_first_ = first;
-        stored_last_ = last;
-    }
 }
 
 }  // namespace host

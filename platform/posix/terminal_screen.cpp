@@ -155,9 +155,7 @@ void TerminalRenderer::take_back(Screen& model)
     last_row_ = -1;
     attribute_in_force_ = -1;
     for (int index = model.cursor(0).row * screen_columns; index < page_cell_count; ++index) {
-        if (sent_[index] != never_sent) {
-            sent_[index] = unknown;
-        }
+        sent_[index] = sent_[index] == never_sent ? never_sent : unknown;
     }
 }
 
