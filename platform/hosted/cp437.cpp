@@ -1,5 +1,7 @@
 #include "platform/hosted/cp437.h"
 
+#include <utility>
+
 namespace host {
 namespace {
 
@@ -171,9 +173,7 @@ constexpr char16_t high_glyphs[128] = {
     u'\u00A0',
 };
 
-}  // namespace
-
-char32_t cp437_glyph(uint8_t byte)
+constexpr char32_t glyph_of(uint8_t byte)
 {
     if (byte < 0x20) {
         return low_glyphs[byte];
@@ -187,19 +187,38 @@ char32_t cp437_glyph(uint8_t byte)
     return high_glyphs[byte - 0x80];
 }
 
+// Every glyph of the PC lies below U+10000: three bytes of UTF-8 at most.
+constexpr Cp437Utf8 utf8_of(char32_t glyph)
+{
+    if (glyph < 0x80) {
+        return { { static_cast<char>(glyph) }, 1 };
+    }
+    if (glyph < 0x800) {
+        return { { static_cast<char>(0xC0 | (glyph >> 6)), static_cast<char>(0x80 | (glyph & 0x3F)) }, 2 };
+    }
+    return { { static_cast<char>(0xE0 | (glyph >> 12)), static_cast<char>(0x80 | ((glyph >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (glyph & 0x3F)) },
+        3 };
+}
+
+template <std::size_t... Bytes>
+constexpr std::array<Cp437Utf8, sizeof...(Bytes)> utf8_table(std::index_sequence<Bytes...>)
+{
+    return { utf8_of(glyph_of(static_cast<uint8_t>(Bytes)))... };
+}
+
+}  // namespace
+
+constexpr std::array<Cp437Utf8, 256> cp437_utf8 = utf8_table(std::make_index_sequence<256>());
+
+char32_t cp437_glyph(uint8_t byte)
+{
+    return glyph_of(byte);
+}
+
 void append_cp437(std::string& out, uint8_t byte)
 {
-    const char32_t glyph = cp437_glyph(byte);
-    if (glyph < 0x80) {
-        out += static_cast<char>(glyph);
-    } else if (glyph < 0x800) {
-        out += static_cast<char>(0xC0 | (glyph >> 6));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (glyph >> 12));
-        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    }
+    out.append(cp437_utf8[byte].bytes, cp437_utf8[byte].size);
 }
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include "platform/hosted/screen_renderer.h"
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -41,14 +42,16 @@ enum class OutputKind { terminal, small_terminal, other };
 std::string plain_text(const PageCells& cells, std::string_view row_end = "\n");
 
 // A blank as the screen shows it: a space, or the character 0.
-bool blank_character(uint8_t character);
+inline bool blank_character(uint8_t character)
+{
+    return character == ' ' || character == 0;
+}
 
 class Screen {
 public:
     // A renderer of nullptr: the screen as plain text at the end, each row
     // ended by plain_row_end.
-    Screen(OutputKind output, int fd, std::unique_ptr<ScreenRenderer> renderer,
-        std::string_view plain_row_end = "\n");
+    Screen(OutputKind output, int fd, std::unique_ptr<ScreenRenderer> renderer, std::string_view plain_row_end = "\n");
 
     void store(uint16_t segment, uint16_t offset, uint16_t cell);
     uint16_t load(uint16_t segment, uint16_t offset) const;
@@ -71,23 +74,86 @@ public:
 
     PageCells page_cells() const;
     // One cell of page 0, by its index from the top left.
-    uint16_t page_cell(int index) const;
+    uint16_t page_cell(int index) const { return video_words_[page_zero_word + index]; }
     // Where the screen writes; a renderer's text goes through it too.
     OutputBuffer& output() { return out_; }
 
 private:
+    static constexpr uint32_t video_memory_base = 0xB0000;
+    static constexpr uint32_t video_memory_size = 0x10000;
+    static constexpr uint32_t page_zero_offset = 0x8000;
+    static constexpr uint32_t page_zero_word = page_zero_offset / 2;
+
+    void store_odd(uint32_t at, uint16_t cell);
+    uint16_t load_odd(uint32_t at) const;
+    // The cells that a store at offset at of video memory changed, added to
+    // those the renderer has yet to be told of.
+    void note_stored(uint32_t at);
+    // Tells the renderer of the cells stored since it was last told, before
+    // anything else is asked of it.
+    void tell_stored();
+
     OutputKind output_kind_;
     std::string_view plain_row_end_;
     OutputBuffer out_;
     std::unique_ptr<ScreenRenderer> renderer_;
-    // B000:0000 to B000:FFFF, the text video memory of every adapter.
-    std::vector<uint8_t> video_memory_;
+    // B000:0000 to B000:FFFF, the text video memory of every adapter, a word
+    // (two bytes, the lower address in the low byte) at each even offset.
+    std::vector<uint16_t> video_words_;
     platform::CursorState cursor_ { 0, 0, 0x0607 };
-    std::string scratch_;
+    // The cells of page 0 stored since the renderer was last told, one run
+    // from first to last (none: 0 to -1): a store next to the run or over it
+    // widens it, any other sends it first.
+    int stored_first_ = 0;
+    int stored_last_ = -1;
 };
 
+namespace detail {
+// Set by start_screen.
+extern Screen* process_screen;
+}  // namespace detail
+
 // The process's screen, made by the back-end's start-up.
-Screen& screen();
+inline Screen& screen()
+{
+    return *detail::process_screen;
+}
 void start_screen(std::unique_ptr<Screen> screen);
+
+// Each store is one cell of the core's screen: kept inline, with the
+// renderer told of whole runs of cells. at is the place in video memory; a
+// cell below it or one whose second byte lies past its end finds nothing.
+inline void Screen::store(uint16_t segment, uint16_t offset, uint16_t cell)
+{
+    const uint32_t at = static_cast<uint32_t>(segment) * 16 + offset - video_memory_base;
+    if (at >= video_memory_size - 1) {
+        return;
+    }
+    if (at % 2 != 0) {
+        store_odd(at, cell);
+        return;
+    }
+    video_words_[at / 2] = cell;
+    // Below page 0 the index wraps round past page 0's end.
+    const uint32_t index = (at - page_zero_offset) / 2;
+    if (!renderer_ || index >= page_cell_count) {
+        return;
+    }
+    // The cell after the run (or the first of page 0, with no run) widens it.
+    if (static_cast<int>(index) == stored_last_ + 1) {
+        stored_last_ = static_cast<int>(index);
+        return;
+    }
+    note_stored(at);
+}
+
+inline uint16_t Screen::load(uint16_t segment, uint16_t offset) const
+{
+    const uint32_t at = static_cast<uint32_t>(segment) * 16 + offset - video_memory_base;
+    if (at >= video_memory_size - 1) {
+        return 0xFFFF;  // no memory answers there
+    }
+    return at % 2 == 0 ? video_words_[at / 2] : load_odd(at);
+}
 
 }  // namespace host

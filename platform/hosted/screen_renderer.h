@@ -1,6 +1,7 @@
 // How a hosted system shows the PC's screen: the screen model
-// (screen_model.h) calls its renderer at each change, and the renderer reads
-// the model's cells and cursor when it needs them. The terminal's renderer
+// (screen_model.h) calls its renderer at each change (the stored cells as
+// runs, told before any other call), and the renderer reads the model's
+// cells and cursor when it needs them. The terminal's renderer
 // is in platform/posix/, the Windows console's in platform/windows/.
 #pragma once
 
@@ -21,7 +22,8 @@ class ScreenRenderer {
 public:
     virtual ~ScreenRenderer() = default;
 
-    // The cells of page 0 from index first to last were stored.
+    // The cells of page 0 from index first to last were stored (a run of
+    // stores next to each other, told at once).
     virtual void cells_stored(Screen& screen, int first, int last) = 0;
     virtual void cursor_placed(Screen& screen) = 0;
     virtual void cursor_shaped(Screen& screen) = 0;

@@ -81,7 +81,11 @@ private:
     // itself when there were none).
     [[nodiscard]] int erase_blank_rest(Screen& model, int index);
     void erase(Screen& model, int index, std::string_view erase_sequence, int end);
-    void emit_cell(Screen& model, int index);
+    // Sends the cell at index and those after it on its row that are to be
+    // sent and need no placement, colours or erasure of their own: returns
+    // the index after the last one sent.
+    [[nodiscard]] int emit_run(Screen& model, int index);
+    [[nodiscard]] bool follows_in_run(const Screen& model, int index, uint8_t attribute) const;
     // Begins the text for the cell at index: its placement unless it follows
     // on from the last, and its colours unless they are in force.
     void start_at(Screen& model, int index);
@@ -108,9 +112,7 @@ private:
 
 void TerminalRenderer::cells_stored(Screen&, int first, int last)
 {
-    for (int index = first; index <= last; ++index) {
-        changed_[index] = 1;
-    }
+    std::fill(changed_.begin() + first, changed_.begin() + last + 1, 1);
     changed_first_ = std::min(changed_first_, first);
     changed_last_ = std::max(changed_last_, last);
 }
@@ -153,9 +155,7 @@ void TerminalRenderer::take_back(Screen& model)
     last_row_ = -1;
     attribute_in_force_ = -1;
     for (int index = model.cursor(0).row * screen_columns; index < page_cell_count; ++index) {
-        if (sent_[index] != never_sent) {
-            sent_[index] = unknown;
-        }
+        sent_[index] = sent_[index] == never_sent ? never_sent : unknown;
     }
 }
 
@@ -180,17 +180,19 @@ void TerminalRenderer::finish(Screen& model, LineEnd line_end)
 
 void TerminalRenderer::send_changes(Screen& model)
 {
-    for (int index = changed_first_; index <= changed_last_; ++index) {
-        if (!changed_[index] || !shown_differently(model, index)) {
-            continue;
-        }
-        if (const int erased_up_to = erase_blank_rest(model, index); erased_up_to > index) {
-            index = erased_up_to - 1;
-            continue;
-        }
-        emit_cell(model, index);
+    if (changed_last_ < changed_first_) {
+        return;
     }
-    std::fill(changed_.begin() + std::min(changed_first_, page_cell_count), changed_.end(), 0);
+    for (int index = changed_first_; index <= changed_last_;) {
+        if (!changed_[index] || !shown_differently(model, index)) {
+            ++index;
+        } else if (const int erased_up_to = erase_blank_rest(model, index); erased_up_to > index) {
+            index = erased_up_to;
+        } else {
+            index = emit_run(model, index);
+        }
+    }
+    std::fill(changed_.begin() + changed_first_, changed_.begin() + changed_last_ + 1, 0);
     changed_first_ = page_cell_count;
     changed_last_ = -1;
 }
@@ -289,12 +291,37 @@ void TerminalRenderer::hold_terminal(Screen& model)
     }
 }
 
-void TerminalRenderer::emit_cell(Screen& model, int index)
+int TerminalRenderer::emit_run(Screen& model, int index)
 {
     start_at(model, index);
-    append_cp437(scratch_, model.page_cell(index) & 0xFF);
-    sent_[index] = model.page_cell(index);
     model.output().put(scratch_);
+    const uint8_t attribute = model.page_cell(index) >> 8;
+    const int end = std::min((index / screen_columns + 1) * screen_columns, changed_last_ + 1);
+    char glyphs[screen_columns * longest_cp437_utf8];
+    std::size_t size = 0;
+    int at = index;
+    do {
+        const uint16_t cell = model.page_cell(at);
+        size = put_cp437_utf8(glyphs, size, cell & 0xFF);
+        sent_[at] = cell;
+        ++at;
+    } while (at < end && follows_in_run(model, at, attribute));
+    model.output().put(std::string_view(glyphs, size));
+    last_column_ = (at - 1) % screen_columns;
+    return at;
+}
+
+bool TerminalRenderer::follows_in_run(const Screen& model, int index, uint8_t attribute) const
+{
+    if (!changed_[index] || !shown_differently(model, index) || terminal_state.disturbed) {
+        return false;
+    }
+    const uint16_t cell = model.page_cell(index);
+    // A blank a child may have written over is the start of an erasure.
+    if (sent_[index] == unknown && blank_character(cell & 0xFF)) {
+        return false;
+    }
+    return presentation_ != Presentation::colour || (cell >> 8) == attribute;
 }
 
 void TerminalRenderer::emit_cursor_place(Screen& model)

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -226,6 +229,99 @@ TEST_F(ScreenTest, OnlyPageZeroOfVideoMemoryIsShown)
     EXPECT_EQ(screen.load(video, 0x1000), 0x1E00 | 'p');
     EXPECT_EQ(screen.load(0xB000, 0x0000), 0x0700 | 'm');
     EXPECT_EQ(screen.load(video, 0), 0x0720);
+}
+
+// The model tells its renderer of the stored cells in runs: whichever way
+// they were stored, the renderer learns of each stored cell of page 0, and of
+// no other, before it is asked anything else.
+class RecordingRenderer final : public host::ScreenRenderer {
+public:
+    // The cells told as stored when each other call came.
+    using Calls = std::vector<std::set<int>>;
+
+    explicit RecordingRenderer(Calls& calls)
+        : calls_(calls)
+    {
+    }
+
+    void cells_stored(host::Screen&, int first, int last) override
+    {
+        for (int index = first; index <= last; ++index) {
+            stored_.insert(index);
+        }
+    }
+    void cursor_placed(host::Screen&) override { calls_.push_back(stored_); }
+    void cursor_shaped(host::Screen&) override { calls_.push_back(stored_); }
+    void before_teletype(host::Screen&) override { calls_.push_back(stored_); }
+    void hand_over(host::Screen&) override { calls_.push_back(stored_); }
+    void take_back(host::Screen&) override { calls_.push_back(stored_); }
+    void finish(host::Screen&, host::LineEnd) override { calls_.push_back(stored_); }
+
+private:
+    Calls& calls_;
+    std::set<int> stored_;
+};
+
+TEST_F(ScreenTest, ModelTellsItsRendererOfEachStoredCellOfPageZeroAndKeepsOddStoresBytewise)
+{
+    RecordingRenderer::Calls calls;
+    host::Screen screen(OutputKind::terminal, output.fd(), std::make_unique<RecordingRenderer>(calls));
+    const struct {
+        uint16_t segment;
+        uint16_t offset;
+    } stores[] = {
+        { video, 12 },       // cells 6 and 7, in order
+        { video, 14 },       // (the run so far: 6 to 7)
+        { video, 6 },        // cell 3, apart from the run
+        { video, 9 },        // an odd offset: cells 4 and 5
+        { 0xB7FF, 0x0F },    // the byte below page 0 and the first of cell 0
+        { video, 0xF9F },    // the last byte of page 0 and the one after it
+        { video, 0x1000 },   // page 1
+        { 0xB000, 0 },       // the monochrome segment
+        { 0xB000, 0xFFFF },  // the last byte of video memory: no cell fits there
+        { video, 14 },       // cell 7 again
+    };
+    for (const auto& store : stores) {
+        screen.store(store.segment, store.offset, 0x1234);
+    }
+    screen.place_cursor(0, 1, 0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::set<int> { 0, 3, 4, 5, 6, 7, 1999 }));
+
+    // Each store writes its low byte first, at the offset given.
+    EXPECT_EQ(screen.load(video, 6), 0x1234);
+    EXPECT_EQ(screen.load(video, 8), 0x3420);
+    EXPECT_EQ(screen.load(video, 9), 0x1234);
+    EXPECT_EQ(screen.load(video, 10), 0x0712);
+    EXPECT_EQ(screen.load(video, 0), 0x0712);
+    EXPECT_EQ(screen.load(0xB7FF, 0x0F), 0x1234);
+    EXPECT_EQ(screen.load(video, 0xF9E), 0x3420);
+    EXPECT_EQ(screen.load(video, 0xFA0), 0x0712);
+    EXPECT_EQ(screen.load(video, 0x1000), 0x1234);
+    EXPECT_EQ(screen.load(0xB000, 0xFFFE), 0x0720);
+    EXPECT_EQ(screen.load(0xB000, 0xFFFF), 0xFFFF);
+    EXPECT_EQ(screen.page_cell(1999), 0x3420);
+    EXPECT_EQ(screen.page_cells()[4], 0x3420);
+}
+
+TEST_F(ScreenTest, ModelTellsItsRendererOfTheStoredCellsBeforeEachOtherCall)
+{
+    const std::pair<const char*, void (*)(host::Screen&)> actions[] = {
+        { "place_cursor", [](host::Screen& screen) { screen.place_cursor(0, 1, 0); } },
+        { "set_cursor_shape", [](host::Screen& screen) { screen.set_cursor_shape(0x2607); } },
+        { "teletype", [](host::Screen& screen) { screen.teletype('x'); } },
+        { "hand_over", [](host::Screen& screen) { screen.hand_over(); } },
+        { "take_back", [](host::Screen& screen) { screen.take_back(); } },
+        { "finish", [](host::Screen& screen) { screen.finish(); } },
+    };
+    for (const auto& [name, action] : actions) {
+        RecordingRenderer::Calls calls;
+        host::Screen screen(OutputKind::terminal, output.fd(), std::make_unique<RecordingRenderer>(calls));
+        screen.store(video, offset_of(1, 2), 0x0741);
+        action(screen);
+        ASSERT_FALSE(calls.empty()) << name;
+        EXPECT_EQ(calls[0], (std::set<int> { 82 })) << name;
+    }
 }
 
 }  // namespace
