@@ -287,6 +287,93 @@ TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
     EXPECT_EQ(folder.read(lives[0]), variant_bytes(3));
 }
 
+// The complete listings of folders in a run traced with strace -f: each
+// ends with a getdents64 that returns nothing more.
+int listings_in_trace(const std::string& trace)
+{
+    std::ifstream lines(trace);
+    int listings = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("getdents64(") != std::string::npos && line.ends_with("= 0")) {
+            ++listings;
+        }
+    }
+    return listings;
+}
+
+// With the names spelled as given, the randomizer answers every spelling
+// question from one listing, and the interpreters take the names it found
+// in one spelling as written, listing nothing: the whole run lists the game
+// folder at most once, whichever of the rotation's files there are.
+TEST(Files, AWholeRunListsTheFolderAtMostOnceWhenTheNamesAreSpelledAsGiven)
+{
+    if (std::system("strace -f -qq -o /dev/null true") != 0) {
+        GTEST_SKIP() << "needs strace, allowed to trace its children";
+    }
+    struct Case {
+        const char* name;
+        bool live;
+        bool backup;
+    };
+    const Case cases[] = {
+        { "a rotation under way", true, true },
+        { "the first run", false, false },
+        { "no backup yet", true, false },
+        { "the backup alone", false, true },
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        ScratchFolder log;
+        std::vector<std::string> expected = { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.dat" };
+        for (int variant = 1; variant <= 4; ++variant) {
+            folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
+        }
+        if (c.live) {
+            folder.write("kenemy.dat", "live data");
+        }
+        if (c.backup) {
+            folder.write("kenemy.bak", "old backup");
+        }
+        if (c.live || c.backup) {
+            expected.push_back("kenemy.bak");
+            std::sort(expected.begin(), expected.end());
+        }
+        const std::string trace = (log.path() / "trace").string();
+        test_support::ProgramRun run;
+        run.argv = { "/usr/bin/strace", "-f", "-qq", "-o", trace, "-e", "trace=getdents64", randomizer_program, "4" };
+        run.folder = folder.path();
+        run.environment = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter } };
+        const ProgramResult result = test_support::run_program(run);
+        EXPECT_EQ(result.exit_status, 0) << c.name;
+        EXPECT_EQ(folder.names(), expected) << c.name;
+        EXPECT_LE(listings_in_trace(trace), 1) << c.name;
+    }
+}
+
+// The names in one spelling that the interpreters are told are the run's
+// own findings: a list the randomizer inherits is not passed on, or the
+// interpreter would take kenemy.bak as written beside KENEMY.BAK, keep that
+// one and make a second spelling of the backup.
+TEST(Files, TheNamesInOneSpellingToldToTheInterpreterAreTheRunsOwn)
+{
+    ScratchFolder folder;
+    for (int variant = 1; variant <= 4; ++variant) {
+        folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
+    }
+    folder.write("kenemy.dat", "live data");
+    folder.write("KENEMY.BAK", "old backup");
+    test_support::ProgramRun run;
+    run.argv = { randomizer_program, "4" };
+    run.folder = folder.path();
+    run.environment
+        = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter }, { "DOSCMD_ONE_SPELLING", "kenemy.bak/" } };
+    const ProgramResult result = test_support::run_program(run);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(folder.names(),
+        (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }));
+    EXPECT_EQ(folder.read("kenemy.bak"), "live data");
+}
+
 TEST(Dispatch, TheArgumentsPickTheFlow)
 {
     struct Case {

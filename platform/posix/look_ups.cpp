@@ -1,0 +1,279 @@
+#include "platform/posix/look_ups.h"
+
+#include "posix_shared/critical_channel.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <map>
+#include <set>
+
+namespace host {
+namespace {
+
+std::map<std::string, Status> followed_statuses;
+std::map<std::string, Status> entry_statuses;
+
+// The current folder's names asked about, as written; what the last listing
+// found for each in lower case (until a command line runs); and the names
+// asked about that a listing found in no other spelling than as written.
+std::set<std::string> names_asked;
+std::map<std::string, std::vector<std::string>> listed;
+std::set<std::string> one_spelling;
+
+std::string lower_case(std::string name)
+{
+    for (char& character : name) {
+        if (character >= 'A' && character <= 'Z') {
+            character = static_cast<char>(character - 'A' + 'a');
+        }
+    }
+    return name;
+}
+
+// What the last listing of the current folder tells of the names it did
+// not look for: each entry's name in lower case counted in two tables of
+// buckets by two hashes of it, each count kept as none, one or more. Every
+// spelling of a name falls in the same bucket of each table, so a name
+// whose bucket is empty in either table stands there in no spelling, and a
+// name that stands there as written, alone in its bucket of either table,
+// in no other. Any other answer takes a listing.
+class NameCounts {
+public:
+    void clear()
+    {
+        for (Table& table : tables_) {
+            table.once.assign(words, 0);
+            table.more.assign(words, 0);
+        }
+        kept_ = true;
+    }
+
+    void forget() { kept_ = false; }
+
+    [[nodiscard]] bool kept() const { return kept_; }
+
+    void count(const std::string& lower_name)
+    {
+        const uint64_t hash = hash_of(lower_name);
+        for (std::size_t index = 0; index < tables; ++index) {
+            const uint32_t bucket = bucket_of(hash, index);
+            std::vector<uint64_t>& marks
+                = is_set(tables_[index].once, bucket) ? tables_[index].more : tables_[index].once;
+            marks[bucket / 64] |= uint64_t { 1 } << (bucket % 64);
+        }
+    }
+
+    [[nodiscard]] bool in_no_entry(const std::string& lower_name) const
+    {
+        const uint64_t hash = hash_of(lower_name);
+        for (std::size_t index = 0; index < tables; ++index) {
+            if (!is_set(tables_[index].once, bucket_of(hash, index))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    [[nodiscard]] bool in_one_entry(const std::string& lower_name) const
+    {
+        const uint64_t hash = hash_of(lower_name);
+        for (std::size_t index = 0; index < tables; ++index) {
+            if (!is_set(tables_[index].more, bucket_of(hash, index))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::size_t tables = 2;
+    static constexpr uint32_t buckets = uint32_t { 1 } << 19;
+    static constexpr std::size_t words = buckets / 64;
+
+    struct Table {
+        std::vector<uint64_t> once;
+        std::vector<uint64_t> more;
+    };
+
+    // FNV-1a, 64 bits: its halves pick the bucket of each table.
+    static uint64_t hash_of(const std::string& name)
+    {
+        uint64_t hash = 14695981039346656037u;
+        for (const char character : name) {
+            hash = (hash ^ static_cast<unsigned char>(character)) * 1099511628211u;
+        }
+        return hash;
+    }
+
+    static uint32_t bucket_of(uint64_t hash, std::size_t table)
+    {
+        return static_cast<uint32_t>(hash >> (32 * table)) % buckets;
+    }
+
+    static bool is_set(const std::vector<uint64_t>& marks, uint32_t bucket)
+    {
+        return ((marks[bucket / 64] >> (bucket % 64)) & 1) != 0;
+    }
+
+    Table tables_[tables];
+    bool kept_ = false;
+};
+
+NameCounts name_counts;
+
+template <typename Call>
+const Status& remembered(std::map<std::string, Status>& statuses, const std::string& path, Call call)
+{
+    if (const auto known = statuses.find(path); known != statuses.end()) {
+        return known->second;
+    }
+    Status found { 0, {} };
+    if (call(path.c_str(), &found.status) != 0) {
+        found.error = errno;
+    }
+    return statuses.emplace(path, found).first->second;
+}
+
+// One pass over folder for every name of names (in lower case): the entries
+// that equal each but for case.
+Spellings list_for(const std::string& folder, const std::set<std::string>& names,
+    std::map<std::string, std::vector<std::string>>& found, NameCounts* counts = nullptr)
+{
+    Spellings outcome;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        outcome.error = errno;
+        return outcome;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) {
+            outcome.error = errno;
+            break;
+        }
+        const std::string name = entry->d_name;
+        const std::string lower_name = lower_case(name);
+        if (const auto asked = names.find(lower_name); asked != names.end()) {
+            found[*asked].push_back(name);
+        }
+        if (counts != nullptr) {
+            counts->count(lower_name);
+        }
+    }
+    ::closedir(listing);
+    outcome.failed_step = posix_shared::ListingStep::reading;
+    for (auto& [name, entries] : found) {
+        std::sort(entries.begin(), entries.end());
+    }
+    return outcome;
+}
+
+// A listing that failed is not kept: the next question lists again.
+void keep_listing(std::map<std::string, std::vector<std::string>>& found)
+{
+    listed.clear();
+    for (const std::string& name : names_asked) {
+        const std::vector<std::string>& entries = listed[lower_case(name)] = found[lower_case(name)];
+        if (entries.empty() || (entries.size() == 1 && entries.front() == name)) {
+            one_spelling.insert(name);
+        } else {
+            one_spelling.erase(name);
+        }
+    }
+}
+
+// A name the last listing did not look for, answered from its counts when
+// they tell enough.
+void counted_in_listing(const std::string& part)
+{
+    const std::string key = lower_case(part);
+    if (name_counts.in_no_entry(key)) {
+        listed[key] = {};
+        one_spelling.insert(part);
+    } else if (entry_status(part).error == 0 && name_counts.in_one_entry(key)) {
+        listed[key] = { part };
+        one_spelling.insert(part);
+    }
+}
+
+Spellings in_current_folder(const std::string& part)
+{
+    const std::string key = lower_case(part);
+    names_asked.insert(part);
+    if (const auto known = listed.find(key); known == listed.end() && name_counts.kept()) {
+        counted_in_listing(part);
+    }
+    if (const auto known = listed.find(key); known != listed.end()) {
+        return Spellings { 0, posix_shared::ListingStep::opening, known->second };
+    }
+    std::set<std::string> keys;
+    for (const std::string& name : names_asked) {
+        keys.insert(lower_case(name));
+    }
+    std::map<std::string, std::vector<std::string>> found;
+    name_counts.clear();
+    Spellings outcome = list_for("", keys, found, &name_counts);
+    if (outcome.error == 0) {
+        keep_listing(found);
+    } else {
+        name_counts.forget();
+    }
+    outcome.entries = found[key];
+    return outcome;
+}
+
+}  // namespace
+
+const Status& followed_status(const std::string& path)
+{
+    return remembered(followed_statuses, path, ::stat);
+}
+
+const Status& entry_status(const std::string& path)
+{
+    return remembered(entry_statuses, path, ::lstat);
+}
+
+void note_name_asked(const std::string& part)
+{
+    names_asked.insert(part);
+}
+
+bool known_in_one_spelling(const std::string& part)
+{
+    return one_spelling.contains(part);
+}
+
+Spellings spellings_of(const std::string& folder, const std::string& part)
+{
+    if (folder.empty()) {
+        return in_current_folder(part);
+    }
+    std::map<std::string, std::vector<std::string>> found;
+    Spellings outcome = list_for(folder, { lower_case(part) }, found);
+    outcome.entries = found[lower_case(part)];
+    return outcome;
+}
+
+std::string names_in_one_spelling()
+{
+    std::string names;
+    for (const std::string& name : one_spelling) {
+        names += name + critical_channel::one_spelling_end;
+    }
+    return names;
+}
+
+void forget_look_ups()
+{
+    followed_statuses.clear();
+    entry_statuses.clear();
+    listed.clear();
+    name_counts.forget();
+}
+
+}  // namespace host
