@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace host {
 namespace {
@@ -23,12 +24,15 @@ std::set<std::string> names_asked;
 std::map<std::string, std::vector<std::string>> listed;
 std::set<std::string> one_spelling;
 
+char lower_case(char character)
+{
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+}
+
 std::string lower_case(std::string name)
 {
     for (char& character : name) {
-        if (character >= 'A' && character <= 'Z') {
-            character = static_cast<char>(character - 'A' + 'a');
-        }
+        character = lower_case(character);
     }
     return name;
 }
@@ -42,11 +46,18 @@ std::string lower_case(std::string name)
 // in no other. Any other answer takes a listing.
 class NameCounts {
 public:
-    void clear()
+    // A bucket for each two bytes of the folder's size, within bounds: a
+    // folder's size grows with its entries on the common file systems, by
+    // some twenty bytes an entry, so that few names share a bucket.
+    void clear(off_t folder_bytes)
     {
+        buckets_ = fewest_buckets;
+        while (buckets_ < most_buckets && off_t { buckets_ } < folder_bytes / 2) {
+            buckets_ *= 2;
+        }
         for (Table& table : tables_) {
-            table.once.assign(words, 0);
-            table.more.assign(words, 0);
+            table.once.assign(buckets_ / 64, 0);
+            table.more.assign(buckets_ / 64, 0);
         }
         kept_ = true;
     }
@@ -55,9 +66,9 @@ public:
 
     [[nodiscard]] bool kept() const { return kept_; }
 
-    void count(const std::string& lower_name)
+    void count(std::string_view name)
     {
-        const uint64_t hash = hash_of(lower_name);
+        const uint64_t hash = hash_of(name);
         for (std::size_t index = 0; index < tables; ++index) {
             const uint32_t bucket = bucket_of(hash, index);
             std::vector<uint64_t>& marks
@@ -66,9 +77,9 @@ public:
         }
     }
 
-    [[nodiscard]] bool in_no_entry(const std::string& lower_name) const
+    [[nodiscard]] bool in_no_entry(std::string_view name) const
     {
-        const uint64_t hash = hash_of(lower_name);
+        const uint64_t hash = hash_of(name);
         for (std::size_t index = 0; index < tables; ++index) {
             if (!is_set(tables_[index].once, bucket_of(hash, index))) {
                 return true;
@@ -77,9 +88,9 @@ public:
         return false;
     }
 
-    [[nodiscard]] bool in_one_entry(const std::string& lower_name) const
+    [[nodiscard]] bool in_one_entry(std::string_view name) const
     {
-        const uint64_t hash = hash_of(lower_name);
+        const uint64_t hash = hash_of(name);
         for (std::size_t index = 0; index < tables; ++index) {
             if (!is_set(tables_[index].more, bucket_of(hash, index))) {
                 return true;
@@ -90,27 +101,28 @@ public:
 
 private:
     static constexpr std::size_t tables = 2;
-    static constexpr uint32_t buckets = uint32_t { 1 } << 19;
-    static constexpr std::size_t words = buckets / 64;
+    static constexpr uint32_t fewest_buckets = uint32_t { 1 } << 10;
+    static constexpr uint32_t most_buckets = uint32_t { 1 } << 19;
 
     struct Table {
         std::vector<uint64_t> once;
         std::vector<uint64_t> more;
     };
 
-    // FNV-1a, 64 bits: its halves pick the bucket of each table.
-    static uint64_t hash_of(const std::string& name)
+    // FNV-1a, 64 bits, of the name in lower case: its halves pick the
+    // bucket of each table.
+    static uint64_t hash_of(std::string_view name)
     {
         uint64_t hash = 14695981039346656037u;
         for (const char character : name) {
-            hash = (hash ^ static_cast<unsigned char>(character)) * 1099511628211u;
+            hash = (hash ^ static_cast<unsigned char>(lower_case(character))) * 1099511628211u;
         }
         return hash;
     }
 
-    static uint32_t bucket_of(uint64_t hash, std::size_t table)
+    uint32_t bucket_of(uint64_t hash, std::size_t table) const
     {
-        return static_cast<uint32_t>(hash >> (32 * table)) % buckets;
+        return static_cast<uint32_t>(hash >> (32 * table)) % buckets_;
     }
 
     static bool is_set(const std::vector<uint64_t>& marks, uint32_t bucket)
@@ -119,6 +131,7 @@ private:
     }
 
     Table tables_[tables];
+    uint32_t buckets_ = fewest_buckets;
     bool kept_ = false;
 };
 
@@ -155,13 +168,14 @@ Spellings list_for(const std::string& folder, const std::set<std::string>& names
             outcome.error = errno;
             break;
         }
-        const std::string name = entry->d_name;
-        const std::string lower_name = lower_case(name);
-        if (const auto asked = names.find(lower_name); asked != names.end()) {
-            found[*asked].push_back(name);
+        const std::string_view name = entry->d_name;
+        for (const std::string& asked : names) {
+            if (posix_shared::equal_ignoring_case(asked.data(), asked.size(), name.data(), name.size())) {
+                found[asked].emplace_back(name);
+            }
         }
         if (counts != nullptr) {
-            counts->count(lower_name);
+            counts->count(name);
         }
     }
     ::closedir(listing);
@@ -215,7 +229,8 @@ Spellings in_current_folder(const std::string& part)
         keys.insert(lower_case(name));
     }
     std::map<std::string, std::vector<std::string>> found;
-    name_counts.clear();
+    const Status& folder = followed_status(".");
+    name_counts.clear(folder.error == 0 ? folder.status.st_size : 0);
     Spellings outcome = list_for("", keys, found, &name_counts);
     if (outcome.error == 0) {
         keep_listing(found);
