@@ -77,27 +77,9 @@ public:
         }
     }
 
-    [[nodiscard]] bool in_no_entry(std::string_view name) const
-    {
-        const uint64_t hash = hash_of(name);
-        for (std::size_t index = 0; index < tables; ++index) {
-            if (!is_set(tables_[index].once, bucket_of(hash, index))) {
-                return true;
-            }
-        }
-        return false;
-    }
+    [[nodiscard]] bool in_no_entry(std::string_view name) const { return unmarked_in_a_table(name, &Table::once); }
 
-    [[nodiscard]] bool in_one_entry(std::string_view name) const
-    {
-        const uint64_t hash = hash_of(name);
-        for (std::size_t index = 0; index < tables; ++index) {
-            if (!is_set(tables_[index].more, bucket_of(hash, index))) {
-                return true;
-            }
-        }
-        return false;
-    }
+    [[nodiscard]] bool in_one_entry(std::string_view name) const { return unmarked_in_a_table(name, &Table::more); }
 
 private:
     static constexpr std::size_t tables = 2;
@@ -128,6 +110,17 @@ private:
     static bool is_set(const std::vector<uint64_t>& marks, uint32_t bucket)
     {
         return ((marks[bucket / 64] >> (bucket % 64)) & 1) != 0;
+    }
+
+    bool unmarked_in_a_table(std::string_view name, std::vector<uint64_t> Table::*marks) const
+    {
+        const uint64_t hash = hash_of(name);
+        for (std::size_t index = 0; index < tables; ++index) {
+            if (!is_set(tables_[index].*marks, bucket_of(hash, index))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     Table tables_[tables];

@@ -252,12 +252,17 @@ TEST(Files, RotationCases)
     }
 }
 
+void write_variants(const ScratchFolder& folder, const std::string& stem)
+{
+    for (int variant = 1; variant <= 4; ++variant) {
+        folder.write(stem + std::to_string(variant), variant_bytes(variant));
+    }
+}
+
 TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
 {
     ScratchFolder folder;
-    for (int variant = 1; variant <= 4; ++variant) {
-        folder.write("KENEMY." + std::to_string(variant), variant_bytes(variant));
-    }
+    write_variants(folder, "KENEMY.");
     folder.write("KENEMY.DAT", "live data");
     folder.write("KENEMY.BAK", "old backup");
     test_support::ProgramRun run;
@@ -325,9 +330,7 @@ TEST(Files, AWholeRunListsTheFolderAtMostOnceWhenTheNamesAreSpelledAsGiven)
         ScratchFolder folder;
         ScratchFolder log;
         std::vector<std::string> expected = { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.dat" };
-        for (int variant = 1; variant <= 4; ++variant) {
-            folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
-        }
+        write_variants(folder, "kenemy.");
         if (c.live) {
             folder.write("kenemy.dat", "live data");
         }
@@ -357,9 +360,7 @@ TEST(Files, AWholeRunListsTheFolderAtMostOnceWhenTheNamesAreSpelledAsGiven)
 TEST(Files, TheNamesInOneSpellingToldToTheInterpreterAreTheRunsOwn)
 {
     ScratchFolder folder;
-    for (int variant = 1; variant <= 4; ++variant) {
-        folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
-    }
+    write_variants(folder, "kenemy.");
     folder.write("kenemy.dat", "live data");
     folder.write("KENEMY.BAK", "old backup");
     test_support::ProgramRun run;
