@@ -179,12 +179,16 @@ Spellings list_for(const std::string& folder, const std::set<std::string>& names
     return outcome;
 }
 
-// A listing that failed is not kept: the next question lists again.
-void keep_listing(std::map<std::string, std::vector<std::string>>& found)
+// What a listing found for each of keys. A listing that failed is not kept:
+// the next question lists again.
+void keep_listing(const std::set<std::string>& keys, std::map<std::string, std::vector<std::string>>& found)
 {
     listed.clear();
+    for (const std::string& key : keys) {
+        listed[key] = found[key];
+    }
     for (const std::string& name : names_asked) {
-        const std::vector<std::string>& entries = listed[lower_case(name)] = found[lower_case(name)];
+        const std::vector<std::string>& entries = listed[lower_case(name)];
         if (entries.empty() || (entries.size() == 1 && entries.front() == name)) {
             one_spelling.insert(name);
         } else {
@@ -200,9 +204,12 @@ void counted_in_listing(const std::string& part)
     const std::string key = lower_case(part);
     if (name_counts.in_no_entry(key)) {
         listed[key] = {};
-        one_spelling.insert(part);
     } else if (entry_status(part).error == 0 && name_counts.in_one_entry(key)) {
         listed[key] = { part };
+    } else {
+        return;
+    }
+    if (names_asked.contains(part)) {
         one_spelling.insert(part);
     }
 }
@@ -210,14 +217,13 @@ void counted_in_listing(const std::string& part)
 Spellings in_current_folder(const std::string& part)
 {
     const std::string key = lower_case(part);
-    names_asked.insert(part);
     if (const auto known = listed.find(key); known == listed.end() && name_counts.kept()) {
         counted_in_listing(part);
     }
     if (const auto known = listed.find(key); known != listed.end()) {
         return Spellings { 0, posix_shared::ListingStep::opening, known->second };
     }
-    std::set<std::string> keys;
+    std::set<std::string> keys { key };
     for (const std::string& name : names_asked) {
         keys.insert(lower_case(name));
     }
@@ -226,7 +232,7 @@ Spellings in_current_folder(const std::string& part)
     name_counts.clear(folder.error == 0 ? folder.status.st_size : 0);
     Spellings outcome = list_for("", keys, found, &name_counts);
     if (outcome.error == 0) {
-        keep_listing(found);
+        keep_listing(keys, found);
     } else {
         name_counts.forget();
     }
