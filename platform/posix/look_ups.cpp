@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace host {
 namespace {
@@ -214,11 +216,94 @@ void counted_in_listing(const std::string& part)
     }
 }
 
+// A folder of this size or more (some three thousand entries on ext4) takes
+// longer to list than a name of at most most_probed_letters letters takes
+// to be looked for in each of its spellings.
+constexpr off_t large_folder_bytes = 64 * 1024;
+constexpr std::size_t most_probed_letters = 10;
+
+bool is_letter(char character)
+{
+    return lower_case(character) >= 'a' && lower_case(character) <= 'z';
+}
+
+// The spelling of name with the letters whose bits are set in case_mask in
+// upper case, the others in lower case.
+std::string spelling_of(const std::string& name, const std::vector<std::size_t>& letters, uint32_t case_mask)
+{
+    std::string spelling = lower_case(name);
+    for (std::size_t index = 0; index < letters.size(); ++index) {
+        if ((case_mask >> index & 1) != 0) {
+            spelling[letters[index]] = static_cast<char>(spelling[letters[index]] - 'a' + 'A');
+        }
+    }
+    return spelling;
+}
+
+// The entries equal to part but for case, found by looking for each of its
+// spellings: none when part has too many letters, when a look-up fails but
+// for a missing entry, or when two spellings lead to one inode (a file
+// system blind to case, or hard links), which only a listing tells apart.
+std::optional<std::vector<std::string>> probed_spellings(const std::string& part)
+{
+    std::vector<std::size_t> letters;
+    for (std::size_t index = 0; index < part.size(); ++index) {
+        if (is_letter(part[index])) {
+            letters.push_back(index);
+        }
+    }
+    if (letters.size() > most_probed_letters) {
+        return std::nullopt;
+    }
+    std::vector<std::string> entries;
+    std::vector<std::pair<dev_t, ino_t>> inodes;
+    for (uint32_t case_mask = 0; case_mask < uint32_t { 1 } << letters.size(); ++case_mask) {
+        const std::string spelling = spelling_of(part, letters, case_mask);
+        struct stat status { };
+        if (::lstat(spelling.c_str(), &status) != 0) {
+            if (errno != ENOENT) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const std::pair<dev_t, ino_t> inode { status.st_dev, status.st_ino };
+        if (std::find(inodes.begin(), inodes.end(), inode) != inodes.end()) {
+            return std::nullopt;
+        }
+        inodes.push_back(inode);
+        entries.push_back(spelling);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// What the look-ups found for key, kept as a listing's would be.
+void keep_probed(const std::string& key, const std::vector<std::string>& entries)
+{
+    listed[key] = entries;
+    for (const std::string& name : names_asked) {
+        if (lower_case(name) == key && (entries.empty() || (entries.size() == 1 && entries.front() == name))) {
+            one_spelling.insert(name);
+        }
+    }
+}
+
+bool in_large_folder()
+{
+    const Status& folder = followed_status(".");
+    return folder.error == 0 && folder.status.st_size >= large_folder_bytes;
+}
+
 Spellings in_current_folder(const std::string& part)
 {
     const std::string key = lower_case(part);
     if (const auto known = listed.find(key); known == listed.end() && name_counts.kept()) {
         counted_in_listing(part);
+    }
+    if (!listed.contains(key) && in_large_folder()) {
+        if (const std::optional<std::vector<std::string>> probed = probed_spellings(part)) {
+            keep_probed(key, *probed);
+        }
     }
     if (const auto known = listed.find(key); known != listed.end()) {
         return Spellings { 0, posix_shared::ListingStep::opening, known->second };

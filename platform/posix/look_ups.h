@@ -1,7 +1,8 @@
 // What the run's checks ask of the system about names, asked once: each
 // name's status (through links and of the entry itself) once between two
 // command lines, and the spellings of the current folder's names from one
-// listing for all of them. A command line may change any file, so the
+// listing for all of them; in a folder so large that listing it costs more,
+// by looking for each spelling of a name of few letters instead. A command line may change any file, so the
 // statuses and the listing are forgotten when one runs, and when DOS's
 // buffers are flushed (a look-up after a flush must see the disk). What
 // outlasts a command line is only which names stand in the folder in no
@@ -39,8 +40,8 @@ struct Spellings {
 
 // The entries of folder ("" or ending in "/") equal to part but for case:
 // those read before a failure when the listing fails. In the current folder
-// one listing answers for every name asked about there, and a name known to
-// stand in no other spelling is answered without a listing.
+// one listing answers for every name asked about there, and in a large one
+// the name's spellings are looked for one by one where that settles it.
 [[nodiscard]] Spellings spellings_of(const std::string& folder, const std::string& part);
 
 // Notes part as a name of the current folder that the run asks about: the

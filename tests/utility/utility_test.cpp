@@ -259,37 +259,50 @@ void write_variants(const ScratchFolder& folder, const std::string& stem)
     }
 }
 
+// Other files, so many that the run looks for each spelling of a name
+// rather than list the folder.
+void write_others(const ScratchFolder& folder, int others)
+{
+    for (int other = 0; other < others; ++other) {
+        folder.write("other" + std::to_string(other) + ".txt", "");
+    }
+}
+
 TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
 {
-    ScratchFolder folder;
-    write_variants(folder, "KENEMY.");
-    folder.write("KENEMY.DAT", "live data");
-    folder.write("KENEMY.BAK", "old backup");
-    test_support::ProgramRun run;
-    run.argv = { randomizer_program, "3" };
-    run.folder = folder.path();
-    run.environment = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter } };
-    ProgramResult result = run_at_tick(run, folder, 1000);
-    EXPECT_EQ(result.exit_status, 0);
-    std::vector<std::string> names = folder.names();
-    std::vector<std::string> backups;
-    std::vector<std::string> lives;
-    for (const std::string& name : names) {
-        std::string upper = name;
-        for (char& c : upper) {
-            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    for (const int others : { 0, 3000 }) {
+        SCOPED_TRACE(std::to_string(others) + " other files");
+        ScratchFolder folder;
+        write_others(folder, others);
+        write_variants(folder, "KENEMY.");
+        folder.write("KENEMY.DAT", "live data");
+        folder.write("KENEMY.BAK", "old backup");
+        test_support::ProgramRun run;
+        run.argv = { randomizer_program, "3" };
+        run.folder = folder.path();
+        run.environment = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter } };
+        ProgramResult result = run_at_tick(run, folder, 1000);
+        EXPECT_EQ(result.exit_status, 0);
+        std::vector<std::string> names = folder.names();
+        std::vector<std::string> backups;
+        std::vector<std::string> lives;
+        for (const std::string& name : names) {
+            std::string upper = name;
+            for (char& c : upper) {
+                c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+            }
+            if (upper == "KENEMY.BAK") {
+                backups.push_back(name);
+            }
+            if (upper == "KENEMY.DAT") {
+                lives.push_back(name);
+            }
         }
-        if (upper == "KENEMY.BAK") {
-            backups.push_back(name);
-        }
-        if (upper == "KENEMY.DAT") {
-            lives.push_back(name);
-        }
+        ASSERT_EQ(backups.size(), 1u) << "one backup, whatever its case";
+        ASSERT_EQ(lives.size(), 1u);
+        EXPECT_EQ(folder.read(backups[0]), "live data");
+        EXPECT_EQ(folder.read(lives[0]), variant_bytes(3));
     }
-    ASSERT_EQ(backups.size(), 1u) << "one backup, whatever its case";
-    ASSERT_EQ(lives.size(), 1u);
-    EXPECT_EQ(folder.read(backups[0]), "live data");
-    EXPECT_EQ(folder.read(lives[0]), variant_bytes(3));
 }
 
 // The complete listings of folders in a run traced with strace -f: each
@@ -319,16 +332,20 @@ TEST(Files, AWholeRunListsTheFolderAtMostOnceWhenTheNamesAreSpelledAsGiven)
         const char* name;
         bool live;
         bool backup;
+        int others;  // other files in the folder: in one of thousands each spelling is looked for instead
     };
     const Case cases[] = {
-        { "a rotation under way", true, true },
-        { "the first run", false, false },
-        { "no backup yet", true, false },
-        { "the backup alone", false, true },
+        { "a rotation under way", true, true, 0 },
+        { "the first run", false, false, 0 },
+        { "no backup yet", true, false, 0 },
+        { "the backup alone", false, true, 0 },
+        { "a rotation under way among thousands", true, true, 3000 },
+        { "the first run among thousands", false, false, 3000 },
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
         ScratchFolder log;
+        write_others(folder, c.others);
         std::vector<std::string> expected = { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.dat" };
         write_variants(folder, "kenemy.");
         if (c.live) {
@@ -348,7 +365,9 @@ TEST(Files, AWholeRunListsTheFolderAtMostOnceWhenTheNamesAreSpelledAsGiven)
         run.environment = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter } };
         const ProgramResult result = test_support::run_program(run);
         EXPECT_EQ(result.exit_status, 0) << c.name;
-        EXPECT_EQ(folder.names(), expected) << c.name;
+        std::vector<std::string> names = folder.names();
+        std::erase_if(names, [](const std::string& name) { return name.starts_with("other"); });
+        EXPECT_EQ(names, expected) << c.name;
         EXPECT_LE(listings_in_trace(trace), 1) << c.name;
     }
 }
