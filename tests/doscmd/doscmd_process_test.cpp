@@ -162,7 +162,7 @@ TEST(DoscmdRotation, TakesTheNamesKnownInOneSpellingAsWrittenWithoutAListing)
 // any case as ever.
 TEST(DoscmdRotation, NamesNotKnownInOneSpellingAsWrittenAreFoundInAnyCase)
 {
-    for (const std::optional<std::string> names :
+    for (const std::optional<std::string>& names :
         { std::optional<std::string>(), std::optional<std::string>("kenemy.dat/"),
             std::optional<std::string>("KENEMY.BAK/"), std::optional<std::string>("kenemy.bak") }) {
         TemporaryFolder folder;

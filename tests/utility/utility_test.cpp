@@ -362,7 +362,9 @@ TEST(Files, AWholeRunListsTheFolderAtMostOnceWhenTheNamesAreSpelledAsGiven)
         test_support::ProgramRun run;
         run.argv = { "/usr/bin/strace", "-f", "-qq", "-o", trace, "-e", "trace=getdents64", randomizer_program, "4" };
         run.folder = folder.path();
-        run.environment = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter } };
+        // The leak checker of a sanitized build cannot work under strace.
+        run.environment
+            = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter }, { "ASAN_OPTIONS", "detect_leaks=0" } };
         const ProgramResult result = test_support::run_program(run);
         EXPECT_EQ(result.exit_status, 0) << c.name;
         std::vector<std::string> names = folder.names();
