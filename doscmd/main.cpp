@@ -11,6 +11,7 @@
 #include "contracts/posix/standard_handles.h"
 #include "doscmd/commands/line.h"
 #include "doscmd/files/critical.h"
+#include "doscmd/files/one_spelling.h"
 #include "doscmd/line/line_reader.h"
 #include "doscmd/line/line_text.h"
 #include "doscmd/text/show.h"
@@ -99,6 +100,7 @@ int main(int argument_count, char** arguments)
     // null device is what DOS does with a handle that leads nowhere.
     static_cast<void>(contracts::open_null_device_on_closed_standard_handles());
     doscmd::open_critical_channel(getenv(critical_channel::variable_name));
+    doscmd::take_names_in_one_spelling(getenv(critical_channel::one_spelling_variable_name));
     doscmd::Session session;
     const Text first = argument_count >= 2 ? Text(arguments[1]) : Text();
     if (is_command_switch(first)) {

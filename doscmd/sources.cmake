@@ -23,6 +23,7 @@ set(doscmd_sources
   files/look_up.cpp
   files/name_parts.cpp
   files/names.cpp
+  files/one_spelling.cpp
   files/open.cpp
   files/signals.cpp
   files/status.cpp

@@ -5,6 +5,7 @@
 #include "doscmd/files/file_failure.h"
 #include "doscmd/files/look_up.h"
 #include "doscmd/files/name_parts.h"
+#include "doscmd/files/one_spelling.h"
 
 #include <errno.h>
 
@@ -17,11 +18,13 @@ bool is_folder_itself_or_above(Text part)
 }
 
 // The name of part in folder: as written when that exists or cannot be
-// looked up, else the first entry that matches it.
+// looked up, or when it is missing from the current folder but known to
+// stand there in no other spelling; else the first entry that matches it.
 Result<Path> resolve_part(const Path& folder, Text part)
 {
     const Path written = joined(folder.text(), part);
-    if (is_folder_itself_or_above(part) || look_up(written.c_string()).kind != Kind::missing) {
+    if (is_folder_itself_or_above(part) || look_up(written.c_string()).kind != Kind::missing
+        || (folder.size() == 0 && known_in_one_spelling(part))) {
         return written;
     }
     const EntryName match = TRY(matching_entry(folder.c_string(), part));

@@ -8,21 +8,21 @@
 // sorts first. For get-attributes a symbolic link that leads nowhere counts
 // as a file, one to a folder as a folder; find first, which reports a size,
 // finds only what stands for data, so it finds no such link. Only the
-// directory attribute is reported. The case-blind match of one part is
-// contracts/posix/'s, which doscmd uses too.
+// directory attribute is reported. Each part is matched as doscmd matches
+// it (contracts/case_blind_names.h); the statuses and the listings are
+// asked of the system once (look_ups.h).
 #include "platform/posix/attributes.h"
 
 #include "contracts/case_blind_names.h"
 #include "contracts/posix/case_blind_lookup.h"
 #include "platform/hosted/dos_errors.h"
 #include "platform/hosted/vectors.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
+#include "platform/posix/look_ups.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace host {
@@ -30,11 +30,6 @@ namespace {
 
 constexpr char dos_separator = '\\';
 constexpr char host_separator = '/';
-
-bool equal_ignoring_case(const std::string& left, const std::string& right)
-{
-    return contracts::equal_ignoring_case(left.data(), left.size(), right.data(), right.size());
-}
 
 // The failures that DOS, too, reports as an ordinary refusal.
 bool ordinary_failure(int error)
@@ -50,15 +45,14 @@ struct Found {
 
 Found look_up(const std::string& path)
 {
-    struct stat status { };
-    if (::stat(path.c_str(), &status) == 0) {
-        return Found { 0, S_ISDIR(status.st_mode) };
+    const Status& followed = followed_status(path);
+    if (followed.error == 0) {
+        return Found { 0, S_ISDIR(followed.status.st_mode) };
     }
-    const int error = errno;
-    if ((error == ENOENT || error == ELOOP) && ::lstat(path.c_str(), &status) == 0) {
+    if ((followed.error == ENOENT || followed.error == ELOOP) && entry_status(path).error == 0) {
         return Found { 0, false };
     }
-    return Found { error, false };
+    return Found { followed.error, false };
 }
 
 struct Match {
@@ -66,28 +60,23 @@ struct Match {
     std::string name;  // empty when no entry matches
 };
 
-// A listing that fails, at either step, gives its errno.
-Match matching_entry(const std::string& folder, const std::string& name)
-{
-    contracts::EntrySpelling spelling;
-    const contracts::MatchOutcome outcome
-        = contracts::find_matching_entry(folder.c_str(), name.data(), name.size(), spelling);
-    return Match { outcome.error, std::string(spelling.name, spelling.length) };
-}
-
-// The spelling of part in folder: as written when that exists, or when no
-// entry matches or the folder cannot be listed for an ordinary reason.
+// The spelling of part in folder: as written when that exists, when it is
+// known to stand in no other spelling, or when no entry matches or the
+// folder cannot be listed for an ordinary reason. A listing that fails, at
+// either step, gives its errno.
 Match spelling_in(const std::string& folder, const std::string& part)
 {
-    if (part == "." || part == ".." || look_up(folder + part).error != ENOENT) {
+    if (folder.empty()) {
+        note_name_asked(part);
+    }
+    if (part == "." || part == ".." || look_up(folder + part).error != ENOENT
+        || (folder.empty() && known_in_one_spelling(part))) {
         return Match { 0, part };
     }
-    Match match = matching_entry(folder, part);
-    if (ordinary_failure(match.error)) {
-        match.error = 0;
-    }
-    if (match.name.empty()) {
-        match.name = part;
+    const Spellings spellings = spellings_of(folder, part);
+    Match match { ordinary_failure(spellings.error) ? 0 : spellings.error, part };
+    if (!spellings.entries.empty()) {
+        match.name = spellings.entries.front();
     }
     return match;
 }
@@ -135,35 +124,34 @@ Resolved resolve(const char* dos_name)
     return resolved;
 }
 
-// The other entries of folder that equal name but for case and stand for
-// data: what a search finds after the first, in the order they sort. A
-// folder that cannot be listed has none to show.
-std::vector<std::string> other_spellings(const std::string& folder, const std::string& found)
-{
-    std::vector<std::string> others;
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr) {
-        return others;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string candidate = entry->d_name;
-        struct stat status { };
-        if (candidate != found && equal_ignoring_case(candidate, found)
-            && ::stat((folder + candidate).c_str(), &status) == 0) {
-            others.push_back(candidate);
-        }
-    }
-    ::closedir(listing);
-    std::sort(others.begin(), others.end());
-    return others;
-}
-
-// A search as find first began it: the folder and the spellings still to be found.
+// A search as find first began it: the folder, the spelling found first,
+// and once find next asks for them (by a listing, unless the name is known
+// to stand in one spelling), the other spellings still to be found.
 struct Search {
     std::string folder;
+    std::string found;
+    bool listed = false;
     std::vector<std::string> others;
     std::size_t next = 0;
 };
+
+// The other entries of the search's folder that equal the name found but
+// for case: what a search finds after the first, in the order they sort.
+// Returns 0, or the errno of a listing that failed for a reason of the device.
+int list_other_spellings(Search& search)
+{
+    search.listed = true;
+    if (search.folder.empty() && known_in_one_spelling(search.found)) {
+        return 0;
+    }
+    const Spellings spellings = spellings_of(search.folder, search.found);
+    for (const std::string& entry : spellings.entries) {
+        if (entry != search.found) {
+            search.others.push_back(entry);
+        }
+    }
+    return ordinary_failure(spellings.error) ? 0 : spellings.error;
+}
 
 Search search;
 
@@ -187,7 +175,12 @@ enum class Followed : uint8_t { to_an_entry, to_nothing, not_known };
 // as critical error 12.
 Followed followed(const Resolved& name, struct stat& status)
 {
-    const int error = name.error != 0 ? name.error : ::stat(name.path.c_str(), &status) == 0 ? 0 : errno;
+    int error = name.error;
+    if (error == 0) {
+        const Status& found = followed_status(name.path);
+        error = found.error;
+        status = found.status;
+    }
     if (error == 0) {
         return Followed::to_an_entry;
     }
@@ -200,8 +193,8 @@ Followed followed(const Resolved& name, struct stat& status)
 
 bool folder_exists(const std::string& folder)
 {
-    struct stat status { };
-    return ::stat(folder.empty() ? "." : folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    const Status& found = followed_status(folder.empty() ? "." : folder);
+    return found.error == 0 && S_ISDIR(found.status.st_mode);
 }
 
 }  // namespace
@@ -248,23 +241,28 @@ FindResult dos_find_first(const char* path)
     if (name.error != 0) {
         return FindResult { host::attributes_failure(name.error, name.folder).error, 0, 0 };
     }
-    struct stat status { };
-    if (::stat(name.path.c_str(), &status) != 0) {
-        const int error = errno == ELOOP ? ENOENT : errno;
+    const host::Status& found = host::followed_status(name.path);
+    if (found.error != 0) {
+        const int error = found.error == ELOOP ? ENOENT : found.error;
         return FindResult { host::attributes_failure(error, name.folder).error, 0, 0 };
     }
     host::search.folder = name.folder;
-    host::search.others = host::other_spellings(name.folder, name.path.substr(name.folder.size()));
-    return host::entry_found(status);
+    host::search.found = name.path.substr(name.folder.size());
+    return host::entry_found(found.status);
 }
 
+// Only the other spellings that stand for data are found.
 FindResult dos_find_next()
 {
+    if (!host::search.listed) {
+        if (const int error = host::list_other_spellings(host::search); error != 0) {
+            return FindResult { host::attributes_failure(error, host::search.folder).error, 0, 0 };
+        }
+    }
     while (host::search.next < host::search.others.size()) {
-        struct stat status { };
         const std::string& spelling = host::search.others[host::search.next++];
-        if (::stat((host::search.folder + spelling).c_str(), &status) == 0) {
-            return host::entry_found(status);
+        if (const host::Status& found = host::followed_status(host::search.folder + spelling); found.error == 0) {
+            return host::entry_found(found.status);
         }
     }
     return FindResult { host::dos_no_more_files, 0, 0 };
@@ -292,8 +290,9 @@ Sameness same_file(CountedName first, CountedName second)
         || !host::one_inode(one_status, other_status)) {
         return Sameness::different;
     }
-    if (::lstat(one.path.c_str(), &one_status) == 0 && ::lstat(other.path.c_str(), &other_status) == 0
-        && host::one_inode(one_status, other_status)) {
+    const host::Status& one_entry = host::entry_status(one.path);
+    const host::Status& other_entry = host::entry_status(other.path);
+    if (one_entry.error == 0 && other_entry.error == 0 && host::one_inode(one_entry.status, other_entry.status)) {
         return Sameness::two_names;
     }
     return Sameness::through_a_link;
@@ -306,6 +305,7 @@ FreeSpace dos_free_space()
 
 void dos_flush_buffers()
 {
+    host::forget_look_ups();
 }
 
 }  // namespace platform

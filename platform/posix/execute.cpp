@@ -13,7 +13,9 @@
 // until the end of the pipe: a process the child leaves behind may hold the
 // write end for as long as it lives), and then delivers each byte in order
 // as INT 24h would. A program that knows nothing of the channel simply
-// never writes.
+// never writes. Beside it, DOSCMD_ONE_SPELLING names the names that the
+// run's checks found in no other spelling (look_ups.h): the interpreter may
+// take them as written when they are missing.
 #include "platform/posix/execute.h"
 
 #include "contracts/argument_block.h"
@@ -22,6 +24,7 @@
 #include "platform/hosted/dos_errors.h"
 #include "platform/hosted/system_upcalls.h"
 #include "platform/posix/linux_calls.h"
+#include "platform/posix/look_ups.h"
 #include "platform/posix/signals.h"
 
 #include <fcntl.h>
@@ -274,13 +277,17 @@ std::vector<std::string> child_arguments(const char* path, const uint8_t* argume
 std::vector<std::string> child_environment(const std::vector<std::string>& inherited, int channel_descriptor)
 {
     const std::string prefix = std::string(critical_channel::variable_name) + "=";
+    const std::string one_spelling_prefix = std::string(critical_channel::one_spelling_variable_name) + "=";
     std::vector<std::string> environment;
     for (const std::string& entry : inherited) {
-        if (!entry.starts_with(prefix)) {
+        if (!entry.starts_with(prefix) && !entry.starts_with(one_spelling_prefix)) {
             environment.push_back(entry);
         }
     }
     environment.push_back(prefix + std::to_string(channel_descriptor));
+    if (const std::string names = names_in_one_spelling(); !names.empty()) {
+        environment.push_back(one_spelling_prefix + names);
+    }
     return environment;
 }
 
@@ -330,6 +337,7 @@ uint16_t dos_error_for_start(int error, const std::string& path)
 
 ChildRun run_child(const char* path, const uint8_t* argument_block)
 {
+    forget_look_ups();
     Channel channel;
     last_outcome = CommandOutcome::start_refused;
     last_exit_status.reset();

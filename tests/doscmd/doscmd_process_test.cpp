@@ -138,6 +138,43 @@ TEST(DoscmdRotation, ListsNoFolderForNamesThatExistAsWritten)
     EXPECT_EQ(folder.contents(), (Files { { "kenemy.1", "kenemy.1" }, { "kenemy.dat", "kenemy.1" } }));
 }
 
+// The names that the randomizer found in one spelling are taken as written
+// when they are missing, so that its lines list no folder at all.
+TEST(DoscmdRotation, TakesTheNamesKnownInOneSpellingAsWrittenWithoutAListing)
+{
+    TemporaryFolder folder;
+    folder.write("kenemy.1", "variant");
+    folder.write("kenemy.dat", "live");
+    RunOptions options;
+    options.listings = Listings::forbidden;
+    options.one_spelling = "kenemy.dat/kenemy.bak/";
+    for (const char* line : { "if exist kenemy.bak del kenemy.bak >NUL",
+             "if exist kenemy.dat ren kenemy.dat kenemy.bak >NUL", "copy kenemy.1 kenemy.dat >NUL" }) {
+        const RunResult result = run_line(folder, line, options);
+        EXPECT_EQ(result.signal, 0) << line;
+        EXPECT_EQ(result.status, 0) << line;
+    }
+    EXPECT_EQ(folder.contents(),
+        (Files { { "kenemy.1", "variant" }, { "kenemy.bak", "live" }, { "kenemy.dat", "variant" } }));
+}
+
+// Any other name, and every name when the variable is unset, is found in
+// any case as ever.
+TEST(DoscmdRotation, NamesNotKnownInOneSpellingAsWrittenAreFoundInAnyCase)
+{
+    for (const std::optional<std::string>& names :
+        { std::optional<std::string>(), std::optional<std::string>("kenemy.dat/"),
+            std::optional<std::string>("KENEMY.BAK/"), std::optional<std::string>("kenemy.bak") }) {
+        TemporaryFolder folder;
+        folder.write("KENEMY.BAK", "backup");
+        RunOptions options;
+        options.one_spelling = names;
+        const RunResult result = run_line(folder, "if exist kenemy.bak del kenemy.bak >NUL", options);
+        EXPECT_EQ(result.status, 0) << names.value_or("unset");
+        EXPECT_EQ(folder.contents(), Files {}) << names.value_or("unset");
+    }
+}
+
 // Where the file system has hard links but no RENAME_NOREPLACE, REN gives
 // the file its new name and takes the old one away; an ending signal that
 // comes between the two acts only after both, so that the file is never left

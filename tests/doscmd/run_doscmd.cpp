@@ -78,6 +78,11 @@ void set_signals(const std::vector<int>& ignored)
     } else {
         unsetenv(critical_channel::variable_name);
     }
+    if (options.one_spelling) {
+        setenv(critical_channel::one_spelling_variable_name, options.one_spelling->c_str(), 1);
+    } else {
+        unsetenv(critical_channel::one_spelling_variable_name);
+    }
     if (!faults.take_on_in_child()) {
         _exit(exec_failed_status);
     }

@@ -47,6 +47,7 @@ struct RunOptions {
     std::vector<int> closed_handles;               // of standard input, output and error, closed at the start
     User user = User::caller;
     std::optional<std::string> critical_descriptor;  // DOSCMD_CRITICAL_FD, unset when empty
+    std::optional<std::string> one_spelling;         // DOSCMD_ONE_SPELLING, unset when empty
     Renames renames = Renames::native;
     UnnamedFiles unnamed_files = UnnamedFiles::offered;
     int signal_at_call = 0;  // through faults.h: a signal sent to doscmd each time it makes signalled_call

@@ -249,6 +249,15 @@ void expect_kept(const ScratchFolder& game, const Shape& shape, const ProgramRes
     }
 }
 
+// A folder large enough that the run looks for each spelling of a name
+// rather than list the folder.
+void crowd(const ScratchFolder& game)
+{
+    for (int other = 0; other < 3000; ++other) {
+        game.write("other" + std::to_string(other) + ".txt", "");
+    }
+}
+
 TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
 {
     const std::string folder_kept = "<folder: inside>";
@@ -326,6 +335,24 @@ TEST(BackupCheck, TheLiveDataSurvivesEveryShapeOfTheGameFolder)
             },
             User::caller, Disk::roomy, Step::check_links, 64, live_data, old_backup },
         { "live_file_in_two_spellings", [](const ScratchFolder& game) { game.write("KENEMY.DAT", "another copy"); },
+            User::caller, Disk::roomy, Step::check_live_spellings, 64, live_data, old_backup },
+        { "live_file_in_two_spellings_among_thousands",
+            [](const ScratchFolder& game) {
+                crowd(game);
+                game.write("kEnEmY.dAt", "another copy");
+            },
+            User::caller, Disk::roomy, Step::check_live_spellings, 64, live_data, old_backup },
+        { "backup_in_two_spellings_among_thousands",
+            [](const ScratchFolder& game) {
+                crowd(game);
+                game.write("KENEMY.BAK", "another copy");
+            },
+            User::caller, Disk::roomy, Step::check_backup_spellings, 64, live_data, old_backup },
+        { "live_file_linked_in_capitals_among_thousands",
+            [](const ScratchFolder& game) {
+                crowd(game);
+                fs::create_hard_link(game.path() / "kenemy.dat", game.path() / "KENEMY.DAT");
+            },
             User::caller, Disk::roomy, Step::check_live_spellings, 64, live_data, old_backup },
         { "variants_lead_nowhere",
             [](const ScratchFolder& game) {

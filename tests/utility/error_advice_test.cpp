@@ -315,9 +315,11 @@ TEST(ErrorAdvice, EveryFailedSystemCallLeavesAdviceThatKeepsTheLiveData)
             }
         }
     }
+    // The spellings of kenemy.bak come from the listing made for
+    // kenemy.dat's, with no call of their own that could fail.
     for (const Step step : { Step::check_backup_name, Step::check_live_name, Step::check_live_spellings,
-             Step::check_backup_spellings, Step::check_links, Step::drop_backup, Step::keep_backup,
-             Step::check_backup_made, Step::check_variant, Step::copy, Step::check_copy_made }) {
+             Step::check_links, Step::drop_backup, Step::keep_backup, Step::check_backup_made, Step::check_variant,
+             Step::copy, Step::check_copy_made }) {
         EXPECT_TRUE(reached.contains(step)) << "no failure reached step " << static_cast<int>(step);
     }
 }

@@ -264,40 +264,149 @@ TEST(Files, RotationCases)
     }
 }
 
+void write_variants(const ScratchFolder& folder, const std::string& stem)
+{
+    for (int variant = 1; variant <= 4; ++variant) {
+        folder.write(stem + std::to_string(variant), variant_bytes(variant));
+    }
+}
+
+// Other files, so many that the run looks for each spelling of a name
+// rather than list the folder.
+void write_others(const ScratchFolder& folder, int others)
+{
+    for (int other = 0; other < others; ++other) {
+        folder.write("other" + std::to_string(other) + ".txt", "");
+    }
+}
+
 TEST(Files, AFolderCopiedOffADosDiskHoldsUpperCaseNames)
 {
     SKIP_WHERE_A_RUN_OUTLASTS_A_TICK();
-    ScratchFolder folder;
-    for (int variant = 1; variant <= 4; ++variant) {
-        folder.write("KENEMY." + std::to_string(variant), variant_bytes(variant));
+    for (const int others : { 0, 3000 }) {
+        SCOPED_TRACE(std::to_string(others) + " other files");
+        ScratchFolder folder;
+        write_others(folder, others);
+        write_variants(folder, "KENEMY.");
+        folder.write("KENEMY.DAT", "live data");
+        folder.write("KENEMY.BAK", "old backup");
+        test_support::ProgramRun run;
+        run.argv = { randomizer_program, "3" };
+        run.folder = folder.path();
+        run.environment = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter } };
+        ProgramResult result = run_at_tick(run, folder, 1000);
+        EXPECT_EQ(result.exit_status, 0);
+        std::vector<std::string> names = folder.names();
+        std::vector<std::string> backups;
+        std::vector<std::string> lives;
+        for (const std::string& name : names) {
+            std::string upper = name;
+            for (char& c : upper) {
+                c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+            }
+            if (upper == "KENEMY.BAK") {
+                backups.push_back(name);
+            }
+            if (upper == "KENEMY.DAT") {
+                lives.push_back(name);
+            }
+        }
+        ASSERT_EQ(backups.size(), 1u) << "one backup, whatever its case";
+        ASSERT_EQ(lives.size(), 1u);
+        EXPECT_EQ(folder.read(backups[0]), "live data");
+        EXPECT_EQ(folder.read(lives[0]), variant_bytes(3));
     }
-    folder.write("KENEMY.DAT", "live data");
+}
+
+// The complete listings of folders in a run traced with strace -f: each
+// ends with a getdents64 that returns nothing more.
+int listings_in_trace(const std::string& trace)
+{
+    std::ifstream lines(trace);
+    int listings = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("getdents64(") != std::string::npos && line.ends_with("= 0")) {
+            ++listings;
+        }
+    }
+    return listings;
+}
+
+// With the names spelled as given, the randomizer answers every spelling
+// question from one listing, and the interpreters take the names it found
+// in one spelling as written, listing nothing: the whole run lists the game
+// folder at most once, whichever of the rotation's files there are.
+TEST(Files, AWholeRunListsTheFolderAtMostOnceWhenTheNamesAreSpelledAsGiven)
+{
+    if (std::system("strace -f -qq -o /dev/null true") != 0) {
+        GTEST_SKIP() << "needs strace, allowed to trace its children";
+    }
+    struct Case {
+        const char* name;
+        bool live;
+        bool backup;
+        int others;  // other files in the folder: in one of thousands each spelling is looked for instead
+    };
+    const Case cases[] = {
+        { "a rotation under way", true, true, 0 },
+        { "the first run", false, false, 0 },
+        { "no backup yet", true, false, 0 },
+        { "the backup alone", false, true, 0 },
+        { "a rotation under way among thousands", true, true, 3000 },
+        { "the first run among thousands", false, false, 3000 },
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        ScratchFolder log;
+        write_others(folder, c.others);
+        std::vector<std::string> expected = { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.dat" };
+        write_variants(folder, "kenemy.");
+        if (c.live) {
+            folder.write("kenemy.dat", "live data");
+        }
+        if (c.backup) {
+            folder.write("kenemy.bak", "old backup");
+        }
+        if (c.live || c.backup) {
+            expected.push_back("kenemy.bak");
+            std::sort(expected.begin(), expected.end());
+        }
+        const std::string trace = (log.path() / "trace").string();
+        test_support::ProgramRun run;
+        run.argv = { "/usr/bin/strace", "-f", "-qq", "-o", trace, "-e", "trace=getdents64", randomizer_program, "4" };
+        run.folder = folder.path();
+        // The leak checker of a sanitized build cannot work under strace.
+        run.environment
+            = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter }, { "ASAN_OPTIONS", "detect_leaks=0" } };
+        const ProgramResult result = test_support::run_program(run);
+        EXPECT_EQ(result.exit_status, 0) << c.name;
+        std::vector<std::string> names = folder.names();
+        std::erase_if(names, [](const std::string& name) { return name.starts_with("other"); });
+        EXPECT_EQ(names, expected) << c.name;
+        EXPECT_LE(listings_in_trace(trace), 1) << c.name;
+    }
+}
+
+// The names in one spelling that the interpreters are told are the run's
+// own findings: a list the randomizer inherits is not passed on, or the
+// interpreter would take kenemy.bak as written beside KENEMY.BAK, keep that
+// one and make a second spelling of the backup.
+TEST(Files, TheNamesInOneSpellingToldToTheInterpreterAreTheRunsOwn)
+{
+    ScratchFolder folder;
+    write_variants(folder, "kenemy.");
+    folder.write("kenemy.dat", "live data");
     folder.write("KENEMY.BAK", "old backup");
     test_support::ProgramRun run;
-    run.argv = { randomizer_program, "3" };
+    run.argv = { randomizer_program, "4" };
     run.folder = folder.path();
-    run.environment = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter } };
-    ProgramResult result = run_at_tick(run, folder, 1000);
+    run.environment
+        = { { "PATH", "/usr/bin:/bin" }, { "COMSPEC", interpreter }, { "DOSCMD_ONE_SPELLING", "kenemy.bak/" } };
+    const ProgramResult result = test_support::run_program(run);
     EXPECT_EQ(result.exit_status, 0);
-    std::vector<std::string> names = folder.names();
-    std::vector<std::string> backups;
-    std::vector<std::string> lives;
-    for (const std::string& name : names) {
-        std::string upper = name;
-        for (char& c : upper) {
-            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        }
-        if (upper == "KENEMY.BAK") {
-            backups.push_back(name);
-        }
-        if (upper == "KENEMY.DAT") {
-            lives.push_back(name);
-        }
-    }
-    ASSERT_EQ(backups.size(), 1u) << "one backup, whatever its case";
-    ASSERT_EQ(lives.size(), 1u);
-    EXPECT_EQ(folder.read(backups[0]), "live data");
-    EXPECT_EQ(folder.read(lives[0]), variant_bytes(3));
+    EXPECT_EQ(folder.names(),
+        (std::vector<std::string> { "kenemy.1", "kenemy.2", "kenemy.3", "kenemy.4", "kenemy.bak", "kenemy.dat" }));
+    EXPECT_EQ(folder.read("kenemy.bak"), "live data");
 }
 
 TEST(Dispatch, TheArgumentsPickTheFlow)
