@@ -68,8 +68,7 @@ void vectors_take_back(MemoryRange child_memory)
         // chain may enable them again. A vector changed in the meantime has
         // not been judged, and is not kept either.
         platform::FarAddress found = platform::read_vector(handler_vector[slot]);
-        bool resident
-            = !memory_range_holds(child_memory, found) && memory_residency(found) == Residency::resident;
+        bool resident = !memory_range_holds(child_memory, found) && memory_residency(found) == Residency::resident;
         platform::InterruptState before = platform::disable_interrupts();
         exchange_vector(handler_vector[slot], saved_vectors[slot]);
         if (!resident || saved_vectors[slot] != found) {

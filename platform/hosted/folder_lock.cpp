@@ -18,8 +18,8 @@ std::string lock_wait_bound()
 
 void say_waiting_for_another_run()
 {
-    say_on_standard_error("randomizer: waiting for another run in this folder to end (at most " + lock_wait_bound()
-        + ")\n");
+    say_on_standard_error(
+        "randomizer: waiting for another run in this folder to end (at most " + lock_wait_bound() + ")\n");
 }
 
 void stop_unless_locked(const FolderLock& lock)

@@ -25,8 +25,8 @@
 #include "platform/hosted/system_upcalls.h"
 #include "platform/windows/interpreter_job.h"
 
-#include <sddl.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <cwctype>
 #include <string>

@@ -115,8 +115,8 @@ int answer(Request request, const SystemNotes& notes, std::string_view line_end)
     const std::string text = answer_text(request, notes, line_end);
     host::os::write_all(standard_output_descriptor, text.data(), text.size());
     if (const int error = host::standard_output_error(); error != 0) {
-        host::say_on_standard_error(
-            "randomizer: the answer could not be written to standard output (" + host::os::output_error_text(error) + ")\n");
+        host::say_on_standard_error("randomizer: the answer could not be written to standard output ("
+            + host::os::output_error_text(error) + ")\n");
         return unanswered;
     }
     return answered;
@@ -133,7 +133,8 @@ std::string refusal_text(const RefusedArguments& arguments, OptionMarks marks, s
     }
     const std::string& word = arguments.words[refused_at];
     const bool answer_word = is_one_of(word, help_words) || is_one_of(word, version_words);
-    const std::string sentence = answer_word ? " is not given alone" : " is no option of randomizer (--help lists them)";
+    const std::string sentence
+        = answer_word ? " is not given alone" : " is no option of randomizer (--help lists them)";
     return with_line_ends(
         "randomizer: " + arguments.shown[refused_at] + sentence + "\n" + std::string(usage_line), line_end);
 }

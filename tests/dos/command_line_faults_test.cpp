@@ -104,9 +104,7 @@ TEST_F(CommandLineFaults, AnInterpreterInAHoleBelowTheProgramLeavesNoVectorBehin
 // handlers are in place again, then the resize and the start of the second
 // command line. DOS ends the program there (with BREAK ON), and the FreeCOM
 // that ran has left vector 00h pointing into the memory it had.
-class BreakAfterACommandLine
-    : public CommandLineFaults
-    , public ::testing::WithParamInterface<int> { };
+class BreakAfterACommandLine : public CommandLineFaults, public ::testing::WithParamInterface<int> { };
 
 TEST_P(BreakAfterACommandLine, EndsTheRunWithTheVectorsGivenBack)
 {
@@ -124,7 +122,6 @@ TEST_P(BreakAfterACommandLine, EndsTheRunWithTheVectorsGivenBack)
 
 INSTANTIATE_TEST_SUITE_P(AtEachCall, BreakAfterACommandLine, ::testing::Values(1, 2, 3, 4));
 
-
 // The game's diskette taken out while the copy's command line runs, and
 // FreeCOM's prompt answered A (abort) or F (fail). The program then meets
 // the drive gone in its own check of the copy and reports the error; the
@@ -132,9 +129,7 @@ INSTANTIATE_TEST_SUITE_P(AtEachCall, BreakAfterACommandLine, ::testing::Values(1
 // critical-error handler answers Fail to its failed directory read, so that
 // FreeDOS keeps no unread sector to write back over the folder later: the
 // disk stays whole, and the run that failed does not say it completed.
-class DisketteTakenOut
-    : public CommandLineFaults
-    , public ::testing::WithParamInterface<const char*> { };
+class DisketteTakenOut : public CommandLineFaults, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(DisketteTakenOut, DuringTheCopyLeavesTheDiskWhole)
 {
@@ -167,8 +162,8 @@ TEST_P(DisketteTakenOut, DuringTheCopyLeavesTheDiskWhole)
         << "the second run copied no version: " << live.value_or("no KENEMY.DAT");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DisketteTakenOut, ::testing::Values("a", "f"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DisketteTakenOut, ::testing::Values("a", "f"), [](const ::testing::TestParamInfo<const char*>& info) {
         return std::string(info.param[0] == 'a' ? "Abort" : "Fail");
     });
 

@@ -101,8 +101,8 @@ struct DosRun {
     // many bytes stay free; on DOSBox too the folder goes onto a floppy.
     std::optional<uint32_t> free_bytes {};
     // FreeDOS alone (DOSBox 0.74 ignores a read-only mount):
-    bool write_protected = false;  // the game's floppy is write-protected
-    std::string prompt_key {};     // pressed at each critical-error prompt of the interpreter
+    bool write_protected = false;    // the game's floppy is write-protected
+    std::string prompt_key {};       // pressed at each critical-error prompt of the interpreter
     std::vector<ScreenCue> cues {};  // acted on in order, each once
 };
 

@@ -1,12 +1,12 @@
 // Starting real child programs through dos_execute: refused starts, what the
 // child receives, and the critical-error channel.
 #include "platform/hosted/dos.h"
-#include "platform/posix/terminal_screen.h"
 #include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "platform/posix/signals.h"
-#include "tests/support/core_stand_ins.h"
+#include "platform/posix/terminal_screen.h"
 #include "tests/host/output_capture.h"
+#include "tests/support/core_stand_ins.h"
 
 #include <gtest/gtest.h>
 

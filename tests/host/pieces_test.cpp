@@ -5,10 +5,10 @@
 #include "platform/hosted/dos.h"
 #include "platform/hosted/environment.h"
 #include "platform/hosted/psp.h"
-#include "platform/posix/terminal_screen.h"
 #include "platform/machine.h"
 #include "platform/posix/default_interpreter.h"
 #include "platform/posix/execute.h"
+#include "platform/posix/terminal_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,10 @@ TEST(EnvironmentBlock, IsReadThroughTheMachineAndHoldsTheCoreVariablesAlone)
     const std::vector<std::string> entries { "A=1", "COMSPEC=/bin/doscmd", "COMSPECX=1", "87=N", "CGASNOWCHK",
         "cgasnowchk=Y", "XCOMSPEC=2", "CGASNOWCHK=Y", "COMSPEC=/second", "B=2" };
     host::set_environment(entries);
-    const char block[] = "COMSPEC=/bin/doscmd\x00" "87=N\x00" "CGASNOWCHK=Y\x00" "COMSPEC=/second\x00";
+    const char block[] = "COMSPEC=/bin/doscmd\x00"
+                         "87=N\x00"
+                         "CGASNOWCHK=Y\x00"
+                         "COMSPEC=/second\x00";
     const std::string expected(block, sizeof block);
     for (uint16_t offset = 0; offset < expected.size(); ++offset) {
         EXPECT_EQ(platform::environment_read(offset), static_cast<uint8_t>(expected[offset])) << offset;

@@ -1,9 +1,9 @@
 // Signals while the screen holds the terminal, and the integer divide fault,
 // each in a child process of the test.
-#include "platform/posix/terminal_screen.h"
 #include "platform/hosted/vectors.h"
 #include "platform/machine.h"
 #include "platform/posix/signals.h"
+#include "platform/posix/terminal_screen.h"
 #include "tests/support/core_stand_ins.h"
 
 #include <gtest/gtest.h>

@@ -469,8 +469,7 @@ TEST_P(RunCommandLineOutcome, CriticalErrorFirstThenTheRefusalThenSuccess)
     CommandRun run;
     run.pc.child_hook = [&](sim::Child&) {
         if (c.critical_code >= 0) {
-            EXPECT_EQ(run.pc.critical_error(static_cast<uint16_t>(c.critical_code), retry_ignore_or_fail), 3)
-                << "fail";
+            EXPECT_EQ(run.pc.critical_error(static_cast<uint16_t>(c.critical_code), retry_ignore_or_fail), 3) << "fail";
         }
         return c.dos_error;
     };

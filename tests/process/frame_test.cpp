@@ -221,12 +221,10 @@ TEST(CriticalErrorHandler, AnswersFailWhereDosAllowsItAndIgnoreOtherwise)
         uint8_t answer;
     };
     const Case cases[] = {
-        { 5, 0x38, 3 },  // retry, ignore and fail, as for a disk error
-        { 3, 0x1A, 3 },  // fail and retry, a write to the data area
-        { 5, 0x08, 3 },
-        { 5, 0x30, 0 },  // retry and ignore only
-        { 5, 0x00, 0 },
-        { 2, 0x38, 0 },  // bits DOS 2 does not define
+        { 5, 0x38, 3 },                  // retry, ignore and fail, as for a disk error
+        { 3, 0x1A, 3 },                  // fail and retry, a write to the data area
+        { 5, 0x08, 3 }, { 5, 0x30, 0 },  // retry and ignore only
+        { 5, 0x00, 0 }, { 2, 0x38, 0 },  // bits DOS 2 does not define
     };
     for (const Case& c : cases) {
         sim::Machine pc;

@@ -612,9 +612,8 @@ TEST(FolderLock, ALockHeldByAnotherIsWaitedForABoundedTimeWithANotice)
     const std::string errors = quoted((tools.path() / "errors").string());
     const ShellResult result = run_shell(game.folder.path(),
         std::string(as_nobody) + "sh -c 'exec 9<" + folder + "; flock -x 9; exec sleep 120' & holder=$!; "
-            + "until ! flock -n " + folder + " true; do sleep 0.01; done; " + randomizer_command("4") + " 2>"
-            + errors + " & run=$!; "
-            + "for i in $(seq 1000); do grep -q waiting " + errors + " && break; sleep 0.01; done; "
+            + "until ! flock -n " + folder + " true; do sleep 0.01; done; " + randomizer_command("4") + " 2>" + errors
+            + " & run=$!; " + "for i in $(seq 1000); do grep -q waiting " + errors + " && break; sleep 0.01; done; "
             + "kill -0 $run && echo waiting-shown; wait $run; echo status=$?; "
             + "kill -0 $holder && echo still-held; kill $holder",
         interpreter);

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <aclapi.h>
 #include <windows.h>
+#include <aclapi.h>
 
 #include <atomic>
 #include <chrono>
