@@ -6,6 +6,7 @@
 // the disk is whole.
 #include "tests/dos/dosbox_run.h"
 #include "tests/dos/floppy_image.h"
+#include "tests/dos/game_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,10 @@ using dos_test::DosRun;
 using dos_test::Outcome;
 using dos_test::ScreenCue;
 
-const std::string old_live_file = "the live data of the previous run\r\n";
-const std::string old_backup_file = "the backup of the run before that\r\n";
+using dos_test::old_backup_file;
+using dos_test::old_live_file;
+using dos_test::variant_contents;
 const std::string completion = "RANDOMIZATION complete";
-
-std::string variant_contents(int variant)
-{
-    return "prepared variant " + std::to_string(variant) + "\r\n";
-}
 
 std::string screen_after(const Outcome& outcome)
 {
@@ -45,11 +42,7 @@ protected:
         if (!missing.empty()) {
             GTEST_SKIP() << "FreeDOS case skipped: " << missing;
         }
-        for (int variant = 1; variant <= 4; ++variant) {
-            folder.write("KENEMY." + std::to_string(variant), variant_contents(variant));
-        }
-        folder.write("KENEMY.DAT", old_live_file);
-        folder.write("KENEMY.BAK", old_backup_file);
+        dos_test::write_game_folder(folder);
         for (const char* tool : { "LAUNCH.COM", "EJECTCOM.COM" }) {
             fs::copy_file(fs::path(DOS_PROGRAM_DIR) / tool, folder.path() / tool);
         }

@@ -121,14 +121,15 @@ std::optional<Screen> read_raw_screen(const fs::path& file)
     return screen;
 }
 
-int prompts_on(const Screen& screen)
+// Whether the screen shows a critical-error prompt that waits for its answer:
+// the last prompt on it with nothing but blanks after it. The prompts
+// cannot be counted: the utility gives its screen back after each command
+// line, which takes the interpreter's prompts away, and a full screen
+// scrolls them off.
+bool waiting_prompt_on(const std::string& text)
 {
-    std::string text = screen_text(screen);
-    int count = 0;
-    for (std::size_t at = text.find(prompt_ending); at != std::string::npos; at = text.find(prompt_ending, at + 1)) {
-        ++count;
-    }
-    return count;
+    const std::size_t at = text.rfind(prompt_ending);
+    return at != std::string::npos && text.find_first_not_of(std::string(" \n\0", 3), at + prompt_ending.size()) == std::string::npos;
 }
 
 bool shows_any(const Screen& screen, const std::vector<std::string>& texts)
@@ -197,7 +198,9 @@ bool wait_for_power_off(pid_t qemu, const Machine& machine, const DosRun& run, O
     Monitor monitor(machine.socket());
     const std::string polled = "POLLED.RAW";
     Clock::time_point deadline = Clock::now() + time_limit;
-    int answered = 0;
+    // The screen as it stood when the last prompt was answered: a prompt on
+    // a screen that has not changed since is that one, its answer not yet read.
+    std::string answered_screen;
     std::string prompt_key = run.prompt_key;
     std::size_t next_cue = 0;
     int status = 0;
@@ -226,11 +229,12 @@ bool wait_for_power_off(pid_t qemu, const Machine& machine, const DosRun& run, O
                     prompt_key = cue.prompt_key;
                 }
             }
-            if (screen && !prompt_key.empty() && prompts_on(*screen) > answered) {
+            const std::string text = screen ? screen_text(*screen) : std::string();
+            if (screen && !prompt_key.empty() && waiting_prompt_on(text) && text != answered_screen) {
                 if (!outcome.prompt) {
                     outcome.prompt = screen;
                 }
-                ++answered;
+                answered_screen = text;
                 monitor.command("sendkey " + prompt_key);
             }
         }

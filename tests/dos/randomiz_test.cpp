@@ -5,6 +5,7 @@
 // must agree on one expected screen.
 #include "randomizer/call_sites.h"
 #include "tests/dos/dosbox_run.h"
+#include "tests/dos/game_folder.h"
 #include "tests/support/tick_draws.h"
 
 #include <gtest/gtest.h>
@@ -30,18 +31,14 @@ constexpr uint8_t green = 0x02;
 constexpr uint8_t light_grey = 0x07;
 constexpr int screen_rows = 25;
 
-const std::string old_live_file = "the live data of the previous run\r\n";
-const std::string old_backup_file = "the backup of the run before that\r\n";
+using dos_test::old_backup_file;
+using dos_test::old_live_file;
+using dos_test::variant_contents;
 
 // The clock stands still at this tick while the utility runs.
 constexpr test_support::TickDraw frozen_tick = test_support::tick_draws[3];
 const std::vector<std::string> freeze_clock = { "IRQ0 0", "SETTICK " + std::to_string(frozen_tick.ticks) };
 const std::vector<std::string> start_clock = { "IRQ0 1" };
-
-std::string variant_contents(int variant)
-{
-    return "prepared variant " + std::to_string(variant) + "\r\n";
-}
 
 std::string error_report(int number, int counter)
 {
@@ -570,11 +567,7 @@ protected:
                 GTEST_SKIP() << "FreeDOS case skipped: " << missing;
             }
         }
-        for (int variant = 1; variant <= 4; ++variant) {
-            folder.write("KENEMY." + std::to_string(variant), variant_contents(variant));
-        }
-        folder.write("KENEMY.DAT", old_live_file);
-        folder.write("KENEMY.BAK", old_backup_file);
+        dos_test::write_game_folder(folder);
     }
 
     void TearDown() override
