@@ -166,4 +166,13 @@ std::vector<std::string> ScratchFolder::names() const
     return result;
 }
 
+void write_game_folder(const ScratchFolder& folder, std::string (*variant_bytes)(int))
+{
+    for (int variant = 1; variant <= 4; ++variant) {
+        folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
+    }
+    folder.write("kenemy.dat", "live data");
+    folder.write("kenemy.bak", "old backup");
+}
+
 }  // namespace test_support

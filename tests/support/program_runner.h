@@ -48,4 +48,9 @@ private:
     std::filesystem::path folder;
 };
 
+// Makes folder the game folder that the tests of the programs start from:
+// kenemy.1 to kenemy.4 with the bytes that variant_bytes gives each, the live
+// file ("live data") and the backup ("old backup").
+void write_game_folder(const ScratchFolder& folder, std::string (*variant_bytes)(int));
+
 }  // namespace test_support

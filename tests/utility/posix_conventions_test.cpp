@@ -49,14 +49,7 @@ std::string variant_bytes(int variant)
 struct GameFolder {
     ScratchFolder folder;
 
-    GameFolder()
-    {
-        for (int variant = 1; variant <= 4; ++variant) {
-            folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
-        }
-        folder.write("kenemy.dat", "live data");
-        folder.write("kenemy.bak", "old backup");
-    }
+    GameFolder() { test_support::write_game_folder(folder, variant_bytes); }
 
     // Every file's name and bytes.
     std::map<std::string, std::string> contents() const

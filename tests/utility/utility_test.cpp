@@ -160,14 +160,7 @@ ProgramResult run_at_tick(const test_support::ProgramRun& run, const ScratchFold
 struct GameFolder {
     ScratchFolder folder;
 
-    GameFolder()
-    {
-        for (int variant = 1; variant <= 4; ++variant) {
-            folder.write("kenemy." + std::to_string(variant), variant_bytes(variant));
-        }
-        folder.write("kenemy.dat", "live data");
-        folder.write("kenemy.bak", "old backup");
-    }
+    GameFolder() { test_support::write_game_folder(folder, variant_bytes); }
 
     ProgramResult run(const std::vector<std::string>& arguments, std::optional<uint32_t> ticks = 1000,
         std::optional<std::string> comspec = interpreter) const
