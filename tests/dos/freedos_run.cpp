@@ -129,7 +129,8 @@ std::optional<Screen> read_raw_screen(const fs::path& file)
 bool waiting_prompt_on(const std::string& text)
 {
     const std::size_t at = text.rfind(prompt_ending);
-    return at != std::string::npos && text.find_first_not_of(std::string(" \n\0", 3), at + prompt_ending.size()) == std::string::npos;
+    return at != std::string::npos
+        && text.find_first_not_of(std::string(" \n\0", 3), at + prompt_ending.size()) == std::string::npos;
 }
 
 bool shows_any(const Screen& screen, const std::vector<std::string>& texts)
