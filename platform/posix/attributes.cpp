@@ -13,8 +13,6 @@
 // asked of the system once (look_ups.h).
 #include "platform/posix/attributes.h"
 
-#include "contracts/case_blind_names.h"
-#include "contracts/posix/case_blind_lookup.h"
 #include "platform/hosted/dos_errors.h"
 #include "platform/hosted/vectors.h"
 #include "platform/posix/look_ups.h"

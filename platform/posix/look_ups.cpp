@@ -27,15 +27,10 @@ std::set<std::string> names_asked;
 std::map<std::string, std::vector<std::string>> listed;
 std::set<std::string> one_spelling;
 
-char lower_case(char character)
-{
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
-}
-
 std::string lower_case(std::string name)
 {
     for (char& character : name) {
-        character = lower_case(character);
+        character = contracts::lower_case(character);
     }
     return name;
 }
@@ -100,7 +95,7 @@ private:
     {
         uint64_t hash = 14695981039346656037u;
         for (const char character : name) {
-            hash = (hash ^ static_cast<unsigned char>(lower_case(character))) * 1099511628211u;
+            hash = (hash ^ static_cast<unsigned char>(contracts::lower_case(character))) * 1099511628211u;
         }
         return hash;
     }
@@ -225,7 +220,7 @@ constexpr std::size_t most_probed_letters = 10;
 
 bool is_letter(char character)
 {
-    return lower_case(character) >= 'a' && lower_case(character) <= 'z';
+    return contracts::lower_case(character) >= 'a' && contracts::lower_case(character) <= 'z';
 }
 
 // The spelling of name with the letters whose bits are set in case_mask in
