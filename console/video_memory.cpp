@@ -60,14 +60,18 @@ void store_during_retrace(uint16_t offset, uint16_t cell)
     platform::restore_interrupts(before);
 }
 
-void store_indexed(uint16_t index, uint16_t cell)
+// Cells first to first + count - 1 of the console's record stored into video
+// memory as the layout's timing asks: all at once, or each in a retrace.
+void store_kept(uint16_t first, uint16_t count)
 {
-    uint16_t offset = cell_offset(index);
-    kept_cells[index] = cell;
-    if (layout.timing == StoreTiming::during_horizontal_retrace) {
-        store_during_retrace(offset, cell);
-    } else {
-        platform::video_memory_store(layout.segment, offset, cell);
+    uint16_t offset = cell_offset(first);
+    const uint16_t* cell = &kept_cells[first];
+    if (layout.timing == StoreTiming::immediate) {
+        platform::video_memory_store_cells(layout.segment, offset, cell, count);
+        return;
+    }
+    for (; count > 0; --count, ++cell, offset += bytes_per_cell) {
+        store_during_retrace(offset, *cell);
     }
 }
 
@@ -93,7 +97,9 @@ uint16_t make_cell(uint8_t character, uint8_t attribute)
 
 void store_cell(int16_t row, int16_t column, uint16_t cell)
 {
-    store_indexed(cell_index(row, column), cell);
+    const uint16_t index = cell_index(row, column);
+    kept_cells[index] = cell;
+    store_kept(index, 1);
 }
 
 uint16_t load_cell(int16_t row, int16_t column)
@@ -103,23 +109,25 @@ uint16_t load_cell(int16_t row, int16_t column)
 
 void fill_row(int16_t row, uint16_t cell)
 {
-    for (int16_t column = 1; column <= layout.width; ++column) {
-        store_cell(row, column, cell);
+    const uint16_t first = cell_index(row, 1);
+    for (int16_t column = 0; column < layout.width; ++column) {
+        kept_cells[first + column] = cell;
     }
+    store_kept(first, static_cast<uint16_t>(layout.width));
 }
 
 void copy_row(int16_t from, int16_t to)
 {
+    const uint16_t first = cell_index(to, 1);
     for (int16_t column = 1; column <= layout.width; ++column) {
-        store_cell(to, column, load_cell(from, column));
+        kept_cells[first + column - 1] = load_cell(from, column);
     }
+    store_kept(first, static_cast<uint16_t>(layout.width));
 }
 
 void restore_page()
 {
-    for (uint16_t index = 0; index < page_cells(); ++index) {
-        store_indexed(index, kept_cells[index]);
-    }
+    store_kept(0, page_cells());
 }
 
 }  // namespace console

@@ -101,6 +101,9 @@ void video_teletype(uint8_t character);
 // in the high byte. Segment B800h in the colour modes, B000h in mode 7.
 void video_memory_store(uint16_t segment, uint16_t offset, uint16_t cell);
 uint16_t video_memory_load(uint16_t segment, uint16_t offset);
+// count cells stored one after the other from offset on, as that many
+// single stores would.
+void video_memory_store_cells(uint16_t segment, uint16_t offset, const uint16_t* cells, uint16_t count);
 
 // The CRT status port of the colour adapters; bit 0 is set during a
 // horizontal retrace.

@@ -6,7 +6,7 @@ namespace host {
 
 namespace {
 
-constexpr uint16_t blank_cell = 0x0720;
+constexpr uint16_t blank_cell = VideoWords::blank_cell;
 constexpr uint16_t usual_cursor_shape = 0x0607;
 
 std::unique_ptr<Screen> owned_screen;
@@ -49,6 +49,34 @@ namespace detail {
 Screen* process_screen = nullptr;
 }
 
+VideoWords::VideoWords(std::size_t page_zero_word)
+    : page_zero_word_(page_zero_word)
+    , page_zero_owner_(std::make_unique<Block>())
+    , page_zero_block_(page_zero_owner_->data())
+{
+    page_zero_owner_->fill(blank_cell);
+}
+
+void VideoWords::set_elsewhere(std::size_t index, uint16_t cell)
+{
+    std::unique_ptr<Block>& block = blocks_[index / block_words];
+    if (!block) {
+        block = std::make_unique<Block>();
+        block->fill(blank_cell);
+    }
+    (*block)[index % block_words] = cell;
+}
+
+void VideoWords::blank_from(std::size_t first)
+{
+    for (std::size_t block = first / block_words; block < blocks_.size(); ++block) {
+        blocks_[block].reset();
+    }
+    if (page_zero_word_ >= first) {
+        std::fill(page_zero_block_, page_zero_block_ + block_words, blank_cell);
+    }
+}
+
 std::string plain_text(const PageCells& cells, std::string_view row_end)
 {
     return plain_text_of(cells.data(), row_end);
@@ -59,16 +87,16 @@ Screen::Screen(OutputKind output, int fd, std::unique_ptr<ScreenRenderer> render
     , plain_row_end_(plain_row_end)
     , out_(fd)
     , renderer_(std::move(renderer))
-    , video_words_(video_memory_size / 2, blank_cell)
+    , video_words_(page_zero_word)
 {
 }
 
 void Screen::store_odd(uint32_t at, uint16_t cell)
 {
-    uint16_t& low = video_words_[at / 2];
-    uint16_t& high = video_words_[at / 2 + 1];
-    low = static_cast<uint16_t>((low & 0x00FF) | (cell & 0xFF) << 8);
-    high = static_cast<uint16_t>((high & 0xFF00) | cell >> 8);
+    const uint16_t low = video_words_[at / 2];
+    const uint16_t high = video_words_[at / 2 + 1];
+    video_words_.set(at / 2, static_cast<uint16_t>((low & 0x00FF) | (cell & 0xFF) << 8));
+    video_words_.set(at / 2 + 1, static_cast<uint16_t>((high & 0xFF00) | cell >> 8));
     if (renderer_ && at + 1 >= page_zero_offset) {
         note_stored(at);
     }
@@ -87,6 +115,11 @@ void Screen::note_stored(uint32_t at)
         return;
     }
     const int last = std::min(static_cast<int>((at + 1 - page_zero_offset) / 2), page_cell_count - 1);
+    note_stored_run(first, last);
+}
+
+void Screen::note_stored_run(int first, int last)
+{
     if (stored_last_ < stored_first_) {
         stored_first_ = first;
         stored_last_ = last;
@@ -97,6 +130,27 @@ void Screen::note_stored(uint32_t at)
         tell_stored();
         stored_first_ = first;
         stored_last_ = last;
+    }
+}
+
+void Screen::store_cells(uint16_t segment, uint16_t offset, const uint16_t* cells, uint16_t count)
+{
+    const uint32_t at = static_cast<uint32_t>(segment) * 16 + offset - video_memory_base;
+    const uint32_t end = at + 2u * count;
+    const bool whole_cells_of_page_zero = at % 2 == 0 && at >= page_zero_offset
+        && end <= page_zero_offset + 2u * page_cell_count && offset + 2u * count <= 0x10000;
+    if (!whole_cells_of_page_zero || count == 0) {
+        for (uint16_t index = 0; index < count; ++index) {
+            store(segment, static_cast<uint16_t>(offset + index * 2), cells[index]);
+        }
+        return;
+    }
+    for (uint16_t index = 0; index < count; ++index) {
+        video_words_.set(at / 2 + index, cells[index]);
+    }
+    if (renderer_) {
+        const int first = static_cast<int>((at - page_zero_offset) / 2);
+        note_stored_run(first, first + count - 1);
     }
 }
 
@@ -141,7 +195,9 @@ void Screen::set_cursor_shape(uint16_t shape)
 
 void Screen::reset()
 {
-    std::fill(video_words_.begin() + page_zero_word, video_words_.end(), blank_cell);
+    static_assert(
+        page_zero_word % VideoWords::block_words == 0, "page 0 starts a block, which a mode set blanks whole");
+    video_words_.blank_from(page_zero_word);
     cursor_ = platform::CursorState { 0, 0, usual_cursor_shape };
     if (renderer_) {
         stored_first_ = 0;
@@ -191,7 +247,7 @@ void Screen::finish(LineEnd line_end)
 {
     if (!renderer_) {
         out_.flush();
-        out_.put(plain_text_of(&video_words_[page_zero_word], plain_row_end_));
+        out_.put(plain_text_of(page_cells().data(), plain_row_end_));
         out_.flush();
         return;
     }
@@ -202,7 +258,9 @@ void Screen::finish(LineEnd line_end)
 PageCells Screen::page_cells() const
 {
     PageCells cells;
-    std::copy_n(video_words_.begin() + page_zero_word, cells.size(), cells.begin());
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        cells[index] = video_words_[page_zero_word + index];
+    }
     return cells;
 }
 

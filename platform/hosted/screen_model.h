@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace host {
 
@@ -29,6 +28,49 @@ constexpr int page_cell_count = screen_rows * screen_columns;
 constexpr uint16_t colour_text_segment = 0xB800;
 
 using PageCells = std::array<uint16_t, page_cell_count>;
+
+// Text video memory as words, in blocks of 4 KiB. The block that holds
+// page 0 is made at once; any other at the first store into it, and one
+// never stored into reads as blank cells (a space on 07h). A run stores
+// into page 0 alone, and so touches one page of memory where the whole
+// 64 KiB would be 16.
+class VideoWords {
+public:
+    static constexpr uint16_t blank_cell = 0x0720;
+    static constexpr std::size_t block_words = 2048;
+    static constexpr std::size_t word_count = 0x8000;
+
+    explicit VideoWords(std::size_t page_zero_word);
+
+    uint16_t operator[](std::size_t index) const
+    {
+        if (index - page_zero_word_ < block_words) {
+            return page_zero_block_[index - page_zero_word_];
+        }
+        const Block* block = blocks_[index / block_words].get();
+        return block ? (*block)[index % block_words] : blank_cell;
+    }
+    void set(std::size_t index, uint16_t cell)
+    {
+        if (index - page_zero_word_ < block_words) {
+            page_zero_block_[index - page_zero_word_] = cell;
+            return;
+        }
+        set_elsewhere(index, cell);
+    }
+    // Every word from first (the start of a block) to the end blank again.
+    void blank_from(std::size_t first);
+
+private:
+    using Block = std::array<uint16_t, block_words>;
+
+    void set_elsewhere(std::size_t index, uint16_t cell);
+
+    std::size_t page_zero_word_;
+    std::unique_ptr<Block> page_zero_owner_;
+    uint16_t* page_zero_block_;
+    std::array<std::unique_ptr<Block>, word_count / block_words> blocks_;
+};
 
 // A terminal smaller than the screen (fewer than 80 columns or 25 rows)
 // would cut the positioned rows off or scroll them into each other: it gets
@@ -54,6 +96,8 @@ public:
     Screen(OutputKind output, int fd, std::unique_ptr<ScreenRenderer> renderer, std::string_view plain_row_end = "\n");
 
     void store(uint16_t segment, uint16_t offset, uint16_t cell);
+    // count cells stored one after the other from offset on.
+    void store_cells(uint16_t segment, uint16_t offset, const uint16_t* cells, uint16_t count);
     uint16_t load(uint16_t segment, uint16_t offset) const;
     platform::CursorState cursor(uint8_t page) const;
     void place_cursor(uint8_t page, uint8_t row, uint8_t column);
@@ -80,7 +124,7 @@ public:
 
 private:
     static constexpr uint32_t video_memory_base = 0xB0000;
-    static constexpr uint32_t video_memory_size = 0x10000;
+    static constexpr uint32_t video_memory_size = VideoWords::word_count * 2;
     static constexpr uint32_t page_zero_offset = 0x8000;
     static constexpr uint32_t page_zero_word = page_zero_offset / 2;
 
@@ -89,6 +133,7 @@ private:
     // The cells that a store at offset at of video memory changed, added to
     // those the renderer has yet to be told of.
     void note_stored(uint32_t at);
+    void note_stored_run(int first, int last);
     // Tells the renderer of the cells stored since it was last told, before
     // anything else is asked of it.
     void tell_stored();
@@ -99,7 +144,7 @@ private:
     std::unique_ptr<ScreenRenderer> renderer_;
     // B000:0000 to B000:FFFF, the text video memory of every adapter, a word
     // (two bytes, the lower address in the low byte) at each even offset.
-    std::vector<uint16_t> video_words_;
+    VideoWords video_words_;
     platform::CursorState cursor_ { 0, 0, 0x0607 };
     // The cells of page 0 stored since the renderer was last told, one run
     // from first to last (none: 0 to -1): a store next to the run or over it
@@ -133,7 +178,7 @@ inline void Screen::store(uint16_t segment, uint16_t offset, uint16_t cell)
         store_odd(at, cell);
         return;
     }
-    video_words_[at / 2] = cell;
+    video_words_.set(at / 2, cell);
     // Below page 0 the index wraps round past page 0's end.
     const uint32_t index = (at - page_zero_offset) / 2;
     if (!renderer_ || index >= page_cell_count) {

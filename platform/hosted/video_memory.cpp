@@ -14,4 +14,9 @@ uint16_t video_memory_load(uint16_t segment, uint16_t offset)
     return host::screen().load(segment, offset);
 }
 
+void video_memory_store_cells(uint16_t segment, uint16_t offset, const uint16_t* cells, uint16_t count)
+{
+    host::screen().store_cells(segment, offset, cells, count);
+}
+
 }  // namespace platform

@@ -87,4 +87,12 @@ uint16_t video_memory_load(uint16_t segment, uint16_t offset)
     return sim::read_cell(sim::machine(), index);
 }
 
+// Recorded as the single stores it stands for.
+void video_memory_store_cells(uint16_t segment, uint16_t offset, const uint16_t* cells, uint16_t count)
+{
+    for (uint16_t index = 0; index < count; ++index) {
+        video_memory_store(segment, static_cast<uint16_t>(offset + index * 2), cells[index]);
+    }
+}
+
 }  // namespace platform

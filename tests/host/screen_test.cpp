@@ -324,4 +324,52 @@ TEST_F(ScreenTest, ModelTellsItsRendererOfTheStoredCellsBeforeEachOtherCall)
     }
 }
 
+// A run of cells stored at once leaves video memory as the same stores one
+// by one would, and the renderer learns of the same cells: inside page 0 (in
+// one block of memory), across its end, at an odd offset, in a block first
+// stored into, and at the end of video memory. A mode set after it leaves
+// all of page 0 to the end of video memory blank.
+TEST_F(ScreenTest, CellsStoredAtOnceMatchTheSameStoresOneByOne)
+{
+    const struct {
+        uint16_t segment;
+        uint16_t offset;
+        uint16_t count;
+    } runs[] = {
+        { video, 160, 80 },     // row 2
+        { video, 0xF00, 100 },  // over the end of page 0 into the rest of its block
+        { video, 7, 3 },        // an odd offset
+        { video, 0x3FFE, 4 },   // page 3, across a block's end
+        { 0xB000, 0xFFFC, 3 },  // the end of video memory, the last cell cut off
+        { 0xB7FF, 0x0E, 2 },    // below page 0 and its first cell
+    };
+    std::vector<uint16_t> cells(100);
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        cells[index] = static_cast<uint16_t>(0x1E41 + index);
+    }
+    for (const auto& run : runs) {
+        RecordingRenderer::Calls at_once_calls;
+        RecordingRenderer::Calls one_by_one_calls;
+        host::Screen at_once(OutputKind::terminal, output.fd(), std::make_unique<RecordingRenderer>(at_once_calls));
+        host::Screen one_by_one(
+            OutputKind::terminal, output.fd(), std::make_unique<RecordingRenderer>(one_by_one_calls));
+        at_once.store_cells(run.segment, run.offset, cells.data(), run.count);
+        for (uint16_t index = 0; index < run.count; ++index) {
+            one_by_one.store(run.segment, static_cast<uint16_t>(run.offset + 2 * index), cells[index]);
+        }
+        at_once.place_cursor(0, 1, 0);
+        one_by_one.place_cursor(0, 1, 0);
+        EXPECT_EQ(at_once_calls, one_by_one_calls) << run.segment << ":" << run.offset;
+        for (uint32_t offset = 0; offset < 0xFFFF; ++offset) {
+            ASSERT_EQ(at_once.load(0xB000, static_cast<uint16_t>(offset)),
+                one_by_one.load(0xB000, static_cast<uint16_t>(offset)))
+                << "B000:" << offset << " after the run at " << run.segment << ":" << run.offset;
+        }
+        at_once.reset();
+        for (uint32_t offset = 0x8000; offset < 0xFFFF; offset += 2) {
+            ASSERT_EQ(at_once.load(0xB000, static_cast<uint16_t>(offset)), 0x0720) << "B000:" << offset;
+        }
+    }
+}
+
 }  // namespace
