@@ -145,9 +145,7 @@ void Screen::store_cells(uint16_t segment, uint16_t offset, const uint16_t* cell
         }
         return;
     }
-    for (uint16_t index = 0; index < count; ++index) {
-        video_words_.set(at / 2 + index, cells[index]);
-    }
+    video_words_.set_in_page_zero_block(at / 2, cells, count);
     if (renderer_) {
         const int first = static_cast<int>((at - page_zero_offset) / 2);
         note_stored_run(first, first + count - 1);

@@ -58,6 +58,11 @@ public:
         }
         set_elsewhere(index, cell);
     }
+    // count words from index on, which all lie in page 0's block.
+    void set_in_page_zero_block(std::size_t index, const uint16_t* cells, std::size_t count)
+    {
+        std::copy(cells, cells + count, page_zero_block_ + (index - page_zero_word_));
+    }
     // Every word from first (the start of a block) to the end blank again.
     void blank_from(std::size_t first);
 
