@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cstdio>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -242,6 +242,18 @@ std::string tangled_names(const fs::path& folder)
     return pairs.empty() ? "two of them are one file through a link, or one stands in two spellings" : joined(pairs);
 }
 
+// C's stdio rather than a stream: a file stream pulls the C++ library's
+// locales into the program, a third of its code, for this one question.
+bool opens_for_reading(const fs::path& file)
+{
+    std::FILE* opened = std::fopen(file.string().c_str(), "rb");
+    if (!opened) {
+        return false;
+    }
+    std::fclose(opened);
+    return true;
+}
+
 std::vector<std::string> unreadable_variants(const fs::path& folder)
 {
     std::error_code error;
@@ -249,7 +261,7 @@ std::vector<std::string> unreadable_variants(const fs::path& folder)
     for (const std::string& name : rotation_entries(folder, error)) {
         const bool variant
             = name.size() == std::string_view("kenemy.1").size() && name.back() >= '1' && name.back() <= '4';
-        if (variant && fs::is_regular_file(folder / name, error) && !std::ifstream(folder / name)) {
+        if (variant && fs::is_regular_file(folder / name, error) && !opens_for_reading(folder / name)) {
             unreadable.push_back(name);
         }
     }
