@@ -21,6 +21,10 @@ function(host_program target)
   if(WIN32)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   else()
-    target_link_options(${target} PRIVATE -static-pie)
+    # --gc-sections drops the code that nothing calls, most of the C++
+    # library's locale machinery among it: half the program's text, and
+    # fewer pages for the system to map in at start and to take down at
+    # exit.
+    target_link_options(${target} PRIVATE -static-pie -Wl,--gc-sections)
   endif()
 endfunction()
