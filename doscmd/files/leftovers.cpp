@@ -1,5 +1,6 @@
 #include "doscmd/files/leftovers.h"
 
+#include "doscmd/files/descriptor.h"
 #include "doscmd/files/name_parts.h"
 #include "doscmd/files/status.h"
 
@@ -40,7 +41,7 @@ bool is_own_regular_file(int descriptor)
 // removed here, or by another doscmd that found the same.
 void remove_if_left_over(const char* path)
 {
-    const int descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = open_closed_on_exec(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (descriptor == -1) {
         return;
     }

@@ -24,11 +24,11 @@ enum class Naming {
 
 struct Temporary {
     Naming naming;
+    Descriptor file;
+    mode_t permissions;  // those it was made with, before the umask
     // The named file; for an unnamed one, the destination, until it takes a
     // temporary name for the moment of a rename over an existing destination.
     Path path;
-    Descriptor file;
-    mode_t permissions;  // those it was made with, before the umask
 };
 
 // A new file for destination_path that nobody else has opened, with the
