@@ -106,7 +106,8 @@ mode_t permissions_of_source(const OpenFile& source)
 Result<Done> replace_with_copy(const OpenFile& source, const HostName& destination)
 {
     const Permissions permissions = TRY(permissions_to_keep(destination));
-    Temporary temporary = TRY(create_temporary(destination.path.text(), permissions_of_source(source)));
+    Temporary temporary;
+    TRY(create_temporary(destination.path.text(), permissions_of_source(source), temporary));
     return settle(temporary, fill(source, temporary, permissions), destination.path.c_string());
 }
 

@@ -41,17 +41,20 @@ Result<Descriptor> create_recorded(const Path& path, mode_t permissions)
     return file;
 }
 
-// The first of the destination's temporary names that is free.
-Result<Temporary> create_named(Text destination_path, mode_t permissions)
+// Makes temporary the file of the first of the destination's temporary names
+// that is free.
+Result<Done> create_named(Text destination_path, mode_t permissions, Temporary& temporary)
 {
+    temporary.naming = Naming::named;
+    temporary.permissions = permissions;
     for (unsigned slot = 1;; ++slot) {
-        const Path path = temporary_slot_path(destination_path, slot);
-        if (path.fit() == Fit::cut) {
+        if (put_temporary_slot_path(destination_path, slot, temporary.path) == Fit::cut) {
             return file_failure(ENAMETOOLONG, Access::writing);
         }
-        auto file = create_recorded(path, permissions);
+        auto file = create_recorded(temporary.path, permissions);
         if (file.ok()) {
-            return Temporary { Naming::named, file.take(), permissions, path };
+            temporary.file = file.take();
+            return Done {};
         }
         if (file.failure().error_number != EEXIST || slot == temporary_slots) {
             return file.failure();
@@ -61,11 +64,13 @@ Result<Temporary> create_named(Text destination_path, mode_t permissions)
 
 // A file in folder that has no name (see linux_calls.h), locked from the
 // start, so that the name it may take for a moment is never taken for a
-// leftover's; -1 with errno set where there is none.
-int open_unnamed_in(Text folder, mode_t permissions)
+// leftover's; -1 with errno set where there is none. The folder's path is
+// put in folder_path.
+int open_unnamed_in(Text folder, mode_t permissions, Path& folder_path)
 {
-    const int descriptor = folder.empty() ? open_unnamed_file(".", permissions)
-                                          : open_unnamed_file(path_of(folder).c_string(), permissions);
+    folder_path.clear();
+    folder_path.append(folder.empty() ? Text(".") : folder);
+    const int descriptor = open_unnamed_file(folder_path.c_string(), permissions);
     if (descriptor >= 0) {
         lock_unnamed_temporary(descriptor);
     }
@@ -126,13 +131,13 @@ Result<Done> settle_named(Temporary& temporary, const Result<Done>& filled, cons
 int name_temporarily(Temporary& temporary, Text destination_path)
 {
     for (unsigned slot = 1; slot <= temporary_slots; ++slot) {
-        const Path path = temporary_slot_path(destination_path, slot);
-        if (path.fit() == Fit::cut || record_temporary(path.text()) == Recorded::too_long) {
+        Path& path = temporary.path;
+        if (put_temporary_slot_path(destination_path, slot, path) == Fit::cut
+            || record_temporary(path.text()) == Recorded::too_long) {
             return ENAMETOOLONG;
         }
         const int error_number = name_unnamed_file(temporary.file.number(), path.c_string());
         if (error_number == 0) {
-            temporary.path = path;
             return 0;
         }
         forget_temporary();
@@ -178,7 +183,8 @@ Result<Done> name_by_copying(Temporary& unnamed, const char* destination_path)
     if (lseek(unnamed.file.number(), 0, SEEK_SET) != 0) {
         return failed(Access::reading);
     }
-    Temporary named = TRY(create_named(destination_path, unnamed.permissions));
+    Temporary named;
+    TRY(create_named(destination_path, unnamed.permissions, named));
     Result<Done> filled = copy_all(unnamed.file, named.file.number());
     if (filled.ok()) {
         filled = take_permissions(named.file, unnamed.file);
@@ -223,17 +229,21 @@ Result<Done> settle_unnamed(Temporary& temporary, const Result<Done>& filled, co
 
 }  // namespace
 
-Result<Temporary> create_temporary(Text destination_path, mode_t permissions)
+Result<Done> create_temporary(Text destination_path, mode_t permissions, Temporary& temporary)
 {
-    remove_leftover_temporaries(destination_path);
-    const int unnamed = open_unnamed_in(folder_of(destination_path), permissions);
+    remove_leftover_temporaries(destination_path, temporary.path);
+    const int unnamed = open_unnamed_in(folder_of(destination_path), permissions, temporary.path);
+    temporary.path.clear();
     if (unnamed >= 0) {
-        return Temporary { Naming::unnamed, Descriptor(unnamed), permissions, path_of(destination_path) };
+        temporary.naming = Naming::unnamed;
+        temporary.file = Descriptor(unnamed);
+        temporary.permissions = permissions;
+        return Done {};
     }
     if (!lacks_unnamed_files(errno)) {
         return failed(Access::writing);
     }
-    return create_named(destination_path, permissions);
+    return create_named(destination_path, permissions, temporary);
 }
 
 Result<Done> settle(Temporary& temporary, const Result<Done>& filled, const char* destination_path)
