@@ -757,17 +757,24 @@ TEST(DoscmdCopy, RemovesOnlyItsOwnLeftoversThatNoWriterHolds)
     close(held);
 }
 
+// Both while a file without a name is written, which needs no handler, and
+// while a named one is, for which doscmd catches the signals.
 TEST(DoscmdSignals, ASignalIgnoredAtTheStartStaysIgnored)
 {
-    for (const int signal_number : ending_signals) {
-        TemporaryFolder folder;
-        folder.write("new", "N");
-        folder.write("dest", "previous");
-        const RunResult result
-            = run_line(folder, "copy new dest", with_signal_at_fsync(signal_number, { signal_number }));
-        EXPECT_EQ(result.output, one_copied) << strsignal(signal_number);
-        EXPECT_EQ(result.status, 0) << strsignal(signal_number);
-        EXPECT_EQ(folder.contents(), (Files { { "dest", "N" }, { "new", "N" } })) << strsignal(signal_number);
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        for (const int signal_number : ending_signals) {
+            const std::string name = std::string(strsignal(signal_number))
+                + (unnamed_files == UnnamedFiles::offered ? ", unnamed file" : ", named file");
+            TemporaryFolder folder;
+            folder.write("new", "N");
+            folder.write("dest", "previous");
+            RunOptions options = with_signal_at_fsync(signal_number, { signal_number });
+            options.unnamed_files = unnamed_files;
+            const RunResult result = run_line(folder, "copy new dest", options);
+            EXPECT_EQ(result.output, one_copied) << name;
+            EXPECT_EQ(result.status, 0) << name;
+            EXPECT_EQ(folder.contents(), (Files { { "dest", "N" }, { "new", "N" } })) << name;
+        }
     }
 }
 
