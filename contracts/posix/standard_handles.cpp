@@ -18,8 +18,10 @@ bool is_closed(int descriptor)
 }
 
 // One poll that asks for no event and does not wait tells of all three at
-// once: POLLNVAL marks a descriptor that is not open. Where poll fails, each
-// handle is asked on its own.
+// once that they are open, as they nearly always are: POLLNVAL marks a
+// descriptor that is not open, or one opened with O_PATH, which poll does
+// not take; so a handle it marks, and each handle where poll fails, is
+// asked on its own.
 unsigned closed_standard_handles()
 {
     pollfd handles[standard_handle_count] = {};
@@ -30,7 +32,7 @@ unsigned closed_standard_handles()
     unsigned closed = 0;
     for (int index = 0; index < standard_handle_count; ++index) {
         const int handle = standard_handles[index];
-        if (polled ? (handles[index].revents & POLLNVAL) != 0 : is_closed(handle)) {
+        if ((!polled || (handles[index].revents & POLLNVAL) != 0) && is_closed(handle)) {
             closed |= 1U << handle;
         }
     }
