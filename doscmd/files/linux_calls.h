@@ -29,9 +29,10 @@ namespace doscmd {
 [[nodiscard]] int name_unnamed_file(int descriptor, const char* path);
 
 // A copy of descriptor at the lowest free number from lowest on, closed on
-// exec: fcntl with F_DUPFD_CLOEXEC, POSIX, made here as a direct system
-// call, since musl's fcntl follows it by an F_SETFD that sets the flag again
-// for kernels that lacked F_DUPFD_CLOEXEC. -1 with errno set on failure.
+// exec: fcntl with F_DUPFD_CLOEXEC, made here as Linux's system call itself,
+// since musl's fcntl follows it by an F_SETFD that sets the flag again for
+// kernels that lacked F_DUPFD_CLOEXEC. Another POSIX system calls fcntl.
+// -1 with errno set on failure.
 [[nodiscard]] int duplicate_closed_on_exec(int descriptor, int lowest);
 
 // Marks an open descriptor close-on-exec in one call: F_SETFD with
