@@ -52,6 +52,7 @@ bool is_command_switch(Text word)
 
 int run_joined_words(int count, char** words, doscmd::Session& session)
 {
+    session.following = doscmd::Following::nothing;
     for (int index = 0; index < count; ++index) {
         if (index > 0) {
             joined_line.append(' ');

@@ -21,21 +21,21 @@ constexpr Text no_file_copied = "        0 file(s) copied";
 
 // Where a copy of source goes: the name given, a file of source's name in a
 // folder given, or one in the current folder when no name is given.
-Result<HostName> destination_of(const HostName& source, Text destination_name)
+Result<Done> find_destination(const HostName& source, Text destination_name, HostName& destination)
 {
     const Text source_part = last_part_of(source.path.text());
     if (destination_name.empty()) {
-        return find_name(source_part);
+        return find_name(source_part, destination);
     }
-    const HostName destination = TRY(find_name(destination_name));
+    TRY(find_name(destination_name, destination));
     if (destination.kind != Kind::folder) {
-        return destination;
+        return Done {};
     }
     Path inside = joined(destination.path.text(), "/");
     if (inside.append(source_part) == Fit::cut) {
         return file_failure(ENAMETOOLONG, Access::other);
     }
-    return find_name(inside.text());
+    return find_name(inside.text(), destination);
 }
 
 // A destination where nothing is, or a symbolic link that leads nowhere,
@@ -45,8 +45,9 @@ bool takes_a_new_file(const HostName& destination)
     return destination.kind == Kind::missing || destination.kind == Kind::dangling_link;
 }
 
-// The copy replaces only a regular file, and never the source itself.
-Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& destination)
+// The copy replaces only a regular file, and never the source itself; both
+// as the look-up of the destination and the opening of the source saw them.
+Result<Done> refuse_copy_onto_itself(const OpenFile& source, const HostName& destination)
 {
     if (takes_a_new_file(destination)) {
         return Done {};
@@ -54,12 +55,10 @@ Result<Done> refuse_copy_onto_itself(const Descriptor& source, const HostName& d
     if (destination.kind == Kind::folder) {
         return file_failure(EISDIR, Access::other);
     }
-    const struct stat source_status = TRY(descriptor_status(source));
-    const struct stat destination_status = TRY(file_status(destination.path.c_string()));
-    if (!S_ISREG(destination_status.st_mode)) {
+    if (!S_ISREG(destination.status.st_mode)) {
         return file_failure(EACCES, Access::other);
     }
-    if (is_same_file(source_status, destination_status)) {
+    if (is_same_file(source.status, destination.status)) {
         return Failure { "File cannot be copied onto itself" };
     }
     return Done {};
@@ -80,13 +79,12 @@ Result<Permissions> permissions_to_keep(const HostName& destination)
         return Permissions {};
     }
     TRY(check_writable(destination.path.c_string()));
-    const struct stat status = TRY(file_status(destination.path.c_string()));
-    return Permissions { PermissionSource::kept, status.st_mode & kept_permission_bits };
+    return Permissions { PermissionSource::kept, destination.status.st_mode & kept_permission_bits };
 }
 
-Result<Done> fill(const Descriptor& source, Temporary& temporary, const Permissions& permissions)
+Result<Done> fill(const OpenFile& source, Temporary& temporary, const Permissions& permissions)
 {
-    TRY(copy_all(source, temporary.file.number()));
+    TRY(copy_all(source.file, temporary.file.number()));
     if (permissions.source == PermissionSource::kept) {
         TRY(set_permissions(temporary.file, permissions.bits));
     }
@@ -96,36 +94,37 @@ Result<Done> fill(const Descriptor& source, Temporary& temporary, const Permissi
 // A new file is never more open than its source: it is made with the
 // source's permissions, less the umask (as cp makes it), but never its
 // set-user-ID, set-group-ID or sticky bit.
-Result<mode_t> permissions_of_source(const Descriptor& source)
+mode_t permissions_of_source(const OpenFile& source)
 {
-    const struct stat status = TRY(descriptor_status(source));
-    return status.st_mode & access_permission_bits;
+    return source.status.st_mode & access_permission_bits;
 }
 
 // Writes the copy for the destination's folder and puts it in the
 // destination's place only when all of it is on the disk; on any failure the
 // destination stays as it was and the new file is gone, also when a signal
 // ends doscmd (see temporary.h).
-Result<Done> replace_with_copy(const Descriptor& source, const HostName& destination)
+Result<Done> replace_with_copy(const OpenFile& source, const HostName& destination)
 {
     const Permissions permissions = TRY(permissions_to_keep(destination));
-    const mode_t new_file_permissions = TRY(permissions_of_source(source));
-    Temporary temporary = TRY(create_temporary(destination.path.text(), new_file_permissions));
+    Temporary temporary;
+    TRY(create_temporary(destination.path.text(), permissions_of_source(source), temporary));
     return settle(temporary, fill(source, temporary, permissions), destination.path.c_string());
 }
 
 // A copy to NUL reads the whole source, as on DOS, and keeps nothing of it.
-Result<Done> copy_to_null_device(const Descriptor& source)
+Result<Done> copy_to_null_device(const OpenFile& source)
 {
     const Descriptor null_device = TRY(open_file(null_device_path, O_WRONLY, Access::writing));
-    return copy_all(source, null_device.number());
+    return copy_all(source.file, null_device.number());
 }
 
 Result<Done> copy_file(Text source_name, Text destination_name)
 {
-    const HostName source = TRY(find_name(source_name));
-    const Descriptor input = TRY(open_source(source));
-    const HostName destination = TRY(destination_of(source, destination_name));
+    HostName source;
+    TRY(find_name(source_name, source));
+    const OpenFile input = TRY(open_source(source));
+    HostName destination;
+    TRY(find_destination(source, destination_name, destination));
     if (destination.kind == Kind::null_device) {
         return copy_to_null_device(input);
     }

@@ -11,7 +11,8 @@ namespace doscmd {
 // Deletes the entry itself: a symbolic link goes, never what it leads to.
 Result<Done> run_del(const Invocation& invocation)
 {
-    const HostName found = TRY(find_name(invocation.names.words[0]));
+    HostName found;
+    TRY(find_name(invocation.names.words[0], found));
     if (found.kind == Kind::missing) {
         return file_failure(ENOENT, Access::other);
     }

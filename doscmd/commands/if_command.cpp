@@ -11,7 +11,8 @@ namespace {
 // on DOS; a folder is not a file.
 Result<bool> condition_holds(const ExistCondition& condition)
 {
-    const HostName found = TRY(find_name(condition.name));
+    HostName found;
+    TRY(find_name(condition.name, found));
     const bool exists = found.kind != Kind::missing && found.kind != Kind::folder;
     return exists != (condition.negation == Negation::negated);
 }

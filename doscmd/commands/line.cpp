@@ -35,7 +35,8 @@ Result<Done> run_line(Text line, Session& session)
     if (!command_line.ok()) {
         return shown(command_line.failure());
     }
-    RedirectedHandles handles;
+    RedirectedHandles handles(
+        session.following == Following::lines ? HandlesAfterwards::put_back : HandlesAfterwards::left);
     auto redirected = handles.apply(command_line->redirections);
     if (!redirected.ok()) {
         return shown(redirected);

@@ -24,7 +24,8 @@ Result<Done> rename_file(Text old_name, Text new_name)
     if (has_folder(new_name)) {
         return Failure { "Invalid parameter" };
     }
-    const HostName source = TRY(find_name(old_name));
+    HostName source;
+    TRY(find_name(old_name, source));
     if (source.kind != Kind::file) {
         return Failure { rename_failed };
     }
@@ -32,7 +33,8 @@ Result<Done> rename_file(Text old_name, Text new_name)
     if (new_dos_name.fit() == Fit::cut) {
         return file_failure(ENAMETOOLONG, Access::other);
     }
-    const HostName target = TRY(find_name(new_dos_name.text()));
+    HostName target;
+    TRY(find_name(new_dos_name.text(), target));
     if (target.kind != Kind::missing) {
         return Failure { rename_failed };
     }

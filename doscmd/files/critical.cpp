@@ -25,7 +25,6 @@
 #include "doscmd/files/linux_calls.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -115,11 +114,7 @@ void open_critical_channel(const char* descriptor_text)
     if (descriptor == no_channel) {
         return;
     }
-    const int descriptor_flags = fcntl(descriptor, F_GETFD);
-    if (descriptor_flags == -1) {
-        return;
-    }
-    if (fcntl(descriptor, F_SETFD, descriptor_flags | FD_CLOEXEC) == -1) {
+    if (set_close_on_exec(descriptor) == -1) {
         return;
     }
     channel_descriptor = descriptor;

@@ -1,8 +1,14 @@
 #include "doscmd/files/descriptor.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace doscmd {
+
+int open_closed_on_exec(const char* path, int flags, mode_t permissions)
+{
+    return openat(AT_FDCWD, path, flags | O_CLOEXEC, permissions);
+}
 
 Descriptor& Descriptor::operator=(Descriptor&& other)
 {

@@ -1,5 +1,6 @@
 #include "doscmd/files/leftovers.h"
 
+#include "doscmd/files/descriptor.h"
 #include "doscmd/files/name_parts.h"
 #include "doscmd/files/status.h"
 
@@ -40,7 +41,7 @@ bool is_own_regular_file(int descriptor)
 // removed here, or by another doscmd that found the same.
 void remove_if_left_over(const char* path)
 {
-    const int descriptor = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = open_closed_on_exec(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (descriptor == -1) {
         return;
     }
@@ -57,23 +58,22 @@ bool has_no_locks(int error_number)
 
 }  // namespace
 
-Path temporary_slot_path(Text destination_path, unsigned slot)
+Fit put_temporary_slot_path(Text destination_path, unsigned slot, Path& path)
 {
-    const Text destination_name = last_part_of(destination_path);
-    Path path = joined(folder_of(destination_path), temporary_prefix);
-    path.append(destination_name.first(longest_destination_part));
+    path.clear();
+    path.append(folder_of(destination_path));
+    path.append(temporary_prefix);
+    path.append(last_part_of(destination_path).first(longest_destination_part));
     path.append('-');
     path.append_decimal(slot);
-    path.append(temporary_suffix);
-    return path;
+    return path.append(temporary_suffix);
 }
 
-void remove_leftover_temporaries(Text destination_path)
+void remove_leftover_temporaries(Text destination_path, Path& slot_path)
 {
     for (unsigned slot = 1; slot <= temporary_slots; ++slot) {
-        const Path path = temporary_slot_path(destination_path, slot);
-        if (path.fit() == Fit::whole) {
-            remove_if_left_over(path.c_string());
+        if (put_temporary_slot_path(destination_path, slot, slot_path) == Fit::whole) {
+            remove_if_left_over(slot_path.c_string());
         }
     }
 }

@@ -20,14 +20,17 @@ inline constexpr Text temporary_prefix = ".doscmd-";
 inline constexpr Text temporary_suffix = ".tmp";
 inline constexpr unsigned temporary_slots = 8;
 
-// The temporary name of slot (1 to temporary_slots) for destination_path.
-[[nodiscard]] Path temporary_slot_path(Text destination_path, unsigned slot);
+// Puts the temporary name of slot (1 to temporary_slots) for
+// destination_path in path: whole, or cut where it is too long.
+[[nodiscard]] Fit put_temporary_slot_path(Text destination_path, unsigned slot, Path& path);
 
 // Removes each temporary file of destination_path's slots that is a
 // regular file of this user no process holds locked. Nothing else is
 // touched: a file still locked by its writer, another user's file, a folder
 // or link at a slot's name. A failure to remove is no failure of the command.
-void remove_leftover_temporaries(Text destination_path);
+// Each slot's name is put in slot_path, the buffer of the temporary file to
+// come, so that no other large one is needed.
+void remove_leftover_temporaries(Text destination_path, Path& slot_path);
 
 enum class Locking { held, taken_by_another };
 

@@ -15,16 +15,31 @@ namespace doscmd {
 
 // A new file in folder ("." for the current one) that has no name until
 // name_unnamed_file gives it one: O_TMPFILE, Linux 3.11 and later, on the
-// file systems that offer it, and /proc mounted for the naming. Another
-// POSIX system has no such file: there -1 with EOPNOTSUPP, and COPY writes
-// a named temporary file instead. -1 with errno set on failure.
+// file systems that offer it. Another POSIX system has no such file: there
+// -1 with EOPNOTSUPP, and COPY writes a named temporary file instead. -1
+// with errno set on failure.
 [[nodiscard]] int open_unnamed_file(const char* folder, mode_t permissions);
 
 // Gives the unnamed file open on descriptor the name path, failing with
 // EEXIST where something is: linkat of its entry in /proc/self/fd, following
 // that link. (linkat with AT_EMPTY_PATH on the descriptor would do the same
-// where a system allows it unprivileged.) 0, or the errno of the failure.
+// where a system allows it unprivileged.) Where /proc is not mounted, the
+// file can be given no name: EOPNOTSUPP, as from a file system without
+// links. 0, or the errno of the failure.
 [[nodiscard]] int name_unnamed_file(int descriptor, const char* path);
+
+// A copy of descriptor at the lowest free number from lowest on, closed on
+// exec: fcntl with F_DUPFD_CLOEXEC, made here as Linux's system call itself,
+// since musl's fcntl follows it by an F_SETFD that sets the flag again for
+// kernels that lacked F_DUPFD_CLOEXEC. Another POSIX system calls fcntl.
+// -1 with errno set on failure.
+[[nodiscard]] int duplicate_closed_on_exec(int descriptor, int lowest);
+
+// Marks an open descriptor close-on-exec in one call: F_SETFD with
+// FD_CLOEXEC alone, since that is the only flag a descriptor has on Linux. A
+// system with others (FD_CLOFORK) reads them with F_GETFD first to keep
+// them. 0, or -1 with errno set (EBADF for a descriptor that is not open).
+[[nodiscard]] int set_close_on_exec(int descriptor);
 
 enum class MediumFault { none, missing, unknown_type };
 

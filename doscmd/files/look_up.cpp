@@ -29,19 +29,23 @@ void report_unusual_absence()
 
 Found look_up(const char* path)
 {
-    struct stat status { };
-    if (lstat(path, &status) != 0) {
+    Found found;
+    if (lstat(path, &found.status) != 0) {
         report_unusual_absence();
-        return { Kind::missing, Entry::plain };
+        return Found {};
     }
-    if (!S_ISLNK(status.st_mode)) {
-        return { kind_of_mode(status.st_mode), Entry::plain };
+    if (!S_ISLNK(found.status.st_mode)) {
+        found.kind = kind_of_mode(found.status.st_mode);
+        return found;
     }
-    if (stat(path, &status) == 0) {
-        return { kind_of_mode(status.st_mode), Entry::symbolic_link };
+    found.entry = Entry::symbolic_link;
+    if (stat(path, &found.status) == 0) {
+        found.kind = kind_of_mode(found.status.st_mode);
+        return found;
     }
     report_unusual_absence();
-    return { Kind::dangling_link, Entry::symbolic_link };
+    found.kind = Kind::dangling_link;
+    return found;
 }
 
 }  // namespace doscmd

@@ -3,11 +3,16 @@
 
 #include "doscmd/files/kind.h"
 
+#include <sys/stat.h>
+
 namespace doscmd {
 
 struct Found {
-    Kind kind;
-    Entry entry;
+    Kind kind = Kind::missing;
+    Entry entry = Entry::plain;
+    // Of what the entry leads to, when it is a file or a folder: the one
+    // look at it that every check of the same moment shares.
+    struct stat status = {};
 };
 
 // The entry at path, and what it leads to when it is a symbolic link. A

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "doscmd/files/kind.h"
+#include "doscmd/files/look_up.h"
 #include "doscmd/text/result.h"
 #include "doscmd/text/text.h"
 #include "doscmd/text/text_buffer.h"
@@ -31,13 +32,17 @@ inline Path joined(Text left, Text right)
     return path;
 }
 
+// The path comes last, so that what is read of a short one lies together.
 struct HostName {
-    Path path;
     Kind kind = Kind::missing;
     Entry entry = Entry::plain;
+    struct stat status = {};  // as in Found, of a file or a folder
+    Path path;
 };
 
-// The host path for a DOS name; both "\" and "/" separate folders.
-Result<HostName> find_name(Text dos_name);
+// Finds the host path for a DOS name, built in found's own buffer; both "\"
+// and "/" separate folders. found holds what the name stood for then, from
+// one look-up of each part.
+Result<Done> find_name(Text dos_name, HostName& found);
 
 }  // namespace doscmd

@@ -7,6 +7,7 @@
 #include "doscmd/files/names.h"
 #include "doscmd/text/result.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace doscmd {
@@ -14,6 +15,12 @@ namespace doscmd {
 inline constexpr const char* null_device_path = "/dev/null";
 
 inline constexpr mode_t readable_and_writable_by_all = 0666;
+
+// A file opened for reading, and its status at the opening.
+struct OpenFile {
+    Descriptor file;
+    struct stat status;
+};
 
 // Opens path, closed on exec; a new file gets permissions less the umask.
 Result<Descriptor> open_file(
@@ -23,11 +30,11 @@ Result<Descriptor> open_file(
 // a device, a folder) is refused with "Access denied" before anything is
 // read from it, and a read that would wait (a file such as /proc/kmsg)
 // fails with "Access denied".
-Result<Descriptor> open_regular_file(const char* path);
+Result<OpenFile> open_regular_file(const char* path);
 
 // The files that COPY and TYPE read from: NUL reads as an empty file, as on
 // DOS; a device with nothing behind it, and a host file that is not a regular
 // one, are refused.
-Result<Descriptor> open_source(const HostName& source);
+Result<OpenFile> open_source(const HostName& source);
 
 }  // namespace doscmd

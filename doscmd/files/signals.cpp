@@ -34,12 +34,6 @@ void remove_temporary_and_end(int signal_number)
     raise(signal_number);
 }
 
-bool is_ignored(int signal_number)
-{
-    struct sigaction current { };
-    return sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
-}
-
 }  // namespace
 
 void catch_ending_signals()
@@ -53,8 +47,9 @@ void catch_ending_signals()
     action.sa_mask = ending_signal_set();
     action.sa_flags = SA_RESETHAND;
     for (const int signal_number : ending_signals) {
-        if (!is_ignored(signal_number)) {
-            sigaction(signal_number, &action, nullptr);
+        struct sigaction previous { };
+        if (sigaction(signal_number, &action, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+            sigaction(signal_number, &previous, nullptr);
         }
     }
 }

@@ -1,6 +1,8 @@
-// The signals that end doscmd while COPY writes its temporary file: the file
-// is removed first, and doscmd then ends by the signal, so that the program
-// that started it sees which one it was.
+// The signals that end doscmd while COPY writes a named temporary file: the
+// file is removed first, and doscmd then ends by the signal, so that the
+// program that started it sees which one it was. A file without a name needs
+// no handler: it goes with the process, and while it has a name for a moment
+// the signals are held.
 #pragma once
 
 #include "doscmd/text/text.h"
@@ -10,7 +12,9 @@
 namespace doscmd {
 
 // Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ, each but
-// those that were ignored when doscmd started, which stay ignored.
+// those that were ignored when doscmd started, which stay ignored: each is
+// set once, and one found ignored then is put back. Called with the signals
+// held, so that an ignored one never meets the handler in between.
 void catch_ending_signals();
 
 // Holds the ending signals back while it lasts, so that a temporary file and

@@ -6,15 +6,6 @@
 
 namespace doscmd {
 
-Result<struct stat> file_status(const char* path)
-{
-    struct stat status { };
-    if (stat(path, &status) == -1) {
-        return failed(Access::other);
-    }
-    return status;
-}
-
 Result<struct stat> descriptor_status(const Descriptor& file)
 {
     struct stat status { };

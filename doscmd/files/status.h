@@ -14,7 +14,6 @@ inline constexpr mode_t kept_permission_bits = 07777;
 // Read, write and execute for owner, group and others alone.
 inline constexpr mode_t access_permission_bits = 0777;
 
-Result<struct stat> file_status(const char* path);
 Result<struct stat> descriptor_status(const Descriptor& file);
 Result<Done> check_writable(const char* path);
 Result<Done> set_permissions(const Descriptor& file, mode_t permissions);

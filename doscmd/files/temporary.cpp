@@ -25,6 +25,7 @@ namespace {
 Result<Descriptor> create_recorded(const Path& path, mode_t permissions)
 {
     const EndingSignalsHeld held;
+    catch_ending_signals();
     if (record_temporary(path.text()) == Recorded::too_long) {
         return file_failure(ENAMETOOLONG, Access::writing);
     }
@@ -40,17 +41,20 @@ Result<Descriptor> create_recorded(const Path& path, mode_t permissions)
     return file;
 }
 
-// The first of the destination's temporary names that is free.
-Result<Temporary> create_named(Text destination_path, mode_t permissions)
+// Makes temporary the file of the first of the destination's temporary names
+// that is free.
+Result<Done> create_named(Text destination_path, mode_t permissions, Temporary& temporary)
 {
+    temporary.naming = Naming::named;
+    temporary.permissions = permissions;
     for (unsigned slot = 1;; ++slot) {
-        const Path path = temporary_slot_path(destination_path, slot);
-        if (path.fit() == Fit::cut) {
+        if (put_temporary_slot_path(destination_path, slot, temporary.path) == Fit::cut) {
             return file_failure(ENAMETOOLONG, Access::writing);
         }
-        auto file = create_recorded(path, permissions);
+        auto file = create_recorded(temporary.path, permissions);
         if (file.ok()) {
-            return Temporary { Naming::named, path, file.take(), permissions };
+            temporary.file = file.take();
+            return Done {};
         }
         if (file.failure().error_number != EEXIST || slot == temporary_slots) {
             return file.failure();
@@ -60,10 +64,12 @@ Result<Temporary> create_named(Text destination_path, mode_t permissions)
 
 // A file in folder that has no name (see linux_calls.h), locked from the
 // start, so that the name it may take for a moment is never taken for a
-// leftover's; -1 with errno set where there is none.
-int open_unnamed_in(Text folder, mode_t permissions)
+// leftover's; -1 with errno set where there is none. The folder's path is
+// put in folder_path.
+int open_unnamed_in(Text folder, mode_t permissions, Path& folder_path)
 {
-    const Path folder_path = path_of(folder.empty() ? Text(".") : folder);
+    folder_path.clear();
+    folder_path.append(folder.empty() ? Text(".") : folder);
     const int descriptor = open_unnamed_file(folder_path.c_string(), permissions);
     if (descriptor >= 0) {
         lock_unnamed_temporary(descriptor);
@@ -108,7 +114,7 @@ Result<Done> close_file(Descriptor& file)
 // lock until it has left its temporary name.
 Result<Done> settle_named(Temporary& temporary, const Result<Done>& filled, const char* destination_path)
 {
-    const Descriptor lock_keeper(fcntl(temporary.file.number(), F_DUPFD_CLOEXEC, 0));
+    const Descriptor lock_keeper(duplicate_closed_on_exec(temporary.file.number(), 0));
     Result<Done> settled = filled.ok() ? close_file(temporary.file) : filled;
     if (settled.ok()) {
         settled = rename_replacing(temporary.path.c_string(), destination_path);
@@ -125,13 +131,13 @@ Result<Done> settle_named(Temporary& temporary, const Result<Done>& filled, cons
 int name_temporarily(Temporary& temporary, Text destination_path)
 {
     for (unsigned slot = 1; slot <= temporary_slots; ++slot) {
-        const Path path = temporary_slot_path(destination_path, slot);
-        if (path.fit() == Fit::cut || record_temporary(path.text()) == Recorded::too_long) {
+        Path& path = temporary.path;
+        if (put_temporary_slot_path(destination_path, slot, path) == Fit::cut
+            || record_temporary(path.text()) == Recorded::too_long) {
             return ENAMETOOLONG;
         }
         const int error_number = name_unnamed_file(temporary.file.number(), path.c_string());
         if (error_number == 0) {
-            temporary.path = path;
             return 0;
         }
         forget_temporary();
@@ -171,14 +177,14 @@ Result<Done> take_permissions(const Descriptor& file, const Descriptor& model)
 }
 
 // Where the unnamed file can be given no name, its bytes go into a named
-// file after all, which then takes the destination's name; the ending
-// signals wait meanwhile, as they do for every settling.
+// file after all, which then takes the destination's name.
 Result<Done> name_by_copying(Temporary& unnamed, const char* destination_path)
 {
     if (lseek(unnamed.file.number(), 0, SEEK_SET) != 0) {
         return failed(Access::reading);
     }
-    Temporary named = TRY(create_named(destination_path, unnamed.permissions));
+    Temporary named;
+    TRY(create_named(destination_path, unnamed.permissions, named));
     Result<Done> filled = copy_all(unnamed.file, named.file.number());
     if (filled.ok()) {
         filled = take_permissions(named.file, unnamed.file);
@@ -189,9 +195,22 @@ Result<Done> name_by_copying(Temporary& unnamed, const char* destination_path)
     return settle_named(named, filled, destination_path);
 }
 
+// Where the unnamed file cannot take the destination's name at once, it
+// passes through a named file, with the ending signals held meanwhile, so
+// that the named file and the record of it change together.
+Result<Done> name_through_named_file(Temporary& temporary, int error_number, const char* destination_path)
+{
+    const EndingSignalsHeld held;
+    if (error_number == EEXIST) {
+        return name_over_existing(temporary, destination_path);
+    }
+    return name_by_copying(temporary, destination_path);
+}
+
 // The file descriptor is closed only once the file has its name; closing a
 // file that fsync has put on the disk reports nothing more on a local file
-// system.
+// system. Until it passes through a named file, an ending signal takes the
+// file away with doscmd and needs no handler.
 Result<Done> settle_unnamed(Temporary& temporary, const Result<Done>& filled, const char* destination_path)
 {
     if (!filled.ok()) {
@@ -199,10 +218,8 @@ Result<Done> settle_unnamed(Temporary& temporary, const Result<Done>& filled, co
     }
     const int error_number = name_unnamed_file(temporary.file.number(), destination_path);
     Result<Done> settled = Done {};
-    if (error_number == EEXIST) {
-        settled = name_over_existing(temporary, destination_path);
-    } else if (lacks_links(error_number)) {
-        settled = name_by_copying(temporary, destination_path);
+    if (error_number == EEXIST || lacks_links(error_number)) {
+        settled = name_through_named_file(temporary, error_number, destination_path);
     } else if (error_number != 0) {
         settled = failure_of(error_number);
     }
@@ -212,26 +229,29 @@ Result<Done> settle_unnamed(Temporary& temporary, const Result<Done>& filled, co
 
 }  // namespace
 
-Result<Temporary> create_temporary(Text destination_path, mode_t permissions)
+Result<Done> create_temporary(Text destination_path, mode_t permissions, Temporary& temporary)
 {
-    catch_ending_signals();
-    remove_leftover_temporaries(destination_path);
-    const int unnamed = open_unnamed_in(folder_of(destination_path), permissions);
+    remove_leftover_temporaries(destination_path, temporary.path);
+    const int unnamed = open_unnamed_in(folder_of(destination_path), permissions, temporary.path);
+    temporary.path.clear();
     if (unnamed >= 0) {
-        return Temporary { Naming::unnamed, path_of(destination_path), Descriptor(unnamed), permissions };
+        temporary.naming = Naming::unnamed;
+        temporary.file = Descriptor(unnamed);
+        temporary.permissions = permissions;
+        return Done {};
     }
     if (!lacks_unnamed_files(errno)) {
         return failed(Access::writing);
     }
-    return create_named(destination_path, permissions);
+    return create_named(destination_path, permissions, temporary);
 }
 
 Result<Done> settle(Temporary& temporary, const Result<Done>& filled, const char* destination_path)
 {
-    const EndingSignalsHeld held;
     if (temporary.naming == Naming::unnamed) {
         return settle_unnamed(temporary, filled, destination_path);
     }
+    const EndingSignalsHeld held;
     return settle_named(temporary, filled, destination_path);
 }
 

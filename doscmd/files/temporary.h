@@ -23,19 +23,21 @@ enum class Naming {
 };
 
 struct Temporary {
-    Naming naming;
-    // The named file; for an unnamed one, the destination, until it takes a
-    // temporary name for the moment of a rename over an existing destination.
-    Path path;
+    Naming naming = Naming::unnamed;
     Descriptor file;
-    mode_t permissions;  // those it was made with, before the umask
+    mode_t permissions = 0;  // those it was made with, before the umask
+    // The named file; for an unnamed one, nothing until it takes a temporary
+    // name for the moment of a rename over an existing destination. While
+    // the file is made, it holds the paths that the making looks at, so that
+    // no other large buffer is needed.
+    Path path;
 };
 
-// A new file for destination_path that nobody else has opened, with the
-// given permissions less the umask, after the leftovers of killed doscmds at
-// the destination's temporary names are removed. A named file's path is
-// recorded for the ending signals first.
-Result<Temporary> create_temporary(Text destination_path, mode_t permissions);
+// Makes temporary a new file for destination_path that nobody else has
+// opened, with the given permissions less the umask, after the leftovers of
+// killed doscmds at the destination's temporary names are removed. A named
+// file's path is recorded for the ending signals first.
+Result<Done> create_temporary(Text destination_path, mode_t permissions, Temporary& temporary);
 
 // Puts the filled temporary file, flushed to the disk and still open, at
 // destination_path, or removes it when filling or naming failed; either way

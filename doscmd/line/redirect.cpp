@@ -1,6 +1,7 @@
 #include "doscmd/line/redirect.h"
 
 #include "doscmd/files/file_failure.h"
+#include "doscmd/files/linux_calls.h"
 #include "doscmd/files/names.h"
 #include "doscmd/files/open.h"
 
@@ -13,27 +14,29 @@ namespace {
 
 constexpr int first_spare_descriptor = 10;
 
-// NUL is the null device; the other device names have no device behind them.
-Result<Path> host_path(Text dos_name)
+// The host path of a DOS name, found in found: NUL is the null device; the
+// other device names have no device behind them.
+Result<const char*> host_path(Text dos_name, HostName& found)
 {
-    const HostName found = TRY(find_name(dos_name));
+    TRY(find_name(dos_name, found));
     if (found.kind == Kind::null_device) {
-        return path_of(null_device_path);
+        return null_device_path;
     }
     if (found.kind == Kind::unavailable_device) {
         return file_failure(EACCES, Access::other);
     }
-    return found.path;
+    return found.path.c_string();
 }
 
 Result<Descriptor> open_input(Text dos_name)
 {
     const Failure not_found { "File not found" };
-    auto path = host_path(dos_name);
+    HostName found;
+    auto path = host_path(dos_name, found);
     if (!path.ok()) {
         return not_found;
     }
-    auto file = open_file(path->c_string(), O_RDONLY, Access::reading);
+    auto file = open_file(*path, O_RDONLY, Access::reading);
     if (!file.ok()) {
         return not_found;
     }
@@ -43,12 +46,13 @@ Result<Descriptor> open_input(Text dos_name)
 Result<Descriptor> open_output(Text dos_name, OutputMode mode)
 {
     const Failure creation_error { "File creation error" };
-    auto path = host_path(dos_name);
+    HostName found;
+    auto path = host_path(dos_name, found);
     if (!path.ok()) {
         return creation_error;
     }
     const int mode_flags = mode == OutputMode::append ? O_APPEND : O_TRUNC;
-    auto file = open_file(path->c_string(), O_WRONLY | O_CREAT | mode_flags, Access::writing);
+    auto file = open_file(*path, O_WRONLY | O_CREAT | mode_flags, Access::writing);
     if (!file.ok()) {
         return creation_error;
     }
@@ -81,9 +85,11 @@ Result<Done> RedirectedHandles::redirect(const Redirections& redirections)
 
 void RedirectedHandles::take_over(int handle, const Descriptor& replacement)
 {
-    SavedHandle& saved = saved_[saved_count_++];
-    saved.handle = handle;
-    saved.copy = Descriptor(fcntl(handle, F_DUPFD_CLOEXEC, first_spare_descriptor));
+    if (afterwards_ == HandlesAfterwards::put_back) {
+        SavedHandle& saved = saved_[saved_count_++];
+        saved.handle = handle;
+        saved.copy = Descriptor(duplicate_closed_on_exec(handle, first_spare_descriptor));
+    }
     dup2(replacement.number(), handle);
 }
 

@@ -7,11 +7,19 @@
 
 namespace doscmd {
 
+// Whether the handles that were there before are put back at the end: not
+// where nothing is done with them after (the last line of doscmd).
+enum class HandlesAfterwards { put_back, left };
+
 // Holds copies of the handles that were there before and puts them back when
-// it ends, or at once when a redirection cannot be made.
+// it ends, or at once when a redirection cannot be made; or, where they are
+// left, neither copies nor puts back anything.
 class RedirectedHandles {
 public:
-    RedirectedHandles() = default;
+    explicit RedirectedHandles(HandlesAfterwards afterwards)
+        : afterwards_(afterwards)
+    {
+    }
     RedirectedHandles(const RedirectedHandles&) = delete;
     RedirectedHandles& operator=(const RedirectedHandles&) = delete;
     ~RedirectedHandles();
@@ -31,6 +39,7 @@ private:
     void take_over(int handle, const Descriptor& replacement);
     void put_back();
 
+    HandlesAfterwards afterwards_;
     SavedHandle saved_[most_saved];
     int saved_count_ = 0;
 };

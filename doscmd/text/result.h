@@ -25,8 +25,8 @@ public:
     {
     }
     Result(Failure failure)
-        : failure_(failure)
-        , outcome_(Outcome::failed)
+        : outcome_(Outcome::failed)
+        , failure_(failure)
     {
     }
 
@@ -40,15 +40,17 @@ public:
     Value&& take() { return static_cast<Value&&>(value_); }
 
 private:
-    Value value_ {};
-    Failure failure_ {};
+    // The value comes last, so that what is read of a result with a large
+    // value that holds little (a path) lies together.
     Outcome outcome_ = Outcome::succeeded;
+    Failure failure_ {};
+    Value value_ {};
 };
 
 }  // namespace doscmd
 
 // Yields the value of a result, or returns its failure to the caller:
-//   const HostName found = TRY(find_name(name));
+//   const OpenFile source = TRY(open_source(found));
 #define TRY(result)                                                                                                    \
     ({                                                                                                                 \
         auto&& try_result_ = (result);                                                                                 \

@@ -14,8 +14,26 @@ enum class Fit { whole, cut };
 // Holds at most capacity bytes and a closing NUL. What does not fit is left
 // off, and the buffer stays cut from then on, so that one check at the end
 // tells whether any addition was cut.
+//
+// The bytes beyond the text are never filled nor copied, so that a large
+// buffer holding a short text (a path) costs the memory of the text alone.
 template <size_t capacity> class TextBuffer {
 public:
+    TextBuffer() { bytes_[0] = '\0'; }
+    TextBuffer(const TextBuffer& other)
+        : size_(other.size_)
+        , fit_(other.fit_)
+    {
+        memcpy(bytes_, other.bytes_, other.size_ + 1);
+    }
+    TextBuffer& operator=(const TextBuffer& other)
+    {
+        size_ = other.size_;
+        fit_ = other.fit_;
+        memmove(bytes_, other.bytes_, other.size_ + 1);
+        return *this;
+    }
+
     Text text() const { return Text(bytes_, size_); }
     const char* c_string() const { return bytes_; }
     size_t size() const { return size_; }
@@ -50,17 +68,24 @@ public:
         return append(Text(digits + most_digits - count, count));
     }
 
-    void clear()
+    void clear() { cut_back_to(0); }
+
+    // Keeps the first size bytes alone (size at most size()), as the buffer
+    // was when it held them: whole unless it was full then, for a cut
+    // leaves it full.
+    void cut_back_to(size_t size)
     {
-        size_ = 0;
-        fit_ = Fit::whole;
-        bytes_[0] = '\0';
+        if (size < capacity) {
+            fit_ = Fit::whole;
+        }
+        size_ = size;
+        bytes_[size_] = '\0';
     }
 
 private:
     size_t size_ = 0;
     Fit fit_ = Fit::whole;
-    char bytes_[capacity + 1] = {};
+    char bytes_[capacity + 1];
 };
 
 }  // namespace doscmd

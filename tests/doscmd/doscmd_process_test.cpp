@@ -579,23 +579,41 @@ RunOptions with_signal_at_fsync(int signal_number, std::vector<int> ignored)
     return options;
 }
 
+struct SignalledCopy {
+    std::string name;  // the signal and the kind of file written
+    RunResult result;
+    Files left;  // the folder's files after the run
+};
+
+// "copy new dest" over a previous dest, sent signal_number at its fsync with
+// the signals ignored given ignored from the start: once while it writes a
+// file without a name, once while it writes a named one.
+std::vector<SignalledCopy> copies_signalled_at_fsync(int signal_number, const std::vector<int>& ignored)
+{
+    std::vector<SignalledCopy> copies;
+    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
+        TemporaryFolder folder;
+        folder.write("new", "N");
+        folder.write("dest", "previous");
+        RunOptions options = with_signal_at_fsync(signal_number, ignored);
+        options.unnamed_files = unnamed_files;
+        const RunResult result = run_line(folder, "copy new dest", options);
+        copies.push_back({ std::string(strsignal(signal_number))
+                + (unnamed_files == UnnamedFiles::offered ? ", unnamed file" : ", named file"),
+            result, folder.contents() });
+    }
+    return copies;
+}
+
 // An ending signal that arrives while COPY's file is written but not yet in
 // place takes that file away, and doscmd ends by the signal, so that the
 // program that started it sees which one it was.
 TEST(DoscmdSignals, AnEndingSignalDuringCopyRemovesItsFileAndEndsDoscmd)
 {
-    for (const UnnamedFiles unnamed_files : { UnnamedFiles::offered, UnnamedFiles::missing }) {
-        for (const int signal_number : ending_signals) {
-            const std::string name = std::string(strsignal(signal_number))
-                + (unnamed_files == UnnamedFiles::offered ? ", unnamed file" : ", named file");
-            TemporaryFolder folder;
-            folder.write("new", "N");
-            folder.write("dest", "previous");
-            RunOptions options = with_signal_at_fsync(signal_number, {});
-            options.unnamed_files = unnamed_files;
-            const RunResult result = run_line(folder, "copy new dest", options);
-            EXPECT_EQ(result.signal, signal_number) << name;
-            EXPECT_EQ(folder.contents(), (Files { { "dest", "previous" }, { "new", "N" } })) << name;
+    for (const int signal_number : ending_signals) {
+        for (const SignalledCopy& copy : copies_signalled_at_fsync(signal_number, {})) {
+            EXPECT_EQ(copy.result.signal, signal_number) << copy.name;
+            EXPECT_EQ(copy.left, (Files { { "dest", "previous" }, { "new", "N" } })) << copy.name;
         }
     }
 }
@@ -757,17 +775,16 @@ TEST(DoscmdCopy, RemovesOnlyItsOwnLeftoversThatNoWriterHolds)
     close(held);
 }
 
+// Both while a file without a name is written, which needs no handler, and
+// while a named one is, for which doscmd catches the signals.
 TEST(DoscmdSignals, ASignalIgnoredAtTheStartStaysIgnored)
 {
     for (const int signal_number : ending_signals) {
-        TemporaryFolder folder;
-        folder.write("new", "N");
-        folder.write("dest", "previous");
-        const RunResult result
-            = run_line(folder, "copy new dest", with_signal_at_fsync(signal_number, { signal_number }));
-        EXPECT_EQ(result.output, one_copied) << strsignal(signal_number);
-        EXPECT_EQ(result.status, 0) << strsignal(signal_number);
-        EXPECT_EQ(folder.contents(), (Files { { "dest", "N" }, { "new", "N" } })) << strsignal(signal_number);
+        for (const SignalledCopy& copy : copies_signalled_at_fsync(signal_number, { signal_number })) {
+            EXPECT_EQ(copy.result.output, one_copied) << copy.name;
+            EXPECT_EQ(copy.result.status, 0) << copy.name;
+            EXPECT_EQ(copy.left, (Files { { "dest", "N" }, { "new", "N" } })) << copy.name;
+        }
     }
 }
 
