@@ -28,9 +28,11 @@ public:
     }
     TextBuffer& operator=(const TextBuffer& other)
     {
-        size_ = other.size_;
-        fit_ = other.fit_;
-        memmove(bytes_, other.bytes_, other.size_ + 1);
+        if (this != &other) {
+            size_ = other.size_;
+            fit_ = other.fit_;
+            memcpy(bytes_, other.bytes_, other.size_ + 1);
+        }
         return *this;
     }
 
