@@ -51,10 +51,9 @@ Screen* process_screen = nullptr;
 
 VideoWords::VideoWords(std::size_t page_zero_word)
     : page_zero_word_(page_zero_word)
-    , page_zero_owner_(std::make_unique<Block>())
-    , page_zero_block_(page_zero_owner_->data())
+    , page_zero_block_(std::make_unique<Block>())
 {
-    page_zero_owner_->fill(blank_cell);
+    page_zero_block_->fill(blank_cell);
 }
 
 void VideoWords::set_elsewhere(std::size_t index, uint16_t cell)
@@ -73,7 +72,7 @@ void VideoWords::blank_from(std::size_t first)
         blocks_[block].reset();
     }
     if (page_zero_word_ >= first) {
-        std::fill(page_zero_block_, page_zero_block_ + block_words, blank_cell);
+        page_zero_block_->fill(blank_cell);
     }
 }
 

@@ -45,7 +45,7 @@ public:
     uint16_t operator[](std::size_t index) const
     {
         if (index - page_zero_word_ < block_words) {
-            return page_zero_block_[index - page_zero_word_];
+            return (*page_zero_block_)[index - page_zero_word_];
         }
         const Block* block = blocks_[index / block_words].get();
         return block ? (*block)[index % block_words] : blank_cell;
@@ -53,7 +53,7 @@ public:
     void set(std::size_t index, uint16_t cell)
     {
         if (index - page_zero_word_ < block_words) {
-            page_zero_block_[index - page_zero_word_] = cell;
+            (*page_zero_block_)[index - page_zero_word_] = cell;
             return;
         }
         set_elsewhere(index, cell);
@@ -61,7 +61,7 @@ public:
     // count words from index on, which all lie in page 0's block.
     void set_in_page_zero_block(std::size_t index, const uint16_t* cells, std::size_t count)
     {
-        std::copy(cells, cells + count, page_zero_block_ + (index - page_zero_word_));
+        std::copy(cells, cells + count, page_zero_block_->begin() + (index - page_zero_word_));
     }
     // Every word from first (the start of a block) to the end blank again.
     void blank_from(std::size_t first);
@@ -72,8 +72,7 @@ private:
     void set_elsewhere(std::size_t index, uint16_t cell);
 
     std::size_t page_zero_word_;
-    std::unique_ptr<Block> page_zero_owner_;
-    uint16_t* page_zero_block_;
+    std::unique_ptr<Block> page_zero_block_;
     std::array<std::unique_ptr<Block>, word_count / block_words> blocks_;
 };
 
